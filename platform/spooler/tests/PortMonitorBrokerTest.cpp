@@ -103,8 +103,35 @@ class PortMonitorBrokerTest : public ::testing::Test {
   void TearDown() override {
     plat::PortMonitorBroker::ForgetCaller(m_oUser);
     plat::PortMonitorBroker::ForgetCaller(m_oOther);
+    // A broker a test started may still be ending, and write its log or key
+    // into the folder after it went: it ends first, and the folder goes
+    // whole.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::vector<pid_t> kvWorking = ProcessesNaming(m_base);
+      for (const pid_t kPid : kvWorking) kill(kPid, attempt < 60 ? SIGTERM : SIGKILL);
+      while (waitpid(-1, nullptr, WNOHANG) > 0) {
+      }
+      std::error_code ec;
+      std::filesystem::remove_all(m_base, ec);
+      if (kvWorking.empty() && !std::filesystem::exists(m_base, ec)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  // The other processes whose command line names krstrFolder (a broker's
+  // "--root", a shell that starts one).
+  static std::vector<pid_t> ProcessesNaming(const std::string& krstrFolder) {
+    std::vector<pid_t> v;
     std::error_code ec;
-    std::filesystem::remove_all(m_base, ec);
+    for (const auto& krEntry : std::filesystem::directory_iterator("/proc", ec)) {
+      const std::string kstrName = krEntry.path().filename().string();
+      if (kstrName.find_first_not_of("0123456789") != std::string::npos) continue;
+      const pid_t kPid = pid_t(std::stol(kstrName));
+      if (kPid == getpid()) continue;
+      std::ifstream oCommand(krEntry.path() / "cmdline", std::ios::binary);
+      const std::string kstrCommand((std::istreambuf_iterator<char>(oCommand)), std::istreambuf_iterator<char>());
+      if (kstrCommand.find(krstrFolder) != std::string::npos) v.push_back(kPid);
+    }
+    return v;
   }
   DWORD Send(const std::vector<BYTE>& record, const plat::Identity& caller, std::vector<BYTE>* reply = nullptr,
              const std::u16string& command = u"xregistry") {
