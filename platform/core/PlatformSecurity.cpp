@@ -1061,7 +1061,47 @@ bool Under(const std::string& path, const std::string& base) {
 // own: the answer is kept for the root's name while the folder it led to is
 // the same one (one call to see), so a link on the way made to lead
 // elsewhere is followed anew.
+// One check of a file asks for the root at each of its steps: within the
+// check (OneCheckRoot on the thread) the root is seen once, so that all of
+// its steps judge by the same root, one call to see instead of one a step.
+struct CheckRoot {
+  std::string root, real;
+  bool fKnown = false;
+};
+thread_local CheckRoot* t_pCheckRoot = nullptr;
+
+std::string SeenRealRoot();
+
 std::string RealRoot() {
+  CheckRoot* pCheck = t_pCheckRoot;
+  if (pCheck == nullptr) return SeenRealRoot();
+  std::string root = PlatformRoot::Get();
+  if (pCheck->fKnown && pCheck->root == root) return pCheck->real;
+  pCheck->real = SeenRealRoot();
+  pCheck->root = std::move(root);
+  pCheck->fKnown = true;
+  return pCheck->real;
+}
+
+// The root seen for the checks of this thread until it ends; a check within
+// a check keeps the outer one's.
+class OneCheckRoot {
+ public:
+  OneCheckRoot() : m_fOuter(t_pCheckRoot == nullptr) {
+    if (m_fOuter) t_pCheckRoot = &m_oRoot;
+  }
+  ~OneCheckRoot() {
+    if (m_fOuter) t_pCheckRoot = nullptr;
+  }
+  OneCheckRoot(const OneCheckRoot&) = delete;
+  OneCheckRoot& operator=(const OneCheckRoot&) = delete;
+
+ private:
+  CheckRoot m_oRoot;
+  bool m_fOuter;
+};
+
+std::string SeenRealRoot() {
   struct Kept {
     std::string root, real;
     dev_t dev = 0;
@@ -1667,6 +1707,7 @@ bool PlatformSecurity::CheckFileOpen(const std::string& hostPath, DWORD dwDesire
 
 bool PlatformSecurity::CheckOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate,
                                  bool fFollowLast, JudgedFile* pJudged, std::string* pResolved) {
+  const OneCheckRoot kOneRoot;
   const Identity who = Identity::Current();
   std::string real;
   if (!ResolveForCheck(hostPath, fFollowLast, who, real)) return false;
@@ -1716,6 +1757,7 @@ bool PlatformSecurity::CheckFileCreate(const std::string& hostPath, bool fFolder
 
 bool PlatformSecurity::CheckCreate(const std::string& hostPath, bool fFolder, JudgedFile* pJudged,
                                    bool fStrayed) {
+  const OneCheckRoot kOneRoot;
   const Identity who = Identity::Current();
   std::string real;
   if (!ResolveForCheck(hostPath, false, who, real)) return false;
@@ -1737,6 +1779,7 @@ bool PlatformSecurity::CheckFileDelete(const std::string& hostPath, JudgedFile& 
 }
 
 bool PlatformSecurity::CheckDelete(const std::string& hostPath, JudgedFile* pJudged) {
+  const OneCheckRoot kOneRoot;
   const Identity who = Identity::Current();
   std::string real;
   if (!ResolveForCheck(hostPath, false, who, real) || MovesTheRoot(real, 0x10000, true, who)) return false;
