@@ -22,6 +22,8 @@
 #include <mutex>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "LastError.h"
 #include "PlatformFiles.h"
@@ -1061,7 +1063,49 @@ bool Under(const std::string& path, const std::string& base) {
 // own: the answer is kept for the root's name while the folder it led to is
 // the same one (one call to see), so a link on the way made to lead
 // elsewhere is followed anew.
+// One check of a file asks for the root at each of its steps, and whether
+// a folder holds the installation at several: within the check (OneCheckRoot
+// on the thread) each is seen once, so that all of its steps judge by the
+// same answers, one call to see instead of one a step.
+struct CheckRoot {
+  std::string root, real;
+  bool fKnown = false;
+  std::vector<std::pair<std::string, bool>> vInstallation;
+};
+thread_local CheckRoot* t_pCheckRoot = nullptr;
+
+std::string SeenRealRoot();
+
 std::string RealRoot() {
+  CheckRoot* pCheck = t_pCheckRoot;
+  if (pCheck == nullptr) return SeenRealRoot();
+  std::string root = PlatformRoot::Get();
+  if (pCheck->fKnown && pCheck->root == root) return pCheck->real;
+  pCheck->real = SeenRealRoot();
+  pCheck->root = std::move(root);
+  pCheck->fKnown = true;
+  return pCheck->real;
+}
+
+// The root seen for the checks of this thread until it ends; a check within
+// a check keeps the outer one's.
+class OneCheckRoot {
+ public:
+  OneCheckRoot() : m_fOuter(t_pCheckRoot == nullptr) {
+    if (m_fOuter) t_pCheckRoot = &m_oRoot;
+  }
+  ~OneCheckRoot() {
+    if (m_fOuter) t_pCheckRoot = nullptr;
+  }
+  OneCheckRoot(const OneCheckRoot&) = delete;
+  OneCheckRoot& operator=(const OneCheckRoot&) = delete;
+
+ private:
+  CheckRoot m_oRoot;
+  bool m_fOuter;
+};
+
+std::string SeenRealRoot() {
   struct Kept {
     std::string root, real;
     dev_t dev = 0;
@@ -1557,13 +1601,22 @@ std::vector<std::string> AccountsHostFolders() {
 // process of whichever installation judges them alike.
 bool InInstallation(const std::string& real, bool fFolder) {
   std::string folder = fFolder ? real : HostParent(real);
+  CheckRoot* pCheck = t_pCheckRoot;
+  if (pCheck != nullptr)
+    for (const auto& [krstrFolder, kfIn] : pCheck->vInstallation)
+      if (krstrFolder == folder) return kfIn;
+  const std::string kstrAsked = folder;
+  const auto Answer = [&](bool fIn) {
+    if (pCheck != nullptr) pCheck->vInstallation.emplace_back(kstrAsked, fIn);
+    return fIn;
+  };
   for (;;) {
     struct stat st;
     if (fstatat(AT_FDCWD, (folder == "/" ? std::string() : folder).append("/").append(kInstallationMark).c_str(), &st,
                 0) == 0 &&
         S_ISREG(st.st_mode))
-      return true;
-    if (folder == "/") return false;
+      return Answer(true);
+    if (folder == "/") return Answer(false);
     folder = HostParent(folder);
   }
 }
@@ -1671,6 +1724,7 @@ bool PlatformSecurity::CheckFileOpen(const std::string& hostPath, DWORD dwDesire
 
 bool PlatformSecurity::CheckOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate,
                                  bool fFollowLast, JudgedFile* pJudged, std::string* pResolved) {
+  const OneCheckRoot kOneRoot;
   const Identity who = Identity::Current();
   std::string real;
   if (!ResolveForCheck(hostPath, fFollowLast, who, real)) return false;
@@ -1702,6 +1756,8 @@ bool PlatformSecurity::CheckOpen(const std::string& hostPath, DWORD dwDesired, b
 
 bool PlatformSecurity::APlainUserMayChange(const std::string& hostPath) {
   if (hostPath.empty() || hostPath[0] != '/') return true;
+  // Its rights are asked in turn of the same file: one look at the root.
+  const OneCheckRoot kOneRoot;
   const Identity::ThreadScope asPlainUser(Identity::Account(u"a plain user", false));
   // write (a folder: add a file), append (add a folder), delete a child,
   // the access list, the owner, delete
@@ -1720,6 +1776,7 @@ bool PlatformSecurity::CheckFileCreate(const std::string& hostPath, bool fFolder
 
 bool PlatformSecurity::CheckCreate(const std::string& hostPath, bool fFolder, JudgedFile* pJudged,
                                    bool fStrayed) {
+  const OneCheckRoot kOneRoot;
   const Identity who = Identity::Current();
   std::string real;
   if (!ResolveForCheck(hostPath, false, who, real)) return false;
@@ -1741,6 +1798,7 @@ bool PlatformSecurity::CheckFileDelete(const std::string& hostPath, JudgedFile& 
 }
 
 bool PlatformSecurity::CheckDelete(const std::string& hostPath, JudgedFile* pJudged) {
+  const OneCheckRoot kOneRoot;
   const Identity who = Identity::Current();
   std::string real;
   if (!ResolveForCheck(hostPath, false, who, real) || MovesTheRoot(real, 0x10000, true, who)) return false;

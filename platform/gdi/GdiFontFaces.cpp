@@ -403,6 +403,10 @@ struct GdiFontFaces::Impl {
   LOGFONTW lfMetrics{};
   TEXTMETRICW tmMetrics{};
 
+  // The measuring calls, the mutex held.
+  bool Metrics(const LOGFONTW& krlf, TEXTMETRICW& rtm);
+  bool Extent(const LOGFONTW& krlf, const WCHAR* pszText, int cch, SIZE& rsize);
+
   LoadedFace* Find(const LOGFONTW& krlf) {
     if (fLastFound && krlf.lfWeight == lLastWeight && krlf.lfItalic == bLastItalic &&
         std::memcmp(krlf.lfFaceName, awcLastFace, sizeof awcLastFace) == 0)
@@ -595,10 +599,25 @@ std::string GdiFontFaces::GetPostScriptFontFile(const char* pszName) {
 
 bool GdiFontFaces::GetMetrics(const LOGFONTW& krlf, TEXTMETRICW& rtm) {
   std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-  const LoadedFace* pFace = m_pImpl->Find(krlf);
+  return m_pImpl->Metrics(krlf, rtm);
+}
+
+bool GdiFontFaces::GetExtent(const LOGFONTW& krlf, const WCHAR* pszText, int cch, SIZE& rsize) {
+  std::lock_guard<std::mutex> lock(m_pImpl->mutex);
+  return m_pImpl->Extent(krlf, pszText, cch, rsize);
+}
+
+bool GdiFontFaces::GetExtentAndMetrics(const LOGFONTW& krlf, const WCHAR* pszText, int cch, SIZE& rsize,
+                                       TEXTMETRICW& rtm) {
+  std::lock_guard<std::mutex> lock(m_pImpl->mutex);
+  return m_pImpl->Extent(krlf, pszText, cch, rsize) && m_pImpl->Metrics(krlf, rtm);
+}
+
+bool GdiFontFaces::Impl::Metrics(const LOGFONTW& krlf, TEXTMETRICW& rtm) {
+  const LoadedFace* pFace = Find(krlf);
   if (!pFace) return false;
-  if (pFace == m_pImpl->pMetricsFace && std::memcmp(&krlf, &m_pImpl->lfMetrics, sizeof krlf) == 0) {
-    rtm = m_pImpl->tmMetrics;
+  if (pFace == pMetricsFace && std::memcmp(&krlf, &lfMetrics, sizeof krlf) == 0) {
+    rtm = tmMetrics;
     return true;
   }
   const double dScale = Scale(*pFace, krlf.lfHeight);
@@ -623,21 +642,20 @@ bool GdiFontFaces::GetMetrics(const LOGFONTW& krlf, TEXTMETRICW& rtm) {
   rtm.tmStruckOut = krlf.lfStrikeOut;
   rtm.tmPitchAndFamily = 0x06;  // variable pitch, TrueType
   rtm.tmCharSet = krlf.lfCharSet;
-  m_pImpl->pMetricsFace = pFace;
-  m_pImpl->lfMetrics = krlf;
-  m_pImpl->tmMetrics = rtm;
+  pMetricsFace = pFace;
+  lfMetrics = krlf;
+  tmMetrics = rtm;
   return true;
 }
 
-bool GdiFontFaces::GetExtent(const LOGFONTW& krlf, const WCHAR* pszText, int cch, SIZE& rsize) {
-  std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-  LoadedFace* pFace = m_pImpl->Find(krlf);
+bool GdiFontFaces::Impl::Extent(const LOGFONTW& krlf, const WCHAR* pszText, int cch, SIZE& rsize) {
+  LoadedFace* pFace = Find(krlf);
   if (!pFace) return false;
   const double dScale = Scale(*pFace, krlf.lfHeight);
   const size_t kcchText = cch > 0 ? static_cast<size_t>(cch) : 0;
-  if (pFace == m_pImpl->pExtentFace && dScale == m_pImpl->dExtentScale && kcchText == m_pImpl->strExtentText.size() &&
-      (kcchText == 0 || std::memcmp(pszText, m_pImpl->strExtentText.data(), kcchText * sizeof(WCHAR)) == 0)) {
-    rsize = m_pImpl->sizeExtent;
+  if (pFace == pExtentFace && dScale == dExtentScale && kcchText == strExtentText.size() &&
+      (kcchText == 0 || std::memcmp(pszText, strExtentText.data(), kcchText * sizeof(WCHAR)) == 0)) {
+    rsize = sizeExtent;
     return true;
   }
   if (dScale != pFace->dRoundedScale) {
@@ -665,11 +683,11 @@ bool GdiFontFaces::GetExtent(const LOGFONTW& krlf, const WCHAR* pszText, int cch
   }
   rsize.cx = lWidth;
   rsize.cy = Round(pFace->dAscent * dScale) + Round(pFace->dDescent * dScale);
-  m_pImpl->pExtentFace = pFace;
-  m_pImpl->dExtentScale = dScale;
-  if (kcchText == 0) m_pImpl->strExtentText.clear();
-  else m_pImpl->strExtentText.assign(pszText, kcchText);
-  m_pImpl->sizeExtent = rsize;
+  pExtentFace = pFace;
+  dExtentScale = dScale;
+  if (kcchText == 0) strExtentText.clear();
+  else strExtentText.assign(pszText, kcchText);
+  sizeExtent = rsize;
   return true;
 }
 

@@ -25,6 +25,8 @@ class GdiFontFaces {
   // False when no face can be found or loaded.
   bool GetMetrics(const LOGFONTW& krlf, TEXTMETRICW& rtm);
   bool GetExtent(const LOGFONTW& krlf, const WCHAR* pszText, int cch, SIZE& rsize);
+  // Both of a run at one look, as a printer's text takes them.
+  bool GetExtentAndMetrics(const LOGFONTW& krlf, const WCHAR* pszText, int cch, SIZE& rsize, TEXTMETRICW& rtm);
   // Empty when no face can be found.
   std::u16string GetFamily(const LOGFONTW& krlf);
 

@@ -628,7 +628,7 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     // The driver draws the glyphs itself: only the run's advance is needed.
     SIZE size{0, 0};
     TEXTMETRICW tmRun{};
-    if (!GdiFontFaces::Get().GetExtent(lf, lpString, c, size) || !GdiFontFaces::Get().GetMetrics(lf, tmRun)) {
+    if (!GdiFontFaces::Get().GetExtentAndMetrics(lf, lpString, c, size, tmRun)) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }
