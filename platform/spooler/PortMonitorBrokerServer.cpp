@@ -20,7 +20,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -449,14 +448,11 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
     return kExitCannotStart;
   }
   // Started, it says nothing more to its starter, whom it may outlive and
-  // whose channel it does not keep: it serves every account. What it says
-  // from now on (that it ran out of memory) goes into its log.
+  // whose channel it does not keep: it serves every account.
   if (!kfSanitized) {
-    int fdWords = open(LogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fdWords < 0) fdWords = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (fdWords >= 0) {
-      dup2(fdWords, STDERR_FILENO);
-      close(fdWords);
+    if (const int kfdNull = open("/dev/null", O_WRONLY | O_CLOEXEC); kfdNull >= 0) {
+      dup2(kfdNull, STDERR_FILENO);
+      close(kfdNull);
     }
   }
   uint64_t nextChannel = 1;
@@ -475,27 +471,12 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
       close(fd);
       return true;
     }
-    // A request the system gives no memory or thread to serve goes
-    // unanswered (its connection closed, its client asks again or says so),
-    // and the broker serves the others: its log says why.
-    const size_t kcBefore = connections.size();
-    try {
-      Connection& connection = connections.emplace_back();
-      connection.fd = fd;
-      connection.channel = ChannelName(nextChannel++, peer.pid);
-      connection.accepted = std::chrono::steady_clock::now();
-      connection.thread = std::thread(Serve, fd, connection.channel, &key, &connection, &socketState, &shares, path,
-                                      bound);
-    } catch (const std::exception& e) {
-      if (connections.size() > kcBefore) connections.pop_back();
-      close(fd);
-      const bool kfThread = dynamic_cast<const std::system_error*>(&e) != nullptr;
-      static constexpr char kszThread[] = "portkeepd: a request is not served: the system would not start its thread\n";
-      static constexpr char kszMemory[] = "portkeepd: a request is not served: there is not enough memory\n";
-      const ssize_t written = kfThread ? write(STDERR_FILENO, kszThread, sizeof kszThread - 1)
-                                       : write(STDERR_FILENO, kszMemory, sizeof kszMemory - 1);
-      (void)written;
-    }
+    Connection& connection = connections.emplace_back();
+    connection.fd = fd;
+    connection.channel = ChannelName(nextChannel++, peer.pid);
+    connection.accepted = std::chrono::steady_clock::now();
+    connection.thread = std::thread(Serve, fd, connection.channel, &key, &connection, &socketState, &shares, path,
+                                    bound);
     return true;
   };
   while (true) {

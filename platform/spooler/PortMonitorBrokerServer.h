@@ -40,8 +40,7 @@ class PLATSPOOL_API PortMonitorBrokerServer {
  public:
   // The socket of the root's broker; empty when its path does not fit.
   static std::string SocketPath();
-  // The broker's key beside it, and its log: refused frames, and what it
-  // says once started (that it ran out of memory).
+  // The broker's key beside it, and its log of refused frames.
   static std::string KeyPath();
   static std::string LogPath();
   // The key of the root's broker as the spooler reads it, for the identity

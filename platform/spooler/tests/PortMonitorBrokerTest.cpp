@@ -1832,58 +1832,6 @@ TEST_F(PortMonitorBrokerTest, ABrokerStartedAheadThatTheSystemGivesNoThreadSaysN
   EXPECT_GT(cSaidByTheRequested, 0u) << "no limit of the range kept the broker from its threads";
 }
 
-// A started broker under limits on its address space that leave no memory
-// or thread for some requests: it serves on and ends 0 when asked to end,
-// and says in its log, one line a request, why one went unserved; it never
-// ends by itself, silent, taking every account's printing with it.
-TEST_F(PortMonitorBrokerTest, ABrokerShortOfMemoryForARequestServesOnAndSaysWhyInItsLog) {
-  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
-  const std::string program = plat::PortMonitorBrokerClient::ProgramPath();
-  const std::string path = plat::PortMonitorBrokerServer::SocketPath();
-  unsigned cUnserved = 0;
-  for (unsigned uMiB = 56; uMiB <= 88; uMiB += 8) {
-    SCOPED_TRACE(std::to_string(uMiB) + " MiB");
-    unlink(plat::PortMonitorBrokerServer::LogPath().c_str());
-    const std::string kstrLimit = std::to_string(uMiB * 1024);
-    std::vector<char*> argv = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"),
-                               const_cast<char*>("ulimit -v \"$0\" && exec \"$1\" --root \"$2\""),
-                               const_cast<char*>(kstrLimit.c_str()), const_cast<char*>(program.c_str()), m_root.data(),
-                               nullptr};
-    pid_t broker = 0;
-    ASSERT_EQ(posix_spawn(&broker, "/bin/sh", nullptr, nullptr, argv.data(), environ), 0);
-    // Its socket, or its end (a start the limit did not allow).
-    bool fEnded = false;
-    int status = -1;
-    for (int attempt = 0; attempt < 1000 && !fEnded && access(path.c_str(), F_OK) != 0; ++attempt) {
-      fEnded = waitpid(broker, &status, WNOHANG) == broker;
-      usleep(10000);
-    }
-    if (fEnded) continue;
-    // Requests enough that some find no thread.
-    std::vector<int> vConnections;
-    for (int i = 0; i < 24; ++i) {
-      const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      if (fd >= 0 && plat::ConnectUnixSocket(fd, path) == 0) vConnections.push_back(fd);
-      else if (fd >= 0) close(fd);
-    }
-    // Each is accepted (served or closed) before the broker is asked to end.
-    for (const int fd : vConnections) {
-      pollfd waiting{fd, POLLIN, 0};
-      poll(&waiting, 1, 20000);
-    }
-    EXPECT_EQ(kill(broker, SIGTERM), 0);
-    ASSERT_EQ(waitpid(broker, &status, 0), broker);
-    for (const int fd : vConnections) close(fd);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    std::ifstream log(plat::PortMonitorBrokerServer::LogPath());
-    for (std::string strLine; std::getline(log, strLine);) {
-      EXPECT_EQ(0u, strLine.rfind("portkeepd: a request is not served: ", 0)) << strLine;
-      ++cUnserved;
-    }
-  }
-  EXPECT_GT(cUnserved, 0u) << "no limit of the range left a request without its thread";
-}
-
 // A broker whose socket goes ends on its own: it shuts down the connections
 // it still serves and waits for their threads before it exits, so its
 // process ends cleanly (no thread answers while its libraries go).
