@@ -292,8 +292,8 @@ TEST_F(AdministratorPolicyTest, AJobWithoutADevmodePrintsTheAccountsOwnDefault) 
 
 // The device keeps what each user may print: the sample device's user lena
 // may not print colour (its restriction covers the office printers; the
-// universal printer has no device of its own to restrict it). Her job of
-// other settings takes the value left to her and says so, another
+// universal printer has no device of its own to restrict it). Her job,
+// of no settings or of others, takes the value left to her and says so, another
 // account's colour DEVMODE is refused her in the words -o gets, and the
 // settings list names colour restricted for her; jonas, whom the device
 // restricts nothing, prints all of it in colour.
@@ -318,6 +318,7 @@ TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
       const char* pszColour;  // null: refused
       std::string strSaid;
     } kaCases[] = {
+        {"lena", {}, "DeviceGray", "printjob: " + strWords + "; the job prints 'monochrome-grayscale'\n"},
         {"lena",
          {"-o", "media-col/input-tray=tray-2"},
          "DeviceGray",
