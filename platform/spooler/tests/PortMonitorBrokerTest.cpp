@@ -912,8 +912,7 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerTakesNoneOfItsStartersEnvironmentOrD
     const std::string kstrTarget = std::filesystem::read_symlink(kstrProc + "/fd/" + std::to_string(fd), ec).string();
     // A sanitizer's build keeps its standard error for the sanitizer's report.
     if (fd == 2 && plat::PortMonitorBrokerServer::kfSanitized) continue;
-    // Its standard error is its own log.
-    EXPECT_EQ(kstrTarget, fd == 2 ? plat::PortMonitorBrokerServer::LogPath() : std::string("/dev/null"));
+    EXPECT_EQ(kstrTarget, "/dev/null");
   }
   std::error_code ec;
   for (const auto& krEntry : std::filesystem::directory_iterator(kstrProc + "/fd", ec))
