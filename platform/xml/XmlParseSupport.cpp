@@ -340,14 +340,6 @@ void FillFromSink(const ErrorSink& s, const unsigned char* data, size_t size, Pa
 
 }  // namespace
 
-void EnsureLibxmlReady() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    xmlInitParser();
-    xmlSetExternalEntityLoader(RestrictedEntityLoader);
-  });
-}
-
 ExternalFolderScope::ExternalFolderScope(const std::string& hostFolder) : m_previous(t_externalFolder) {
   if (!hostFolder.empty()) {
     char real[PATH_MAX];
@@ -374,7 +366,9 @@ namespace {
 // Scopes route context-free errors through one pair of handlers that stays
 // installed on the thread: switching the library's handlers on every call
 // costs more than many a parse step. Outside any scope the pair hands an
-// error on to the handlers the thread had before.
+// error on to the handlers the thread's program set before, and drops it
+// where there were only the library's own, which print to stderr (a
+// process short of memory would print a line for every failed step).
 struct ThreadHandlers {
   ErrorSink* sink = nullptr;  // the innermost scope's
   bool installed = false;     // the pair was set on this thread once
@@ -407,7 +401,46 @@ void OnThreadGenericError(void* /*userData*/, const char* format, ...) {
   h.prevGeneric(h.prevGenericCtx, "%s", text);
 }
 
+// The library's own generic handler (it prints to stderr): never handed on to.
+xmlGenericErrorFunc g_libraryGeneric = nullptr;
+
+// Puts the pair on the calling thread, keeping what someone else set there
+// since to hand on to.
+void InstallOnThread(ThreadHandlers& h) {
+  if (xmlStructuredError != OnThreadStructuredError || xmlGenericError != OnThreadGenericError) {
+    if (xmlStructuredError != OnThreadStructuredError) {
+      h.prevStructured = xmlStructuredError;
+      h.prevStructuredCtx = xmlStructuredErrorContext;
+    }
+    if (xmlGenericError != OnThreadGenericError) {
+      h.prevGeneric = xmlGenericError == g_libraryGeneric ? nullptr : xmlGenericError;
+      h.prevGenericCtx = xmlGenericErrorContext;
+    }
+    xmlSetStructuredErrorFunc(nullptr, OnThreadStructuredError);
+    xmlSetGenericErrorFunc(nullptr, OnThreadGenericError);
+  }
+  h.installed = true;
+}
+
 }  // namespace
+
+void EnsureLibxmlReady() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xmlInitParser();
+    xmlSetExternalEntityLoader(RestrictedEntityLoader);
+    const xmlGenericErrorFunc kpfnGeneric = xmlGenericError;
+    void* const kpvGeneric = xmlGenericErrorContext;
+    xmlSetGenericErrorFunc(nullptr, nullptr);  // the library's own, to know it by
+    g_libraryGeneric = xmlGenericError;
+    xmlSetGenericErrorFunc(kpvGeneric, kpfnGeneric);
+    // Threads whose library state is made from now on start with the pair;
+    // this one gets it now.
+    xmlThrDefSetStructuredErrorFunc(nullptr, OnThreadStructuredError);
+    xmlThrDefSetGenericErrorFunc(nullptr, OnThreadGenericError);
+    InstallOnThread(t_handlers);
+  });
+}
 
 ErrorSinkScope::ErrorSinkScope(ErrorSink& sink, bool checkHandlers) : m_previousSink(t_handlers.sink) {
   ThreadHandlers& h = t_handlers;
@@ -416,20 +449,7 @@ ErrorSinkScope::ErrorSinkScope(ErrorSink& sink, bool checkHandlers) : m_previous
     return;
   }
   EnsureLibxmlReady();
-  // Someone else may have set handlers since: keep theirs to hand on to.
-  if (xmlStructuredError != OnThreadStructuredError || xmlGenericError != OnThreadGenericError) {
-    if (xmlStructuredError != OnThreadStructuredError) {
-      h.prevStructured = xmlStructuredError;
-      h.prevStructuredCtx = xmlStructuredErrorContext;
-    }
-    if (xmlGenericError != OnThreadGenericError) {
-      h.prevGeneric = xmlGenericError;
-      h.prevGenericCtx = xmlGenericErrorContext;
-    }
-    xmlSetStructuredErrorFunc(nullptr, OnThreadStructuredError);
-    xmlSetGenericErrorFunc(nullptr, OnThreadGenericError);
-  }
-  h.installed = true;
+  InstallOnThread(h);
   h.sink = &sink;
 }
 

@@ -10,11 +10,15 @@
 #include <cstddef>
 #include <string>
 
+#include "PlatxmlExport.h"
 #include "XmlDomTypes.h"
 
 namespace platxml {
 
-void EnsureLibxmlReady();
+// Sets the library up once per process, with error handlers that keep its
+// messages from stderr on every thread: whoever calls libxml2 directly calls
+// this first.
+PLATXML_API void EnsureLibxmlReady();
 
 // While it lives, the calling thread's parses may read external references
 // (DTDs, external entities) that resolve to regular files inside

@@ -12,6 +12,7 @@
 #include "Bstr.h"
 #include "IStream.h"
 #include "LastError.h"
+#include "XmlParseSupport.h"
 
 struct HPTPROVIDER__ {
   std::u16string strPrinterName;
@@ -64,6 +65,7 @@ bool IsFramework(const xmlNode* kpNode, const char* pszLocalName) {
 DocPtr ParseTicket(IStream* pStream) {
   std::string strBytes;
   if (pStream == nullptr || !ReadAll(pStream, strBytes)) return nullptr;
+  platxml::EnsureLibxmlReady();
   DocPtr pDoc(xmlReadMemory(strBytes.data(), static_cast<int>(strBytes.size()), nullptr, nullptr,
                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   if (!pDoc) return nullptr;

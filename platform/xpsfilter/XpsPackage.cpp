@@ -20,6 +20,7 @@
 #include "ComPtr.h"
 #include "LastError.h"
 #include "PlatformSecurity.h"
+#include "XmlParseSupport.h"
 #include "XpsPipelineObjects.h"
 
 namespace {
@@ -131,6 +132,7 @@ void IgnoreGenericError(void*, const char*, ...) {}
 // is not well-formed.
 xmlDocPtr ReadXml(const std::string& krXml) {
   if (krXml.size() > INT32_MAX) return nullptr;
+  platxml::EnsureLibxmlReady();
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (ctxt == nullptr) return nullptr;
   ctxt->sax->serror = IgnoreError;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <libxml/parser.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "IXmlReader.h"
+#include "XmlParseSupport.h"
 #include "XmlStream.h"
 #include "XmlTestSupport.h"
 
@@ -163,6 +165,43 @@ TEST(XmlLiteReader, ThreadErrorHandlersStayTheThreads) {
   }).join();
 }
 
+
+// What libxml2 raises outside the platform's calls never reaches the
+// process's stderr through the library's own printing (one line per failed
+// step of a process short of memory), on the thread that set the library up
+// or on one started afterwards; a handler a thread sets itself still gets it.
+TEST(XmlLiteReader, LibraryErrorsNeverReachStderr) {
+  platxml::EnsureLibxmlReady();
+  const auto kParseBad = [] {
+    xmlDocPtr doc = xmlReadMemory("<r><b></r>", 10, nullptr, nullptr, XML_PARSE_NONET);
+    EXPECT_EQ(nullptr, doc);
+    xmlFreeDoc(doc);
+  };
+  const struct {
+    const char* pszWhere;
+    bool fThread;
+  } kaCases[] = {{"this thread", false}, {"a new thread", true}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszWhere);
+    std::FILE* pFile = std::tmpfile();
+    ASSERT_NE(nullptr, pFile);
+    std::fflush(stderr);
+    const int kfdSaved = dup(STDERR_FILENO);
+    dup2(fileno(pFile), STDERR_FILENO);
+    if (k.fThread)
+      std::thread(kParseBad).join();
+    else
+      kParseBad();
+    std::fflush(stderr);
+    dup2(kfdSaved, STDERR_FILENO);
+    close(kfdSaved);
+    std::string printed(4096, '\0');
+    std::rewind(pFile);
+    printed.resize(std::fread(printed.data(), 1, printed.size(), pFile));
+    std::fclose(pFile);
+    EXPECT_EQ("", printed);
+  }
+}
 
 // Names are converted once per document and reused; a reader that moves on
 // to other documents gives each its own names.
