@@ -1,6 +1,5 @@
 #include "ContextBasedRestrictions.h"
 
-#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <new>
@@ -168,37 +167,15 @@ bool ContextBasedRestrictions::AreKnownOnceAsked(const CXString& krcsPort, Produ
   return true;
 }
 
-ContextBasedRestrictions::CachedAnswer ContextBasedRestrictions::CachedForPrinter(HANDLE hPrinter) {
-  if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) return CachedAnswer::kNone;
+bool ContextBasedRestrictions::WereLearnedForPrinter(HANDLE hPrinter) {
+  if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) return true;
   CXString csAddress;
   const bool kfAddress = Printer().GetCurrentPrinterIPOrHost(hPrinter, csAddress, nullptr) && !csAddress.IsBlank();
   ProductData oProduct;
-  if (!kfAddress || !oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString()))
-    return CachedAnswer::kNone;
+  if (!kfAddress || !oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString())) return true;
   ContextBasedRestrictions oCached;
   oCached.Initialize(UPDATE_NEVER, NormalizePort(csAddress), &oProduct, false);
-  if (!oCached.m_bProceedWithBidi) return CachedAnswer::kNone;
-  if (!oCached.m_bCachedDataUnpacked) return CachedAnswer::kUnknown;
-  // A restriction is a "restricted" or "restricted-all-but" collection of
-  // the answer; an answer of contexts alone restricts nothing.
-  static constexpr char kszRestricted[] = "<restricted";
-  const ByteBuffer& krb = oCached.m_oCachedCbrs;
-  return std::search(krb.begin(), krb.end(), kszRestricted, kszRestricted + sizeof(kszRestricted) - 1) != krb.end()
-             ? CachedAnswer::kRestricts
-             : CachedAnswer::kNone;
-}
-
-bool ContextBasedRestrictions::WereLearnedForPrinter(HANDLE hPrinter) {
-  return CachedForPrinter(hPrinter) != CachedAnswer::kUnknown;
-}
-
-BOOL OrdanUserMayBeRestricted(HANDLE hPrinter) {
-  try {
-    return ContextBasedRestrictions::CachedForPrinter(hPrinter) != ContextBasedRestrictions::CachedAnswer::kNone;
-  } catch (...) {
-    // Not known: the settings interface asks.
-    return TRUE;
-  }
+  return !oCached.m_bProceedWithBidi || oCached.m_bCachedDataUnpacked;
 }
 
 BOOL OrdanUserRestrictionsKnown(HANDLE hPrinter) {

@@ -17,12 +17,6 @@
 // name ("OrdanUserRestrictionsKnown") among the loaded module's exports.
 // FALSE with ERROR_NOT_ENOUGH_MEMORY when asking the device ran out of memory.
 extern "C" HUBMODEL_API BOOL OrdanUserRestrictionsKnown(HANDLE hPrinter);
-// The same application's cached answer for the calling user (the cache is
-// read only): FALSE when it is known that the device restricts the user
-// nothing on the printer (or has no restrictions to ask), TRUE when it
-// restricts something or has not answered for the user yet
-// ("OrdanUserMayBeRestricted").
-extern "C" HUBMODEL_API BOOL OrdanUserMayBeRestricted(HANDLE hPrinter);
 
 class HUBMODEL_API ContextBasedRestrictions : public ThreadedBidi {
  public:
@@ -61,10 +55,6 @@ class HUBMODEL_API ContextBasedRestrictions : public ThreadedBidi {
   // ago (the last answer holds while the device is silent). Reads the
   // cache only.
   static bool WereLearnedForPrinter(HANDLE hPrinter);
-  // What that cache read finds: nothing to ask, no answer for the user yet,
-  // or an answer that restricts something.
-  enum class CachedAnswer { kNone, kUnknown, kRestricts };
-  static CachedAnswer CachedForPrinter(HANDLE hPrinter);
 
   std::atomic<bool> m_bCbrsDownloaded;
   ByteBuffer m_oDownloadedCbrs;

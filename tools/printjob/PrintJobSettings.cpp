@@ -23,10 +23,8 @@
 #include "MessageText.h"
 #include "PlatformFiles.h"
 #include "PlatformPath.h"
-#include "PlatformProcess.h"
 #include "PlatformRoot.h"
 #include "PlatformThreads.h"
-#include "PlatformVersion.h"
 #include "PrintJobWatermarks.h"
 #include "PrintOemUI.h"
 #include "ProgramArgs.h"
@@ -1079,13 +1077,12 @@ HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector
                               std::vector<BYTE>& rvDevmode, std::string& rstrWhy, std::string& rstrNotes,
                               CoreDriverUi& roPlugin) {
   std::vector<PrintJobSetting> vSettings;
-  if (!krvSettings.empty() || UserMayBeRestricted(krPrinter, roPlugin)) {
+  if (!krvSettings.empty()) {
     // A value of the job's DEVMODE the device restricts for this user,
     // which the model leaves the job without, gives way to the first one
-    // left to the user, said: a job of other settings and a job of none
-    // alike. Found in a session of its own on a copy, which trying the
-    // values changes; what fails there is the job's own session's to meet
-    // and say.
+    // left to the user, said. Found in a session of its own on a copy,
+    // which trying the values changes; what fails there is the job's own
+    // session's to meet and say.
     const HRESULT khrFilled = WithSettingsSession(krPrinter, false, rvDevmode, rstrWhy, roPlugin,
                                                   [](IOrdanDriverSettingsHelper&, const SetUpLimits*) { return S_OK; });
     if (FAILED(khrFilled)) return khrFilled;
@@ -1112,26 +1109,6 @@ HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector
                              [&](IOrdanDriverSettingsHelper& ro, const SetUpLimits* kpLimits) {
                                return ApplyThroughHelper(ro, vSettings, kpLimits, rstrWhy, rstrNotes);
                              });
-}
-
-// Asked of the driver's device library, which the plug-in loads (and the
-// job loads anyway).
-bool UserMayBeRestricted(const std::u16string& krPrinter, CoreDriverUi& roPlugin) {
-  std::u16string strPrinter = krPrinter;
-  HANDLE hPrinter = nullptr;
-  if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) return true;
-  const std::u16string kstrPlugin = SettingsPluginPath(hPrinter);
-  using MayFunction = BOOL (*)(HANDLE);
-  const HMODULE khDevice = !kstrPlugin.empty() && roPlugin.LoadPlugin(kstrPlugin.c_str())
-                               ? GetModuleHandleW(u"hubmodel.dll")
-                               : nullptr;
-  const auto kpfnMay = khDevice == nullptr ? nullptr
-                                           : reinterpret_cast<MayFunction>(reinterpret_cast<void (*)()>(
-                                                 GetProcAddress(khDevice, "OrdanUserMayBeRestricted")));
-  // A driver without the device library has no device to restrict anyone.
-  const bool kfMay = kpfnMay != nullptr && kpfnMay(hPrinter) != FALSE;
-  ClosePrinter(hPrinter);
-  return kfMay;
 }
 
 HRESULT ApplyPrintJobSettingsInSession(IOrdanDriverSettingsHelper& ro, HANDLE hPrinter,

@@ -30,12 +30,6 @@ class IOrdanDriverSettingsHelper;
 HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector<PrintJobSetting>& krvSettings,
                               std::vector<BYTE>& rvDevmode, std::string& rstrWhy, std::string& rstrNotes,
                               CoreDriverUi& roPlugin);
-// Whether the printer's device may restrict this user something, as its
-// last answer for the user, cached, says (true when it has not answered for
-// the user yet; false for a driver of no device library): a job of no
-// settings asks no settings session, which brings the sheets' library,
-// unless it may.
-bool UserMayBeRestricted(const std::u16string& krPrinter, CoreDriverUi& roPlugin);
 // The same in a session already open on the job's DEVMODE of the printer
 // (its handle tells what its set-up leaves out), for a caller that keeps
 // one session for many jobs.

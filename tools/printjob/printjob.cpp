@@ -559,11 +559,7 @@ int Run(int argc, char** argv) {
       FAILED(SayWhatTheSetUpLeavesOutOfTheDevmode(oRequest.strPrinter, vDevmode, oRequest.strDevmodeFile,
                                                   oRequest.vSettings, strWhy, strSettingNotes, oSettingsPlugin)))
     return Fail(strWhy);
-  // A job of no DEVMODE given is asked too when the device may restrict the
-  // user: the default job takes, said, the value the device leaves her.
-  if ((!oRequest.vSettings.empty() ||
-       (vDevmode.empty() && (!oRequest.strSavedDevmodeFile.empty() ||
-                             UserMayBeRestricted(oRequest.strPrinter, oSettingsPlugin)))) &&
+  if ((!oRequest.vSettings.empty() || (vDevmode.empty() && !oRequest.strSavedDevmodeFile.empty())) &&
       FAILED(ApplyPrintJobSettings(oRequest.strPrinter, oRequest.vSettings, vDevmode, strWhy, strSettingNotes,
                                    oSettingsPlugin)))
     return Fail(strWhy);

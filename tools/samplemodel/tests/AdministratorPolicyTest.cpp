@@ -292,14 +292,14 @@ TEST_F(AdministratorPolicyTest, AJobWithoutADevmodePrintsTheAccountsOwnDefault) 
 
 // The device keeps what each user may print: the sample device's user lena
 // may not print colour (its restriction covers the office printers; the
-// universal printer has no device of its own to restrict it). Her job,
-// of no settings or of others, takes the value left to her and says so, another
+// universal printer has no device of its own to restrict it). Her job of
+// other settings takes the value left to her and says so, another
 // account's colour DEVMODE is refused her in the words -o gets, and the
 // settings list names colour restricted for her; jonas, whom the device
 // restricts nothing, prints all of it in colour.
 TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
   const fs::path kRoot = PolicyRoot("restricted", {});
-  const std::string kstrRestricted = "color-effects-type: 'color' is restricted for this user (%s: Restricted values: Color)";
+  const std::string kstrRestricted = "color-effects-type: 'color' is restricted for this user (%s: Restricted values: color)";
   for (const char* pszPrinter : {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS"}) {
     SCOPED_TRACE(pszPrinter);
     std::string strWords = kstrRestricted;
@@ -318,7 +318,6 @@ TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
       const char* pszColour;  // null: refused
       std::string strSaid;
     } kaCases[] = {
-        {"lena", {}, "DeviceGray", "printjob: " + strWords + "; the job prints 'monochrome-grayscale'\n"},
         {"lena",
          {"-o", "media-col/input-tray=tray-2"},
          "DeviceGray",
@@ -415,7 +414,7 @@ TEST_F(AdministratorPolicyTest, WhatTheSheetsHandBackPrintsThePolicyOrIsRefusedI
         const Outcome koColour = Print("colour", strJob);
         EXPECT_NE(koColour.iStatus, 0);
         EXPECT_NE(koColour.strErr.find(": color-effects-type: 'color' is restricted for this user (" +
-                                       std::string(pszPrinter) + ": Restricted values: Color)\n"),
+                                       std::string(pszPrinter) + ": Restricted values: color)\n"),
                   std::string::npos)
             << koColour.strErr;
         EXPECT_TRUE(strJob.empty());

@@ -804,7 +804,7 @@ TEST_F(OfficePrinterTest, TheDevicesRestrictionRefusesOneUserColourWithItsMessag
       EXPECT_NE(koRun.iStatus, 0) << koRun.strOut;
       // Not "not one of: color, ...": the value is offered, but not to her.
       EXPECT_NE(koRun.strErr.find("printjob: color-effects-type: 'color' is restricted for this user "
-                                  "(Ordan Office C5540 MFP: Restricted values: Color)\n"),
+                                  "(Ordan Office C5540 MFP: Restricted values: color)\n"),
                 std::string::npos)
           << koRun.strErr;
       EXPECT_EQ(koRun.strErr.find("not one of"), std::string::npos) << koRun.strErr;
@@ -1216,10 +1216,10 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
 }
 
 // A new account's first jobs, started at once, ask the device what one such
-// job asks, not each of them all of it. A plain job and a job with settings
-// alike ask for what the device allows the user (the printer was learned
-// for every account, but what it restricts is each user's): the first
-// asks, the others wait for its answer and take it.
+// job asks, not each of them all of it. A plain job asks nothing: the
+// printer was learned for every account. A job with settings asks for what
+// the device allows the user: the first asks, the others wait for its
+// answer and take it.
 TEST_F(OfficePrinterTest, ANewAccountsJobsStartedAtOnceAskTheDeviceAsOneJobDoes) {
   constexpr int kcJobs = 6;
   const struct {
@@ -1227,7 +1227,7 @@ TEST_F(OfficePrinterTest, ANewAccountsJobsStartedAtOnceAskTheDeviceAsOneJobDoes)
     const char* pszAtOnce;
     std::vector<std::string> vChoices;
     bool fAsks;
-  } kaCases[] = {{"nova", "orla", {}, true},
+  } kaCases[] = {{"nova", "orla", {}, false},
                  {"pia", "quinn", {"--copies", "2", "--sides", "two-sided-long-edge"}, true}};
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.vChoices.empty() ? "a plain job" : "a job with settings");
