@@ -127,9 +127,15 @@ class PortMonitorBrokerTest : public ::testing::Test {
       if (kstrName.find_first_not_of("0123456789") != std::string::npos) continue;
       const pid_t kPid = pid_t(std::stol(kstrName));
       if (kPid == getpid()) continue;
-      std::ifstream oCommand(krEntry.path() / "cmdline", std::ios::binary);
-      const std::string kstrCommand((std::istreambuf_iterator<char>(oCommand)), std::istreambuf_iterator<char>());
-      if (kstrCommand.find(krstrFolder) != std::string::npos) v.push_back(kPid);
+      // Read with the system's calls: a process that ends meanwhile is a
+      // read that fails, not an exception.
+      const int kfd = open((krEntry.path() / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+      if (kfd < 0) continue;
+      std::string strCommand;
+      char acBuffer[4096];
+      for (ssize_t cb; (cb = read(kfd, acBuffer, sizeof acBuffer)) > 0;) strCommand.append(acBuffer, size_t(cb));
+      close(kfd);
+      if (strCommand.find(krstrFolder) != std::string::npos) v.push_back(kPid);
     }
     return v;
   }
