@@ -1149,13 +1149,18 @@ constexpr const char* kRootOpenFolders[] = {"temp", "fonts"};
 // Whether the file stand-ins keep the object from `who`: the root's own
 // state is the local system account's alone (an administrator changes it
 // through the calls that own it).
+// A generation of the root beside it ("ROOT.new-...", "ROOT.old-..."), one
+// being learned or one set aside to be removed, holds what the root holds.
+bool NamesAGenerationBeside(const std::string& path, const std::string& root) {
+  for (const char* beside : {".new-", ".old-"})
+    if (path.compare(0, root.size() + 5, root + beside) == 0) return true;
+  return false;
+}
+
 bool RootStateRefuses(const std::string& real, const Identity& who) {
   if (who.IsLocalSystem()) return false;
   const std::string realRoot = RealRoot();
-  // A generation of the root beside it ("ROOT.new-...", "ROOT.old-..."), one
-  // being learned or one set aside to be removed, holds what the root holds.
-  for (const char* beside : {".new-", ".old-"})
-    if (real.compare(0, realRoot.size() + 5, realRoot + beside) == 0) return true;
+  if (NamesAGenerationBeside(real, realRoot)) return true;
   if (!Under(real, realRoot) || real.size() <= realRoot.size() + 1) return false;
   const std::string rest = real.substr(realRoot.size() + 1);
   const std::string first = rest.substr(0, rest.find('/'));
@@ -1538,7 +1543,11 @@ namespace {
 // be judged or is the root's own state.
 bool ResolveForCheck(const std::string& hostPath, bool fFollowLast, const Identity& who, std::string& rReal) {
   if (!PlatformSecurity::ResolveObject(hostPath, fFollowLast, rReal)) return false;
-  if (!RootStateRefuses(rReal, who) && !PlatformSecurity::ReachesProcessState(rReal)) return true;
+  // A generation is also refused by the name it was asked by: one that takes
+  // the root's name while its path resolves is found under the root.
+  const bool kfNamedBeside = !who.IsLocalSystem() && (NamesAGenerationBeside(hostPath, PlatformRoot::Get()) ||
+                                                      NamesAGenerationBeside(hostPath, RealRoot()));
+  if (!kfNamedBeside && !RootStateRefuses(rReal, who) && !PlatformSecurity::ReachesProcessState(rReal)) return true;
   SetLastError(ERROR_ACCESS_DENIED);
   return false;
 }
