@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "LastError.h"
 #include "PlatformFiles.h"
 #include "PlatformPath.h"
+#include "PlatformProcess.h"
 #include "PlatformRoot.h"
 #include "PlatformShell.h"
 #include "PlatformThreads.h"
@@ -102,6 +104,57 @@ bool OthersHoldByte(int fd, off_t at) {
 constexpr off_t kPresenceByte = 1;
 constexpr off_t kGateByte = 2;
 constexpr off_t kStateByte = 3;
+// The gate's holder also locks the byte at this base plus its process id, so
+// that a waiter can tell who holds the gate.
+constexpr off_t kGateHolderBase = off_t(1) << 33;
+constexpr off_t kcGateHolders = off_t(1) << 22;  // the system's largest process id
+
+// The process that holds the gate of the object's file, or 0.
+pid_t GateHolder(int fd) {
+  struct flock fl;
+  std::memset(&fl, 0, sizeof(fl));
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = kGateHolderBase;
+  fl.l_len = kcGateHolders;
+  if (fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK || fl.l_start < kGateHolderBase) return 0;
+  return pid_t(fl.l_start - kGateHolderBase);
+}
+
+// Takes the gate of the object's file. It is held for a few calls; a holder
+// that is stopped (a user's Ctrl-Z, a debugger) would hold up every process
+// that names the object, where a suspended process on the platform never
+// holds up another's open: one seen stopped (or not named) for a second is
+// passed by.
+// False only when the lock cannot be taken at all.
+bool TakeGate(int fd) {
+  const off_t kOwnByte = kGateHolderBase + getpid();
+  std::chrono::steady_clock::time_point stoppedSince{};
+  for (int round = 0;; ++round) {
+    if (LockByte(fd, kGateByte, F_WRLCK, false)) {
+      LockByte(fd, kOwnByte, F_WRLCK, false);
+      return true;
+    }
+    if (errno != EAGAIN && errno != EACCES) return false;
+    // A holder not yet named was stopped between its two locks.
+    const pid_t kHolder = GateHolder(fd);
+    const auto kNow = std::chrono::steady_clock::now();
+    if (kHolder > 0 && !plat::ProcessStopped(DWORD(kHolder))) {
+      stoppedSince = {};
+    } else if (stoppedSince == std::chrono::steady_clock::time_point{}) {
+      stoppedSince = kNow;
+    } else if (kNow - stoppedSince >= std::chrono::seconds(1)) {
+      return true;
+    }
+    const timespec kPause{0, round < 20 ? 100000 : 2000000};
+    nanosleep(&kPause, nullptr);
+  }
+}
+
+void DropGate(int fd) {
+  UnlockByte(fd, kGateByte);
+  UnlockByte(fd, kGateHolderBase + getpid());
+}
 
 }  // namespace
 
@@ -762,14 +815,14 @@ bool OpenNamedFile(const std::string& folder, const std::string& file, bool crea
     return false;
   }
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !LockByte(fd, kGateByte, F_WRLCK, true)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !TakeGate(fd)) {
     close(fd);
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
   // A parked description whose file is gone names nothing any more.
   if (parkedFd >= 0 && st.st_nlink == 0) {
-    UnlockByte(fd, kGateByte);
+    DropGate(fd);
     close(fd);
     return OpenNamedFile(folder, file, create, rOut);
   }
@@ -777,7 +830,7 @@ bool OpenNamedFile(const std::string& folder, const std::string& file, bool crea
   rOut.empty = st.st_size == 0;
   rOut.size = st.st_size;
   if ((!rOut.existed && !create) || !LockByte(fd, kPresenceByte, F_RDLCK, true)) {
-    UnlockByte(fd, kGateByte);
+    DropGate(fd);
     close(fd);
     SetLastError(ERROR_FILE_NOT_FOUND);
     return false;
@@ -882,7 +935,7 @@ NamedStep FindOrOpenNamed(Kind kind, const std::u16string& name, bool create, co
   if (opened && (rOpened.existed ? !MayOpenNamed(rKey, securityName, access)
                                  : !SetNamedSecurity(rKey, securityName, access))) {
     const DWORD error = GetLastError();
-    UnlockByte(rOpened.fd, kGateByte);
+    DropGate(rOpened.fd);
     close(rOpened.fd);
     rOpened.fd = -1;
     opened = false;
@@ -932,7 +985,7 @@ HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, const NamedAcc
   }
   // Owning goes through the mapped mark: without it there is no mutex.
   if (mark == nullptr) {
-    UnlockByte(opened.fd, kGateByte);
+    DropGate(opened.fd);
     close(opened.fd);
     SetLastError(markError);
     return nullptr;
@@ -945,7 +998,7 @@ HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, const NamedAcc
     std::lock_guard<std::mutex> wait(g.waitLock);
     mutex->TryAcquire(tid, nullptr);
   }
-  UnlockByte(opened.fd, kGateByte);
+  DropGate(opened.fd);
   HANDLE h = plat::InsertKernelObject(holder);
   if (h == nullptr) {
     std::lock_guard<std::mutex> wait(g.waitLock);
@@ -972,7 +1025,7 @@ HANDLE CreateOrOpenNamedObject(Kind kind, const std::u16string& name, bool creat
   const NamedStep step = FindOrOpenNamed(kind, name, create, access, key, existing, opened);
   if (step != NamedStep::Opened) return step == NamedStep::Existing ? existing : nullptr;
   std::shared_ptr<NamedObject> object = make(opened, key);
-  UnlockByte(opened.fd, kGateByte);
+  DropGate(opened.fd);
   if (!object) {
     close(opened.fd);
     return nullptr;
@@ -1009,10 +1062,10 @@ class NamedSection : public NamedObject, public plat::internal::SectionSource {
         m_opener(pid_t(GetCurrentProcessId())),
         m_descriptorFile(std::move(descriptorFile)) {}
   ~NamedSection() override {
-    if (pid_t(GetCurrentProcessId()) == m_opener && LockByte(m_fd, kGateByte, F_WRLCK, true)) {
+    if (pid_t(GetCurrentProcessId()) == m_opener && TakeGate(m_fd)) {
       // The next creator empties it and writes its descriptor as well.
       if (!OthersHoldByte(m_fd, kPresenceByte) && ftruncate(m_fd, 0) == 0) unlink(m_descriptorFile.c_str());
-      UnlockByte(m_fd, kGateByte);
+      DropGate(m_fd);
     }
   }
   int SectionFd() const override { return m_fd; }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -655,6 +658,72 @@ TEST_F(PlatformHandlesTest, AnUncontendedNamedMutexIsOwnedWithoutSystemCalls) {
   EXPECT_EQ(0, WEXITSTATUS(status));
   // Entry and exit of each call; the child's own exit is one.
   EXPECT_LT(cStops / 2, 10);
+}
+
+// A process stopped (Ctrl-Z, a debugger) while it creates a named object
+// holds up no other process that names it, as a suspended process on the
+// platform never does. A traced child is stopped just after it took the
+// object's gate and left stopped; this process then names the object.
+TEST_F(PlatformHandlesTest, AProcessStoppedWhileItNamesAnObjectHoldsUpNoOtherThatNamesIt) {
+#if !defined(__x86_64__)
+  GTEST_SKIP() << "reads the traced child's registers as x86-64 has them";
+#else
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    raise(SIGSTOP);
+    HANDLE h = CreateMutexW(nullptr, FALSE, u"Local\\StoppedInside");
+    _exit(h != nullptr ? 0 : 1);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  ASSERT_TRUE(WIFSTOPPED(status));
+  ASSERT_EQ(0, ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_EXITKILL | PTRACE_O_TRACESYSGOOD));
+  // The gate is the write lock of the file's third byte; the child stops as
+  // its lock call returns with it taken.
+  bool fEntry = true, fGateCall = false, fStopped = false;
+  while (!fStopped) {
+    ASSERT_EQ(0, ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr));
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the child ended before it took the gate";
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) continue;
+    user_regs_struct regs{};
+    ASSERT_EQ(0, ptrace(PTRACE_GETREGS, pid, nullptr, &regs));
+    if (fEntry) {
+      fGateCall = false;
+      if (regs.orig_rax == SYS_fcntl && (regs.rsi == F_OFD_SETLK || regs.rsi == F_OFD_SETLKW)) {
+        errno = 0;
+        const long kTypeWord = ptrace(PTRACE_PEEKDATA, pid, reinterpret_cast<void*>(regs.rdx), nullptr);
+        const long kStart = ptrace(PTRACE_PEEKDATA, pid, reinterpret_cast<void*>(regs.rdx + 8), nullptr);
+        fGateCall = errno == 0 && short(kTypeWord & 0xffff) == F_WRLCK && kStart == 2;
+      }
+    } else if (fGateCall && long(regs.rax) == 0) {
+      fStopped = true;
+    }
+    fEntry = !fEntry;
+  }
+  ASSERT_EQ(0, ptrace(PTRACE_DETACH, pid, nullptr, reinterpret_cast<void*>(SIGSTOP)));
+  // Named here while the child stays stopped: answered within a bound.
+  std::atomic<bool> fAnswered{false};
+  HANDLE h = nullptr;
+  std::thread oNaming([&] {
+    h = CreateMutexW(nullptr, FALSE, u"Local\\StoppedInside");
+    fAnswered = true;
+  });
+  const auto kUntil = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fAnswered && std::chrono::steady_clock::now() < kUntil)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const bool kfAnswered = fAnswered;
+  kill(pid, SIGKILL);  // lets a waiting open go on, so the thread ends
+  waitpid(pid, &status, 0);
+  oNaming.join();
+  EXPECT_TRUE(kfAnswered) << "the open waited for the stopped process";
+  ASSERT_NE(nullptr, h);
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 0));
+  EXPECT_TRUE(ReleaseMutex(h));
+  EXPECT_TRUE(CloseHandle(h));
+#endif
 }
 
 TEST_F(PlatformHandlesTest, NamedMutexFileHoldsOnlyTheOwnersMark) {
