@@ -104,40 +104,41 @@ bool OthersHoldByte(int fd, off_t at) {
 constexpr off_t kPresenceByte = 1;
 constexpr off_t kGateByte = 2;
 constexpr off_t kStateByte = 3;
-// The gate's holder also locks the byte at this base plus its process id, so
-// that a waiter can tell who holds the gate.
+// The holder of the gate, or of the event's state, also locks the byte at
+// that lock's base plus its process id, so that a waiter can tell who holds it.
 constexpr off_t kGateHolderBase = off_t(1) << 33;
-constexpr off_t kcGateHolders = off_t(1) << 22;  // the system's largest process id
+constexpr off_t kStateHolderBase = off_t(1) << 34;
+constexpr off_t kcHolders = off_t(1) << 22;  // the system's largest process id
 
-// The process that holds the gate of the object's file, or 0.
-pid_t GateHolder(int fd) {
+// The process that holds the lock whose holders lock bytes from the base, or 0.
+pid_t BriefLockHolder(int fd, off_t holderBase) {
   struct flock fl;
   std::memset(&fl, 0, sizeof(fl));
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
-  fl.l_start = kGateHolderBase;
-  fl.l_len = kcGateHolders;
-  if (fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK || fl.l_start < kGateHolderBase) return 0;
-  return pid_t(fl.l_start - kGateHolderBase);
+  fl.l_start = holderBase;
+  fl.l_len = kcHolders;
+  if (fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK || fl.l_start < holderBase) return 0;
+  return pid_t(fl.l_start - holderBase);
 }
 
-// Takes the gate of the object's file. It is held for a few calls; a holder
-// that is stopped (a user's Ctrl-Z, a debugger) would hold up every process
-// that names the object, where a suspended process on the platform never
-// holds up another's open: one seen stopped (or not named) for a second is
-// passed by.
-// False only when the lock cannot be taken at all.
-bool TakeGate(int fd) {
-  const off_t kOwnByte = kGateHolderBase + getpid();
+// Takes a lock held for a few calls (the gate a process holds while it
+// creates or opens the object, an event's state while it is read and
+// changed). A holder that is stopped (a user's Ctrl-Z, a debugger) would hold
+// up every process that names the object, where a suspended process on the
+// platform never holds up another's call: one seen stopped (or not yet
+// named) for a second is passed by. False only when the lock cannot be taken.
+bool TakeBriefLock(int fd, off_t at, off_t holderBase) {
+  const off_t kOwnByte = holderBase + getpid();
   std::chrono::steady_clock::time_point stoppedSince{};
   for (int round = 0;; ++round) {
-    if (LockByte(fd, kGateByte, F_WRLCK, false)) {
+    if (LockByte(fd, at, F_WRLCK, false)) {
       LockByte(fd, kOwnByte, F_WRLCK, false);
       return true;
     }
     if (errno != EAGAIN && errno != EACCES) return false;
     // A holder not yet named was stopped between its two locks.
-    const pid_t kHolder = GateHolder(fd);
+    const pid_t kHolder = BriefLockHolder(fd, holderBase);
     const auto kNow = std::chrono::steady_clock::now();
     if (kHolder > 0 && !plat::ProcessStopped(DWORD(kHolder))) {
       stoppedSince = {};
@@ -151,10 +152,13 @@ bool TakeGate(int fd) {
   }
 }
 
-void DropGate(int fd) {
-  UnlockByte(fd, kGateByte);
-  UnlockByte(fd, kGateHolderBase + getpid());
+void DropBriefLock(int fd, off_t at, off_t holderBase) {
+  UnlockByte(fd, at);
+  UnlockByte(fd, holderBase + getpid());
 }
+
+bool TakeGate(int fd) { return TakeBriefLock(fd, kGateByte, kGateHolderBase); }
+void DropGate(int fd) { DropBriefLock(fd, kGateByte, kGateHolderBase); }
 
 }  // namespace
 
@@ -660,21 +664,21 @@ class NamedEvent : public NamedObject {
   explicit NamedEvent(int fd) : NamedObject(fd) {}
   bool IsWaitable() const override { return true; }
   bool TryAcquire(DWORD, bool*) override {
-    if (!LockByte(m_fd, kStateByte, F_WRLCK, true)) return false;
+    if (!TakeBriefLock(m_fd, kStateByte, kStateHolderBase)) return false;
     char state[2] = {'0', 'A'};
     bool taken = false;
     if (pread(m_fd, state, 2, 0) >= 1 && state[0] == '1') {
       taken = true;
       if (state[1] != 'M') WriteState(false);
     }
-    UnlockByte(m_fd, kStateByte);
+    DropBriefLock(m_fd, kStateByte, kStateHolderBase);
     return taken;
   }
   void UndoAcquire(DWORD) override { Set(true); }
   bool Set(bool signalled) {
-    if (!LockByte(m_fd, kStateByte, F_WRLCK, true)) return false;
+    if (!TakeBriefLock(m_fd, kStateByte, kStateHolderBase)) return false;
     const bool ok = WriteState(signalled);
-    UnlockByte(m_fd, kStateByte);
+    DropBriefLock(m_fd, kStateByte, kStateHolderBase);
     return ok;
   }
   bool Initialise(bool manual, bool signalled) {
