@@ -193,7 +193,9 @@ TEST_F(ProgramArgsTest, AWrongFileFolderOrNameIsSaidWithWhatItIsAboutAndFails) {
       {"SelfDelete", {"C:\\Old", "Q", kstrRoot}, 2, "SelfDelete: the mode is N or R, not 'Q'"},
       {"SelfDelete", {"C:\\Old", "N", kstrRoot}, 1,
        "SelfDelete: C:\\Old (" + kstrRoot + "/drive_c/Old): no such folder, nothing deleted"},
-      {"SelfDelete", {"C:\\Old", "N", kstrNoRoot}, 1, "SelfDelete: \"" + kstrNoRoot + "\": the platform root is no folder"},
+      // A long root is quoted in part, as every long argument is.
+      {"SelfDelete", {"C:\\Old", "N", kstrNoRoot}, 1,
+       "SelfDelete: " + progargs::Quoted(kstrNoRoot, '"') + ": the platform root is no folder"},
       {"portkeepd", {"--frobnicate"}, 2, "portkeepd: unknown option --frobnicate"},
       {"portkeepd", {"--root", kstrRoot, "--parent", "abc"}, 2, "portkeepd: --parent takes a process id, not 'abc'"},
       {"portkeepd", {"--root", kstrNoRoot}, 1, "portkeepd: " + kstrNoRoot + ": the platform root is no folder"},
