@@ -29,7 +29,7 @@ using namespace platxml;
 namespace {
 
 XmlRef<XmlDocState> NewEmptyState() {
-  EnsureLibxmlReady();
+  if (!EnsureLibxmlReady()) throw std::bad_alloc();
   xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
   if (doc == nullptr) throw std::bad_alloc();
   return XmlRef<XmlDocState>::Attach(new XmlDocState(doc));
@@ -399,6 +399,7 @@ HRESULT IXMLDOMDocument::loadXML(const std::u16string& xml, VARIANT_BOOL& isSucc
 
 HRESULT IXMLDOMDocument::saveToBytes(std::string& bytes) {
   bytes.clear();
+  if (!EnsureLibxmlReady()) return E_OUTOFMEMORY;
   ErrorSink sink;
   ErrorSinkScope scope(sink);
   return EncodeDocument(m_current->Doc(), bytes) ? S_OK : E_FAIL;

@@ -78,7 +78,7 @@ HRESULT IXmlReader::SetInputBytes(const void* data, size_t size) {
   Close();
   if (data == nullptr && size != 0) return E_INVALIDARG;
   if (size > kMaxInputBytes) return XML_E_INPUT_TOO_LARGE;
-  EnsureLibxmlReady();
+  if (!EnsureLibxmlReady()) return E_OUTOFMEMORY;
   try {
     m_input.assign(static_cast<const char*>(data), size);
   } catch (const std::bad_alloc&) {

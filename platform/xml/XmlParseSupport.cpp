@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "LastError.h"
@@ -424,7 +425,22 @@ void InstallOnThread(ThreadHandlers& h) {
 
 }  // namespace
 
-void EnsureLibxmlReady() {
+// The library makes a thread's own state (its handlers among it) at the
+// thread's first use of it, and when it finds no memory for it, it reports
+// that through the state it could not make, again and again, until the
+// stack runs out. The memory is asked for first: freed at once, the block
+// is the one the thread's next request of its size gets.
+bool ThreadStateCanBeMade() {
+  void* const kpvTried = malloc(sizeof(xmlGlobalState));
+  if (kpvTried == nullptr) return false;
+  free(kpvTried);
+  return true;
+}
+
+bool EnsureLibxmlReady() {
+  ThreadHandlers& h = t_handlers;
+  if (h.installed) return true;
+  if (!ThreadStateCanBeMade()) return false;
   static std::once_flag once;
   std::call_once(once, [] {
     xmlInitParser();
@@ -438,8 +454,9 @@ void EnsureLibxmlReady() {
     // this one gets it now.
     xmlThrDefSetStructuredErrorFunc(nullptr, OnThreadStructuredError);
     xmlThrDefSetGenericErrorFunc(nullptr, OnThreadGenericError);
-    InstallOnThread(t_handlers);
   });
+  InstallOnThread(h);
+  return true;
 }
 
 ErrorSinkScope::ErrorSinkScope(ErrorSink& sink, bool checkHandlers) : m_previousSink(t_handlers.sink) {
@@ -448,8 +465,8 @@ ErrorSinkScope::ErrorSinkScope(ErrorSink& sink, bool checkHandlers) : m_previous
     h.sink = &sink;
     return;
   }
-  EnsureLibxmlReady();
-  InstallOnThread(h);
+  // A thread that could not be set up has no state of the library's to check.
+  if (EnsureLibxmlReady()) InstallOnThread(h);
   h.sink = &sink;
 }
 
@@ -595,8 +612,15 @@ bool ReadWholeFile(const std::string& hostPath, std::string& out, bool& tooLarge
 
 xmlDoc* ParseDocument(const unsigned char* data, size_t size, const ParseOptions& options,
                       ParseErrorInfo& err) {
-  EnsureLibxmlReady();
   err = ParseErrorInfo();
+  if (!EnsureLibxmlReady()) {
+    err.errorCode = E_OUTOFMEMORY;
+    try {
+      err.reason = u"Out of memory.";
+    } catch (const std::bad_alloc&) {
+    }
+    return nullptr;
+  }
   err.url = options.url;
   if (size > kMaxInputBytes) {
     err.errorCode = XML_E_INPUT_TOO_LARGE;

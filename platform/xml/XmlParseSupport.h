@@ -17,8 +17,10 @@ namespace platxml {
 
 // Sets the library up once per process, with error handlers that keep its
 // messages from stderr on every thread: whoever calls libxml2 directly calls
-// this first.
-PLATXML_API void EnsureLibxmlReady();
+// this first. False when the calling thread's own state in the library
+// cannot be made for want of memory: the caller then fails as out of memory
+// and calls the library no further (it would end the process).
+PLATXML_API bool EnsureLibxmlReady();
 
 // While it lives, the calling thread's parses may read external references
 // (DTDs, external entities) that resolve to regular files inside

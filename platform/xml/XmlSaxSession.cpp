@@ -349,7 +349,7 @@ void XmlSaxSession::EntityDecl(const xmlChar* name, int type, const xmlChar* pub
 }
 
 HRESULT XmlSaxSession::ParseBytes(const unsigned char* data, size_t size) {
-  EnsureLibxmlReady();
+  if (!EnsureLibxmlReady()) return E_OUTOFMEMORY;
   if (size > kMaxInputBytes) {
     Fatal(XML_E_INPUT_TOO_LARGE, "The document is larger than the 64 MiB that a parse accepts.");
     return m_result;

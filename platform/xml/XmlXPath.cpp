@@ -574,6 +574,7 @@ HRESULT SelectNodes(IXMLDOMNode* context, const std::u16string& query, bool firs
       return S_OK;
     }
   }
+  if (!EnsureLibxmlReady()) return E_OUTOFMEMORY;
   ErrorSink sink;
   ErrorSinkScope scope(sink);
   XPathSession* session = state->TakeXPath();

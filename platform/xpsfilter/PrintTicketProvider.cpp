@@ -65,7 +65,7 @@ bool IsFramework(const xmlNode* kpNode, const char* pszLocalName) {
 DocPtr ParseTicket(IStream* pStream) {
   std::string strBytes;
   if (pStream == nullptr || !ReadAll(pStream, strBytes)) return nullptr;
-  platxml::EnsureLibxmlReady();
+  if (!platxml::EnsureLibxmlReady()) return nullptr;
   DocPtr pDoc(xmlReadMemory(strBytes.data(), static_cast<int>(strBytes.size()), nullptr, nullptr,
                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   if (!pDoc) return nullptr;

@@ -132,7 +132,7 @@ void IgnoreGenericError(void*, const char*, ...) {}
 // is not well-formed.
 xmlDocPtr ReadXml(const std::string& krXml) {
   if (krXml.size() > INT32_MAX) return nullptr;
-  platxml::EnsureLibxmlReady();
+  if (!platxml::EnsureLibxmlReady()) return nullptr;
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (ctxt == nullptr) return nullptr;
   ctxt->sax->serror = IgnoreError;

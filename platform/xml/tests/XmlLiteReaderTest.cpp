@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <libxml/parser.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "IXmlReader.h"
+#include "SanitizedBuild.h"
 #include "XmlParseSupport.h"
 #include "XmlStream.h"
 #include "XmlTestSupport.h"
@@ -201,6 +207,47 @@ TEST(XmlLiteReader, LibraryErrorsNeverReachStderr) {
     std::fclose(pFile);
     EXPECT_EQ("", printed);
   }
+}
+
+// A thread whose first use of the library finds no memory for the
+// library's own state of the thread fails its call as out of memory: the
+// library, asked then, reported the want through the state it could not
+// make until the stack ran out. A child process starts the thread, takes
+// every byte its address-space limit leaves, then lets the thread read.
+TEST(XmlLiteReader, AThreadThatFindsNoMemoryForTheLibrarysStateFailsAsOutOfMemory) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "the sanitizer's heap ends the process when it has no memory";
+  const pid_t kPid = fork();
+  ASSERT_GE(kPid, 0);
+  if (kPid == 0) {
+    platxml::EnsureLibxmlReady();
+    XmlRef<IXmlReader> r;
+    if (CreateXmlReader(r) != S_OK) _exit(3);
+    std::atomic<int> iStep{0};
+    HRESULT hr = S_OK;
+    std::thread oReader([&] {
+      while (iStep.load() == 0) sched_yield();
+      hr = r->SetInputBytes("<a/>", 4);
+      iStep = 2;
+    });
+    long cPages = 0;
+    if (std::FILE* pStatm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(pStatm, "%ld", &cPages) != 1) cPages = 0;
+      std::fclose(pStatm);
+    }
+    const rlimit kLimit{rlim_t(cPages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 20),
+                        rlim_t(cPages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 20)};
+    if (cPages == 0 || setrlimit(RLIMIT_AS, &kLimit) != 0) _exit(3);
+    for (size_t cb = size_t(1) << 20; cb >= 8; cb /= 2)
+      while (malloc(cb) != nullptr) {
+      }
+    iStep = 1;
+    while (iStep.load() != 2) sched_yield();
+    _exit(hr == E_OUTOFMEMORY ? 0 : 1);
+  }
+  int iStatus = 0;
+  ASSERT_EQ(kPid, waitpid(kPid, &iStatus, 0));
+  ASSERT_TRUE(WIFEXITED(iStatus)) << "ended by signal " << (WIFSIGNALED(iStatus) ? WTERMSIG(iStatus) : 0);
+  EXPECT_EQ(0, WEXITSTATUS(iStatus));
 }
 
 // Names are converted once per document and reused; a reader that moves on
