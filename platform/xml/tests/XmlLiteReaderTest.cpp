@@ -212,8 +212,10 @@ TEST(XmlLiteReader, LibraryErrorsNeverReachStderr) {
 // A thread whose first use of the library finds no memory for the
 // library's own state of the thread fails its call as out of memory: the
 // library, asked then, reported the want through the state it could not
-// make until the stack ran out. A child process starts the thread, takes
-// every byte its address-space limit leaves, then lets the thread read.
+// make until the stack ran out. A child process limits its address space to
+// what it holds, and the thread itself takes every byte left before it
+// reads: its allocations come from an arena of its own (one an earlier test
+// left may still hold room) and then from the main one.
 TEST(XmlLiteReader, AThreadThatFindsNoMemoryForTheLibrarysStateFailsAsOutOfMemory) {
   if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "the sanitizer's heap ends the process when it has no memory";
   const pid_t kPid = fork();
@@ -226,6 +228,9 @@ TEST(XmlLiteReader, AThreadThatFindsNoMemoryForTheLibrarysStateFailsAsOutOfMemor
     HRESULT hr = S_OK;
     std::thread oReader([&] {
       while (iStep.load() == 0) sched_yield();
+      for (size_t cb = size_t(1) << 20; cb >= 8; cb /= 2)
+        while (malloc(cb) != nullptr) {
+        }
       hr = r->SetInputBytes("<a/>", 4);
       iStep = 2;
     });
@@ -237,9 +242,6 @@ TEST(XmlLiteReader, AThreadThatFindsNoMemoryForTheLibrarysStateFailsAsOutOfMemor
     const rlimit kLimit{rlim_t(cPages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 20),
                         rlim_t(cPages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 20)};
     if (cPages == 0 || setrlimit(RLIMIT_AS, &kLimit) != 0) _exit(3);
-    for (size_t cb = size_t(1) << 20; cb >= 8; cb /= 2)
-      while (malloc(cb) != nullptr) {
-      }
     iStep = 1;
     while (iStep.load() != 2) sched_yield();
     _exit(hr == E_OUTOFMEMORY ? 0 : 1);
