@@ -326,6 +326,14 @@ class FloodingLdapServer {
         listen(m_fdListen, 4) != 0 || getsockname(m_fdListen, reinterpret_cast<sockaddr*>(&addr), &cb) != 0)
       return;
     m_iPort = ntohs(addr.sin_port);
+    // The entries are made before any search: one of 64 MiB took seconds on
+    // a loaded machine, which the client's wait for the answer's first
+    // bytes then counted.
+    for (int i = 0; i < m_iEntries; ++i) {
+      std::string strAttribute = Tlv(0x30, Tlv(0x04, "cn") + Tlv(0x31, Tlv(0x04, std::string(m_cbValue, 'v'))));
+      m_vEntries.push_back(Tlv(0x64, Tlv(0x04, "cn=Person " + std::to_string(i) + ",dc=flood") +
+                                         Tlv(0x30, strAttribute)));
+    }
     m_thread = std::thread([this] { Serve(); });
   }
   ~FloodingLdapServer() {
@@ -347,11 +355,17 @@ class FloodingLdapServer {
   static std::string Tlv(unsigned char tag, const std::string& krContent) {
     return static_cast<char>(tag) + Length(krContent.size()) + krContent;
   }
-  static std::string Message(int iId, const std::string& krOperation) {
+  // A message's start before its operation, so that a long operation is
+  // sent as it lies.
+  static std::string MessageHead(int iId, const std::string& krOperation) {
     std::string strId;
     for (int i = iId; i != 0; i >>= 8) strId.insert(strId.begin(), static_cast<char>(i & 0xFF));
     if (strId.empty() || (strId[0] & 0x80) != 0) strId.insert(strId.begin(), '\0');
-    return Tlv(0x30, Tlv(0x02, strId) + krOperation);
+    const std::string kstrId = Tlv(0x02, strId);
+    return static_cast<char>(0x30) + Length(kstrId.size() + krOperation.size()) + kstrId;
+  }
+  static std::string Message(int iId, const std::string& krOperation) {
+    return MessageHead(iId, krOperation) + krOperation;
   }
   static std::string Success(unsigned char tag) {
     return Tlv(tag, Tlv(0x0A, std::string(1, '\0')) + Tlv(0x04, "") + Tlv(0x04, ""));
@@ -405,11 +419,14 @@ class FloodingLdapServer {
         if (tag == 0x42) break;                                   // unbind
         if (tag != 0x63) continue;                                // search; abandons are not answered
         std::string strAll;
-        for (int i = 0; i < m_iEntries; ++i) {
-          const std::string strAttribute =
-              Tlv(0x30, Tlv(0x04, "cn") + Tlv(0x31, Tlv(0x04, std::string(m_cbValue, 'v'))));
-          strAll += Message(iId, Tlv(0x64, Tlv(0x04, "cn=Person " + std::to_string(i) + ",dc=flood") +
-                                               Tlv(0x30, strAttribute)));
+        for (const std::string& krEntry : m_vEntries) {
+          if (krEntry.size() < (size_t(1) << 20)) {
+            strAll += Message(iId, krEntry);
+            continue;
+          }
+          Send(fd, strAll + MessageHead(iId, krEntry));
+          Send(fd, krEntry);
+          strAll.clear();
         }
         Send(fd, strAll + Message(iId, Success(0x65)));
       }
@@ -419,6 +436,7 @@ class FloodingLdapServer {
 
   int m_iEntries;
   size_t m_cbValue;
+  std::vector<std::string> m_vEntries;
   int m_fdListen = -1;
   int m_iPort = 0;
   std::atomic<bool> m_fStop{false};
