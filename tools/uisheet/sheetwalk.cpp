@@ -10,7 +10,9 @@
 // Many cases run in one process, one sheet after the other, as an
 // application opens them again and again.
 //
-//   sheetwalk ROOT PRINTER CASES OUTPUT-FOLDER
+//   sheetwalk ROOT PRINTER CASES OUTPUT-FOLDER [--german]
+//
+// With --german the user's language is German, as a German desktop sets it.
 //
 // CASES holds a case a line, its fields separated by tabs:
 //   NAME  SHEET (document | printer | print)  DEVMODE (a file, or - for the printer's)
@@ -78,6 +80,7 @@
 #include "MessageBoxPresenter.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
+#include "PlatformResources.h"
 #include "PlatformRoot.h"
 #include "ProgramArgs.h"
 #include "RootGeneration.h"
@@ -644,10 +647,13 @@ class Walker {
 };
 
 int Main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: sheetwalk ROOT PRINTER CASES OUTPUT-FOLDER\n");
+  const bool kfGerman = argc == 6 && std::string(argv[5]) == "--german";
+  if (argc != 5 && !kfGerman) {
+    std::fprintf(stderr, "usage: sheetwalk ROOT PRINTER CASES OUTPUT-FOLDER [--german]\n");
     return 2;
   }
+  // The user's language, as a German desktop sets it.
+  if (kfGerman) plat::SetUILanguagesForTesting(0x0407, 0x0407);
   plat::PlatformRoot::Set(argv[1]);
   // The printer's sheets are walked on one whole learning of it.
   progargs::RootGeneration oGeneration;
