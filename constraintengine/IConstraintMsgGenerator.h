@@ -20,7 +20,9 @@ class HUBMODEL_API IConstraintMsgGenerator {
 
   // Both kinds are restrictions: their text is the restriction button's
   // (the padlock), any other kind's the information button's.
-  static bool IsRestrictionMessage(int32_t eType) { return eType == CBR_MESSAGE || eType == ENFORCED_SETTING_MESSAGE; }
+  static bool IsRestrictionMessage(int32_t eType) {
+    return eType == CBR_MESSAGE || eType == ENFORCED_SETTING_MESSAGE;
+  }
 
   virtual ~IConstraintMsgGenerator();
   virtual CXString GenerateMessage(const VecRequestType& krvRequests) = 0;

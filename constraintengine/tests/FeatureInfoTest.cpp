@@ -240,7 +240,8 @@ TEST_F(FeatureInfoTest, DisablingRestrictionsMakeTheStateAndTheirRequestsOneMess
 TEST_F(FeatureInfoTest, AnEnforcedSettingsReasonIsARestrictionBesideTheDevices) {
   Engine oEngine;
   oEngine.Get().AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new CountingGenerator()));
-  oEngine.Get().AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new EnforcedSettingMsgGenerator()));
+  oEngine.Get().AddConstraintMsgGenerator(
+      OdqSharedPtr<IConstraintMsgGenerator>(new EnforcedSettingMsgGenerator()));
   const ConstraintMkIIOptions::MsgRequestPtr kaRequests[] = {
       ConstraintMkIIOptions::MsgRequestPtr(new EnforcedSettingMsgRequest(CXString(u"Enforced: two-sided"))),
       ConstraintMkIIOptions::MsgRequestPtr(new Request()),
@@ -253,7 +254,8 @@ TEST_F(FeatureInfoTest, AnEnforcedSettingsReasonIsARestrictionBesideTheDevices) 
   oEngine.Start();
   const OdqSharedPtr<FeatureInfo> shpoTarget = oEngine.Info(At(kSeparatorSheets));
   ASSERT_TRUE(shpoTarget);
-  for (ConstraintMkII* po : oEngine.Constraints()) shpoTarget->UpdateDisablingConstraint(DM::CONDITION_SATISFIED, po);
+  for (ConstraintMkII* po : oEngine.Constraints())
+    shpoTarget->UpdateDisablingConstraint(DM::CONDITION_SATISFIED, po);
   const OdqSharedPtr<InterpretedState> kshpoState = shpoTarget->GetFeatureState();
   EXPECT_TRUE(kshpoState->IsDisabled());
   EXPECT_FALSE(kshpoState->IsHidden());

@@ -502,7 +502,8 @@ class Walker {
       }
       m_out << "\n";
       if (kstrKind == "PushButton" && kid >= kidFirstInfoButton && IsWindowEnabled(h))
-        m_out << "tip\t" << m_strCase << "\t" << i << "\t" << iTab << "\t" << kid << "\t" << Utf8(TipOf(h)) << "\n";
+        m_out << "tip\t" << m_strCase << "\t" << i << "\t" << iTab << "\t" << kid << "\t" << Utf8(TipOf(h))
+              << "\n";
       if (kstrKind == "SysTreeView32") {
         const std::vector<std::u16string> kvItems = plat::DialogRobot::TreeItems(h);
         for (size_t k = 0; k < kvItems.size(); ++k)

@@ -112,15 +112,17 @@ std::vector<std::pair<LONG, LONG>> UniversalWorkflow::EnforcedCommonFeatureValue
   // the model's dictionary does not know (a configuration's "any") is no
   // option a job could hold.
   for (const ConfigSettingEntry& kroEntry : vEntries) {
-    if (kroEntry.m_iEnforcement != kiEnforcedSetting || kroEntry.m_iValueKind != 2 || kroEntry.m_fNested != 0 ||
-        !kroEntry.m_csPath.IsEmpty() || kroEntry.m_eValue == DM::VAL_UNSPECIFIED ||
+    if (kroEntry.m_iEnforcement != kiEnforcedSetting || kroEntry.m_iValueKind != 2 ||
+        kroEntry.m_fNested != 0 || !kroEntry.m_csPath.IsEmpty() || kroEntry.m_eValue == DM::VAL_UNSPECIFIED ||
         !ValueId::DoesValueIdExist(kroEntry.m_eValue))
       continue;
     const LONG klFeature = static_cast<LONG>(kroEntry.m_eFeature);
     const auto it = std::find_if(vEnforced.begin(), vEnforced.end(),
                                  [&](const std::pair<LONG, LONG>& kr) { return kr.first == klFeature; });
-    if (it != vEnforced.end()) it->second = static_cast<LONG>(kroEntry.m_eValue);
-    else vEnforced.emplace_back(klFeature, static_cast<LONG>(kroEntry.m_eValue));
+    if (it != vEnforced.end())
+      it->second = static_cast<LONG>(kroEntry.m_eValue);
+    else
+      vEnforced.emplace_back(klFeature, static_cast<LONG>(kroEntry.m_eValue));
   }
   return vEnforced;
 }

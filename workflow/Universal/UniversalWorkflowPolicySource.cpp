@@ -37,15 +37,18 @@ DM::tagFeatureEnum DevmodeFieldOf(DM::tagFeatureEnum eFeature) {
 
 // The setting offers the value now that the sources before have given
 // their capabilities.
-bool Offers(ICapabilitiesIntegrator& roCapabilities, const SettingIdentifier& kroSetting, const ValueId& kroValue) {
+bool Offers(ICapabilitiesIntegrator& roCapabilities, const SettingIdentifier& kroSetting,
+            const ValueId& kroValue) {
   std::vector<ValueId> vOffered;
-  return roCapabilities.IsSupported(kroSetting, true, true) && roCapabilities.GetSupportedValues(kroSetting, vOffered) &&
+  return roCapabilities.IsSupported(kroSetting, true, true) &&
+         roCapabilities.GetSupportedValues(kroSetting, vOffered) &&
          std::find(vOffered.begin(), vOffered.end(), kroValue) != vOffered.end();
 }
 
 }  // namespace
 
-UniversalWorkflowPolicySource::UniversalWorkflowPolicySource(UniversalWorkflow& roWorkflow) : m_roWorkflow(roWorkflow) {}
+UniversalWorkflowPolicySource::UniversalWorkflowPolicySource(UniversalWorkflow& roWorkflow)
+    : m_roWorkflow(roWorkflow) {}
 
 void UniversalWorkflowPolicySource::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegrator) {
   const std::vector<std::pair<LONG, LONG>> kvEnforced = m_roWorkflow.EnforcedCommonFeatureValues();
@@ -53,7 +56,8 @@ void UniversalWorkflowPolicySource::IntegrateSourceData(SourceDataIntegratorInte
   ICapabilitiesIntegrator& roCapabilities = roIntegrator.GetCapabilitiesIntegrator();
   IConstraintsIntegratorMkII& roConstraints = roIntegrator.GetConstraintsIntegrator();
   // The engine owns the generator: it goes with the model.
-  roConstraints.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new EnforcedSettingMsgGenerator()));
+  roConstraints.AddConstraintMsgGenerator(
+      OdqSharedPtr<IConstraintMsgGenerator>(new EnforcedSettingMsgGenerator()));
   const Condition koAlways(ConstrainableFeature(DM::FEAT_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
                            ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED));
   const CXString kcsReason = TextResourceLoader::LoadStringW(kuiEnforcedByAdministrator);
@@ -63,16 +67,19 @@ void UniversalWorkflowPolicySource::IntegrateSourceData(SourceDataIntegratorInte
     const ValueId koValue(static_cast<DM::tagValueEnum>(klValue));
     if (!Offers(roCapabilities, SettingIdentifier(keFeature), koValue)) continue;
     // The value as the sheets name it: the product's words, else the model's.
-    CXString csValue = poStrings != nullptr ? poStrings->GetStringForValue(koValue.GetValueEnum()) : CXString();
+    CXString csValue =
+        poStrings != nullptr ? poStrings->GetStringForValue(koValue.GetValueEnum()) : CXString();
     if (csValue.IsEmpty()) csValue = koValue.GetDisplayString();
     if (csValue.IsEmpty()) csValue = koValue.GetValueName();
-    const ConstraintMkIIOptions::MsgRequestPtr kshpoReason(new EnforcedSettingMsgRequest(kcsReason + u" " + csValue));
+    const ConstraintMkIIOptions::MsgRequestPtr kshpoReason(
+        new EnforcedSettingMsgRequest(kcsReason + u" " + csValue));
     const ConstraintMkIIOptions koOptions = ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_RESTRICTION) |
                                             ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS) |
                                             ConstraintMkIIOptions(DM::CRE_PREVENT_CAPABILITY_REMOVAL) |
                                             ConstraintMkIIOptions(kshpoReason);
     for (const DM::tagFeatureEnum keHeld : {keFeature, DevmodeFieldOf(keFeature)}) {
-      if (keHeld == DM::FEAT_ANY || (keHeld != keFeature && !Offers(roCapabilities, SettingIdentifier(keHeld), koValue)))
+      if (keHeld == DM::FEAT_ANY ||
+          (keHeld != keFeature && !Offers(roCapabilities, SettingIdentifier(keHeld), koValue)))
         continue;
       roConstraints.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>::Make(
           koAlways, Condition(ConstrainableFeature(keHeld), DM::EQUAL_TO, koValue), koOptions));

@@ -104,10 +104,11 @@ class AdministratorPolicyTest : public ::testing::Test {
     fs::remove_all(kWalk, ec);
     fs::create_directories(kWalk);
     std::ofstream(kWalk / "cases.tsv") << krstrCases;
-    std::vector<std::string> vArgs{krRoot.string(), pszPrinter, (kWalk / "cases.tsv").string(), (kWalk / "out").string()};
+    std::vector<std::string> vArgs{krRoot.string(), pszPrinter, (kWalk / "cases.tsv").string(),
+                                   (kWalk / "out").string()};
     if (fGerman) vArgs.emplace_back("--german");
-    const Outcome ko =
-        Run(krRoot, {std::string("ORDAN_ACCOUNT=") + pszAccount, "ORDAN_ADMINISTRATOR=0"}, "sheetwalk", vArgs);
+    const Outcome ko = Run(krRoot, {std::string("ORDAN_ACCOUNT=") + pszAccount, "ORDAN_ADMINISTRATOR=0"},
+                           "sheetwalk", vArgs);
     EXPECT_EQ(ko.iStatus, 0) << ko.strErr;
     return kWalk / "out";
   }
@@ -393,7 +394,9 @@ std::vector<std::vector<std::string>> WalkLines(const fs::path& krFile) {
 }
 
 // The page of the colour list (its id 90) on each printer's document sheet.
-int ColourPageOf(const char* pszPrinter) { return std::string(pszPrinter) == "Ordan Universal PostScript" ? 2 : 3; }
+int ColourPageOf(const char* pszPrinter) {
+  return std::string(pszPrinter) == "Ordan Universal PostScript" ? 2 : 3;
+}
 
 // An enforced colour and two-sided setting, as the plain user meets it on
 // the document sheet of every printer (the sheet driven by sheetwalk, the
@@ -407,7 +410,8 @@ int ColourPageOf(const char* pszPrinter) { return std::string(pszPrinter) == "Or
 TEST_F(AdministratorPolicyTest, TheSheetsShowAnEnforcedSettingLockedAndHandBackWhatPrints) {
   const fs::path kEnforced = PolicyRoot("sheets", {{"Color", "Monochrome", "EnforcedSetting"},
                                                    {"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}});
-  const fs::path kDefault = PolicyRoot("sheets-default", {{"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedDefault"}});
+  const fs::path kDefault =
+      PolicyRoot("sheets-default", {{"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedDefault"}});
   const std::string kstrSides = "Enforced by the administrator for every job: two-sided-short-edge";
   const std::string kstrColour = "Enforced by the administrator for every job: monochrome-grayscale";
   for (const char* pszPrinter : kaszPrinters) {
@@ -417,30 +421,37 @@ TEST_F(AdministratorPolicyTest, TheSheetsShowAnEnforcedSettingLockedAndHandBackW
     // nothing is enforced.
     const fs::path kAsked = kEnforced.parent_path() / "asked.devmode";
     std::string strJob;
-    const Outcome koAsked = NilsPrints(kDefault, pszPrinter,
-                                       {"-o", "color-effects-type=color", "--sides", "one-sided", "--save-devmode",
-                                        kAsked.string()},
-                                       strJob);
+    const Outcome koAsked = NilsPrints(
+        kDefault, pszPrinter,
+        {"-o", "color-effects-type=color", "--sides", "one-sided", "--save-devmode", kAsked.string()},
+        strJob);
     ASSERT_EQ(koAsked.iStatus, 0) << koAsked.strErr;
     // The two-sided list's first entry is One-Sided, the colour list's Color.
     const fs::path kOut = WalkTheSheets(kEnforced, "nils", pszPrinter,
                                         "untouched\tdocument\t-\tok\n"
                                         "one-sided\tdocument\t-\tok\tpage 0\tpick 460 0\n"
-                                        "colour\tdocument\t-\tok\tpage " + kstrPage + "\tpick 90 0\n"
-                                        "asked\tdocument\t" + kAsked.string() + "\tok\n");
+                                        "colour\tdocument\t-\tok\tpage " +
+                                            kstrPage +
+                                            "\tpick 90 0\n"
+                                            "asked\tdocument\t" +
+                                            kAsked.string() + "\tok\n");
     const std::vector<std::vector<std::string>> kvLines = WalkLines(kOut / "walk.tsv");
     for (const char* pszCase : {"untouched", "one-sided", "colour", "asked"}) {
       SCOPED_TRACE(pszCase);
       // The control's line (page, id): greyed on the enforced value; the
       // page's padlock tip: the reason.
-      const auto Control = [&](const std::string& krstrPage, const char* pszId) -> const std::vector<std::string>* {
+      const auto Control = [&](const std::string& krstrPage,
+                               const char* pszId) -> const std::vector<std::string>* {
         for (const std::vector<std::string>& kr : kvLines)
-          if (kr.size() >= 10 && kr[0] == "control" && kr[1] == pszCase && kr[2] == krstrPage && kr[4] == pszId) return &kr;
+          if (kr.size() >= 10 && kr[0] == "control" && kr[1] == pszCase && kr[2] == krstrPage &&
+              kr[4] == pszId)
+            return &kr;
         return nullptr;
       };
       const auto Tipped = [&](const std::string& krstrPage, const std::string& krstrTip) {
         for (const std::vector<std::string>& kr : kvLines)
-          if (kr.size() == 6 && kr[0] == "tip" && kr[1] == pszCase && kr[2] == krstrPage && kr[5] == krstrTip) return true;
+          if (kr.size() == 6 && kr[0] == "tip" && kr[1] == pszCase && kr[2] == krstrPage && kr[5] == krstrTip)
+            return true;
         return false;
       };
       const std::vector<std::string>* kpSides = Control("0", "460");
@@ -461,15 +472,17 @@ TEST_F(AdministratorPolicyTest, TheSheetsShowAnEnforcedSettingLockedAndHandBackW
       const auto* kpDevmode = reinterpret_cast<const DEVMODEW*>(kvDevmode.data());
       EXPECT_EQ(kpDevmode->dmColor, 1);   // monochrome
       EXPECT_EQ(kpDevmode->dmDuplex, 3);  // two-sided, short edge
-      const Outcome ko = NilsPrints(kEnforced, pszPrinter, {"--devmode", (kOut / (std::string(pszCase) + ".devmode")).string()}, strJob);
+      const Outcome ko =
+          NilsPrints(kEnforced, pszPrinter,
+                     {"--devmode", (kOut / (std::string(pszCase) + ".devmode")).string()}, strJob);
       ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
       EXPECT_EQ(ko.strErr.find("restricted"), std::string::npos) << ko.strErr;
       EXPECT_NE(strJob.find("/ProcessColorModel /DeviceGray"), std::string::npos);
       EXPECT_NE(strJob.find("/Duplex true /Tumble true"), std::string::npos);
     }
     const auto Refused = [&](const char* pszCase, const std::string& krstrAction) {
-      return std::find(kvLines.begin(), kvLines.end(), std::vector<std::string>{"refused", pszCase, krstrAction}) !=
-             kvLines.end();
+      return std::find(kvLines.begin(), kvLines.end(),
+                       std::vector<std::string>{"refused", pszCase, krstrAction}) != kvLines.end();
     };
     EXPECT_TRUE(Refused("one-sided", "pick 460 0"));
     EXPECT_TRUE(Refused("colour", "pick 90 0"));
@@ -487,9 +500,11 @@ TEST_F(AdministratorPolicyTest, TheSheetsShowAnEnforcedSettingLockedAndHandBackW
       EXPECT_FALSE(kr.size() == 6 && kr[0] == "tip" && kr[5].find("Enforced") != std::string::npos) << kr[5];
       EXPECT_NE(kr[0], "refused") << kr[1];
     }
-    for (const auto& [kpszCase, kpszDuplex] : {std::pair{"untouched", "/Duplex true /Tumble true"},
-                                               std::pair{"one-sided", "/Duplex false"}}) {
-      const Outcome ko = NilsPrints(kDefault, pszPrinter, {"--devmode", (kFree / (std::string(kpszCase) + ".devmode")).string()}, strJob);
+    for (const auto& [kpszCase, kpszDuplex] :
+         {std::pair{"untouched", "/Duplex true /Tumble true"}, std::pair{"one-sided", "/Duplex false"}}) {
+      const Outcome ko =
+          NilsPrints(kDefault, pszPrinter,
+                     {"--devmode", (kFree / (std::string(kpszCase) + ".devmode")).string()}, strJob);
       ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
       EXPECT_NE(strJob.find(kpszDuplex), std::string::npos) << kpszCase;
     }
@@ -501,7 +516,9 @@ TEST_F(AdministratorPolicyTest, TheSheetsShowAnEnforcedSettingLockedAndHandBackW
   for (const char* pszTip : {"Vom Administrator für jeden Auftrag festgelegt: two-sided-short-edge",
                              "Vom Administrator für jeden Auftrag festgelegt: monochrome-grayscale"})
     EXPECT_NE(std::find_if(kvGerman.begin(), kvGerman.end(),
-                           [&](const std::vector<std::string>& kr) { return kr.size() == 6 && kr[0] == "tip" && kr[5] == pszTip; }),
+                           [&](const std::vector<std::string>& kr) {
+                             return kr.size() == 6 && kr[0] == "tip" && kr[5] == pszTip;
+                           }),
               kvGerman.end())
         << pszTip;
 }
@@ -513,12 +530,14 @@ TEST_F(AdministratorPolicyTest, WhatTheSheetsHandBackPrintsThePolicyOrIsRefusedI
   const fs::path kRestricted = PolicyRoot("sheets-restricted", {});
   for (const char* pszPrinter : {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS"}) {
     SCOPED_TRACE(pszPrinter);
-    const fs::path kOut = WalkTheSheets(kRestricted, "lena", pszPrinter, "colour\tdocument\t-\tok\tpage 3\tpick 90 0\n");
+    const fs::path kOut =
+        WalkTheSheets(kRestricted, "lena", pszPrinter, "colour\tdocument\t-\tok\tpage 3\tpick 90 0\n");
     std::string strJob;
-    const Outcome koColour = NilsPrints(kRestricted, pszPrinter, {"--devmode", (kOut / "colour.devmode").string()}, strJob, "lena");
+    const Outcome koColour = NilsPrints(kRestricted, pszPrinter,
+                                        {"--devmode", (kOut / "colour.devmode").string()}, strJob, "lena");
     EXPECT_NE(koColour.iStatus, 0);
-    EXPECT_NE(koColour.strErr.find(": color-effects-type: 'color' is restricted for this user (" + std::string(pszPrinter) +
-                                   ": Restricted values: color)\n"),
+    EXPECT_NE(koColour.strErr.find(": color-effects-type: 'color' is restricted for this user (" +
+                                   std::string(pszPrinter) + ": Restricted values: color)\n"),
               std::string::npos)
         << koColour.strErr;
     EXPECT_TRUE(strJob.empty());
