@@ -412,8 +412,9 @@ TEST_F(AdministratorPolicyTest, TheSheetsShowAnEnforcedSettingLockedAndHandBackW
                                                    {"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}});
   const fs::path kDefault =
       PolicyRoot("sheets-default", {{"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedDefault"}});
-  const std::string kstrSides = "Enforced by the administrator for every job: two-sided-short-edge";
-  const std::string kstrColour = "Enforced by the administrator for every job: monochrome-grayscale";
+  // The reason names the value as the list beside it shows it.
+  const std::string kstrSides = "Enforced by the administrator for every job: Two-Sided, Flip on Short Edge";
+  const std::string kstrColour = "Enforced by the administrator for every job: Black and white";
   for (const char* pszPrinter : kaszPrinters) {
     SCOPED_TRACE(pszPrinter);
     const std::string kstrPage = std::to_string(ColourPageOf(pszPrinter));
@@ -513,8 +514,9 @@ TEST_F(AdministratorPolicyTest, TheSheetsShowAnEnforcedSettingLockedAndHandBackW
   const fs::path kGerman =
       WalkTheSheets(kEnforced, "nils", kaszPrinters[0], "untouched\tdocument\t-\tok\n", true);
   const std::vector<std::vector<std::string>> kvGerman = WalkLines(kGerman / "walk.tsv");
-  for (const char* pszTip : {"Vom Administrator für jeden Auftrag festgelegt: two-sided-short-edge",
-                             "Vom Administrator für jeden Auftrag festgelegt: monochrome-grayscale"})
+  for (const char* pszTip :
+       {"Vom Administrator für jeden Auftrag festgelegt: Beidseitig, an kurzer Kante wenden",
+        "Vom Administrator für jeden Auftrag festgelegt: Schwarzweiß"})
     EXPECT_NE(std::find_if(kvGerman.begin(), kvGerman.end(),
                            [&](const std::vector<std::string>& kr) {
                              return kr.size() == 6 && kr[0] == "tip" && kr[5] == pszTip;
