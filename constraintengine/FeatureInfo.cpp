@@ -721,8 +721,9 @@ void FeatureInfo::GetStringsForConstraintMsgRequests(MsgRequestMap mmapRequests,
     X_VERIFY(shpoGenerator.get());
     if (shpoGenerator) {
       const CXString csText = shpoGenerator->GenerateMessage(vRun);
-      CXString& rcsText = eType == IConstraintMsgGenerator::CBR_MESSAGE ? rcsCbrText : rcsInfoText;
-      CXString& rcsSeparator = eType == IConstraintMsgGenerator::CBR_MESSAGE ? csCbrSeparator : csInfoSeparator;
+      const bool kfRestriction = IConstraintMsgGenerator::IsRestrictionMessage(eType);
+      CXString& rcsText = kfRestriction ? rcsCbrText : rcsInfoText;
+      CXString& rcsSeparator = kfRestriction ? csCbrSeparator : csInfoSeparator;
       rcsText += rcsSeparator;
       rcsText += csText;
       if (rcsSeparator.IsEmpty()) rcsSeparator = CXString(u"\n\n");

@@ -13,8 +13,16 @@ class IConstraintMsgRequest;
 
 class HUBMODEL_API IConstraintMsgGenerator {
  public:
-  enum ConstraintMsgTypeEnum : int32_t { CBR_MESSAGE = 0 };
+  // The restrictions of the device's context-based rules, and the settings
+  // an administrator enforces for every job.
+  enum ConstraintMsgTypeEnum : int32_t { CBR_MESSAGE = 0, ENFORCED_SETTING_MESSAGE = 1 };
   typedef std::vector<OdqSharedPtr<IConstraintMsgRequest>> VecRequestType;
+
+  // Both kinds are restrictions: their text is the restriction button's
+  // (the padlock), any other kind's the information button's.
+  static bool IsRestrictionMessage(int32_t eType) {
+    return eType == CBR_MESSAGE || eType == ENFORCED_SETTING_MESSAGE;
+  }
 
   virtual ~IConstraintMsgGenerator();
   virtual CXString GenerateMessage(const VecRequestType& krvRequests) = 0;

@@ -2,7 +2,9 @@
 
 #include "CSNMPTransaction.h"
 #include "ConfiguredProductCodes.h"
+#include "LastError.h"
 #include "OrdanAssert.h"
+#include "PlatformHandles.h"
 #include "PrintingDevice.h"
 
 BasicDeviceDetection::BasicDeviceDetection(CXString sCommunityName)

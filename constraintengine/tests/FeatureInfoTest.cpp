@@ -5,6 +5,8 @@
 #include "BooleanValue.h"
 #include "ConditionOptions.h"
 #include "ContextFeatureInfo.h"
+#include "EnforcedSettingMsgGenerator.h"
+#include "EnforcedSettingMsgRequest.h"
 #include "EngineTestSupport.h"
 #include "IConditionMkII.h"
 #include "IConstraintMsgGenerator.h"
@@ -230,6 +232,35 @@ TEST_F(FeatureInfoTest, DisablingRestrictionsMakeTheStateAndTheirRequestsOneMess
   EXPECT_TRUE(shpoUnsupported->IsDisabled() && shpoUnsupported->IsCleared() && shpoUnsupported->IsHidden());
   EXPECT_FALSE(shpoUnsupported->HasCbrBtnMsg());
   EXPECT_EQ(shpoUnsupported->GetMaxConstrainingFeatPriority(), 0);
+}
+
+// What the administrator enforces is a restriction as the device's are: its
+// reason is the restriction button's text (the padlock), after the device's,
+// each reason once, and none of it is the information button's.
+TEST_F(FeatureInfoTest, AnEnforcedSettingsReasonIsARestrictionBesideTheDevices) {
+  Engine oEngine;
+  oEngine.Get().AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new CountingGenerator()));
+  oEngine.Get().AddConstraintMsgGenerator(
+      OdqSharedPtr<IConstraintMsgGenerator>(new EnforcedSettingMsgGenerator()));
+  const ConstraintMkIIOptions::MsgRequestPtr kaRequests[] = {
+      ConstraintMkIIOptions::MsgRequestPtr(new EnforcedSettingMsgRequest(CXString(u"Enforced: two-sided"))),
+      ConstraintMkIIOptions::MsgRequestPtr(new Request()),
+      ConstraintMkIIOptions::MsgRequestPtr(new EnforcedSettingMsgRequest(CXString(u"Enforced: two-sided"))),
+      ConstraintMkIIOptions::MsgRequestPtr(new EnforcedSettingMsgRequest(CXString(u"Enforced: stapled")))};
+  const DM::tagFeatureEnum kaeTriggers[] = {kMediaCol, kFinishingsCol, kTrc, kCoverFront};
+  for (size_t i = 0; i < 4; ++i)
+    oEngine.Add(Present(kaeTriggers[i]), Absent(kSeparatorSheets),
+                ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS) | ConstraintMkIIOptions(kaRequests[i]));
+  oEngine.Start();
+  const OdqSharedPtr<FeatureInfo> shpoTarget = oEngine.Info(At(kSeparatorSheets));
+  ASSERT_TRUE(shpoTarget);
+  for (ConstraintMkII* po : oEngine.Constraints())
+    shpoTarget->UpdateDisablingConstraint(DM::CONDITION_SATISFIED, po);
+  const OdqSharedPtr<InterpretedState> kshpoState = shpoTarget->GetFeatureState();
+  EXPECT_TRUE(kshpoState->IsDisabled());
+  EXPECT_FALSE(kshpoState->IsHidden());
+  EXPECT_EQ(Str(kshpoState->GetCbrBtnMsg()), u"1 requests\n\nEnforced: two-sided\nEnforced: stapled");
+  EXPECT_FALSE(kshpoState->HasInfoBtnMsg());
 }
 
 TEST_F(FeatureInfoTest, ListsAndLinksKeepTheirSettingsStraight) {

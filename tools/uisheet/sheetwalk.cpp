@@ -10,7 +10,9 @@
 // Many cases run in one process, one sheet after the other, as an
 // application opens them again and again.
 //
-//   sheetwalk ROOT PRINTER CASES OUTPUT-FOLDER
+//   sheetwalk ROOT PRINTER CASES OUTPUT-FOLDER [--german]
+//
+// With --german the user's language is German, as a German desktop sets it.
 //
 // CASES holds a case a line, its fields separated by tabs:
 //   NAME  SHEET (document | printer | print)  DEVMODE (a file, or - for the printer's)
@@ -38,6 +40,8 @@
 //                     edit's room; a combo box's selection as TEXT;
 //                     TAB -1 on a page without tabs; P "dialog" for the controls of a dialog
 //                     an action opened, "end-dialog" of one the sheet's OK or Apply opened)
+//   tip NAME P TAB ID TEXT                              (an information button's tip, clicked:
+//                                                        the reason of the control beside it)
 //   tree NAME P I ITEM                                  (the tree's items, indented by level)
 //   box NAME TEXT CAPTION                               (a message box shown)
 //   dialog NAME CAPTION TEXT...                         (a dialog an action opened: its texts)
@@ -76,6 +80,7 @@
 #include "MessageBoxPresenter.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
+#include "PlatformResources.h"
 #include "PlatformRoot.h"
 #include "ProgramArgs.h"
 #include "RootGeneration.h"
@@ -83,6 +88,7 @@
 #include "PortMonitorBroker.h"
 #include "PropertySheets.h"
 #include "Spooler.h"
+#include "UiDesktop.h"
 #include "UiMenuResources.h"
 #include "UiMenus.h"
 #include "UiPainting.h"
@@ -90,6 +96,7 @@
 #include "UiRangeControls.h"
 #include "UiTabItems.h"
 #include "UiTreeView.h"
+#include "UiWindows.h"
 
 namespace fs = std::filesystem;
 
@@ -157,6 +164,9 @@ std::vector<std::string> Split(const std::string& krstr, char c) {
 }
 
 using sheetcontrols::ClassOf;
+
+// The molecules' information buttons take the ids from here on.
+constexpr int kidFirstInfoButton = 60000;
 std::string KindOf(HWND h) { return sheetcontrols::KindOf(h, true); }
 
 bool Shown(HWND h, HWND hTop) {
@@ -491,12 +501,43 @@ class Walker {
         m_out << Utf8(m_robot.ShownText(khParent, kid));
       }
       m_out << "\n";
+      if (kstrKind == "PushButton" && kid >= kidFirstInfoButton && IsWindowEnabled(h))
+        m_out << "tip\t" << m_strCase << "\t" << i << "\t" << iTab << "\t" << kid << "\t" << Utf8(TipOf(h))
+              << "\n";
       if (kstrKind == "SysTreeView32") {
         const std::vector<std::u16string> kvItems = plat::DialogRobot::TreeItems(h);
         for (size_t k = 0; k < kvItems.size(); ++k)
           m_out << "tree\t" << m_strCase << "\t" << i << "\t" << k << "\t" << Utf8(kvItems[k]) << "\n";
       }
     }
+  }
+
+  // The text an information button (a molecule's bubble, or its padlock
+  // beside a control a restriction or the administrator holds) shows when
+  // clicked: the tip its tooltip holds for it then.
+  std::u16string TipOf(HWND hButton) {
+    m_robot.Click(GetParent(hButton), GetDlgCtrlID(hButton));
+    Pump();
+    struct Found {
+      HWND hButton;
+      std::u16string str;
+    } oFound{hButton, {}};
+    EnumWindows(
+        [](HWND h, LPARAM l) -> BOOL {
+          auto& r = *reinterpret_cast<Found*>(l);
+          if (ClassOf(h) != "tooltips_class32") return TRUE;
+          WCHAR sz[1024] = {};
+          TOOLINFOW ti{};
+          ti.cbSize = sizeof(ti);
+          ti.hwnd = GetWindow(h, GW_OWNER);
+          ti.uId = reinterpret_cast<UINT_PTR>(r.hButton);
+          ti.lpszText = sz;
+          SendMessageW(h, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&ti));
+          r.str = sz;
+          return r.str.empty();
+        },
+        reinterpret_cast<LPARAM>(&oFound));
+    return oFound.str;
   }
 
   // What each push button opens and each tree item takes; the sheet is
@@ -607,10 +648,13 @@ class Walker {
 };
 
 int Main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: sheetwalk ROOT PRINTER CASES OUTPUT-FOLDER\n");
+  const bool kfGerman = argc == 6 && std::string(argv[5]) == "--german";
+  if (argc != 5 && !kfGerman) {
+    std::fprintf(stderr, "usage: sheetwalk ROOT PRINTER CASES OUTPUT-FOLDER [--german]\n");
     return 2;
   }
+  // The user's language, as a German desktop sets it.
+  if (kfGerman) plat::SetUILanguagesForTesting(0x0407, 0x0407);
   plat::PlatformRoot::Set(argv[1]);
   // The printer's sheets are walked on one whole learning of it.
   progargs::RootGeneration oGeneration;

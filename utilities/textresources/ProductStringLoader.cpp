@@ -154,6 +154,12 @@ const PlainRow kaPlainRows[] = {
     {DataModelIds::VAL_MEDIA_TRAY_8, 2197},
     {DataModelIds::VAL_MEDIA_TRAY_9, 623},
     {DataModelIds::VAL_MEDIA_AUTOMATIC, 1514},
+    // The sides and black and white as the sheets' lists name them, for the
+    // reasons given beside a setting that holds one of them.
+    {DataModelIds::VAL_SIDES_ONE_SIDED, 2376},
+    {DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE, 3451},
+    {DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE, 2926},
+    {DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, 4983},
 };
 
 bool IsOneOf(tagValueEnum eFamily, std::initializer_list<tagValueEnum> families) {

@@ -1,6 +1,7 @@
 #include "UniversalWorkflow.h"
 #include "UniversalWorkflowSheetsObserver.h"
 #include "UniversalWorkflowStateSource.h"
+#include "UniversalWorkflowPolicySource.h"
 #include "UniversalWorkflowPrinterNameSource.h"
 
 #include <vector>
@@ -357,6 +358,9 @@ void UniversalWorkflow::InstantiateDatamodelFromSources(DM::DataModelModeEnum eD
 void UniversalWorkflow::AddPrinterNameSource(std::vector<DataSource*>& rvpoSources) {
   if (!m_apoPrinterNameSource) m_apoPrinterNameSource = std::make_unique<UniversalWorkflowPrinterNameSource>(m_csPrinterName);
   rvpoSources.push_back(m_apoPrinterNameSource.get());
+  if (m_fModelsServeJobSettings) return;
+  if (!m_apoPolicySource) m_apoPolicySource = std::make_unique<UniversalWorkflowPolicySource>(*this);
+  rvpoSources.push_back(m_apoPolicySource.get());
 }
 
 CXString UniversalWorkflow::DataFilesRootPath() {

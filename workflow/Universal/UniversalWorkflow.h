@@ -26,6 +26,7 @@ class ProductData;
 class ProductStringLoader;
 class DataSource;
 class UIManager;
+class UniversalWorkflowPolicySource;
 class UniversalWorkflowPrinterNameSource;
 class UniversalWorkflowSheetsObserver;
 class UniversalWorkflowStateSource;
@@ -88,6 +89,10 @@ class UniversalWorkflow : public WorkflowBase {
   bool ApplyCommonFeatureConfiguration(LONG lFeature) override;
   bool ApplyEnforcedCommonFeatureSettings();
   LONG EnforcedCommonFeatureValue(LONG lFeature) override;
+  // The options the configuration enforces (its "EnforcedSetting" entries
+  // of one feature and one value), feature and value, the last entry of a
+  // feature holding; empty when none can be read.
+  std::vector<std::pair<LONG, LONG>> EnforcedCommonFeatureValues();
 
   // ---- the operations the plug-ins' WorkflowObject forwards ----
   bool UpdatePublicAndPrivateDevmodeWithDataModelData() override;
@@ -202,7 +207,9 @@ class UniversalWorkflow : public WorkflowBase {
   // without one, the rules of the printer's product constraint file join.
   // The printer's stored installed options join after them all.
   void AddDeviceDataSource(std::vector<DataSource*>& rvpoSources, DataModelManager* poStateModel);
-  // Appends the source of the printer's name.
+  // Appends the source of the printer's name, and (but to the models of a
+  // job's settings, which hold what the DEVMODE asks so that what the policy
+  // refuses of it can be told) the administrator's enforced settings.
   void AddPrinterNameSource(std::vector<DataSource*>& rvpoSources);
   HRESULT HandlePropertySheets(struct _PROPSHEETUI_INFO* pPSUIInfo, bool fDocument);
   // Puts the model (with its state source) aside for the pages of an
@@ -221,6 +228,7 @@ class UniversalWorkflow : public WorkflowBase {
   CXString m_csPrinterName;
   // Gives every whole model the printer's name; made with the first one.
   std::unique_ptr<UniversalWorkflowPrinterNameSource> m_apoPrinterNameSource;
+  std::unique_ptr<UniversalWorkflowPolicySource> m_apoPolicySource;
   DWORD m_dwPropertySheetType = PST_NONE;
   std::unique_ptr<ProductData> m_apoProductData;
   std::unique_ptr<ProductStringLoader> m_apoProductStringLoader;

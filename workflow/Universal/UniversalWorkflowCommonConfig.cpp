@@ -1,5 +1,7 @@
 // The administrator's common feature configuration applied to the universal
 // workflow's model.
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "BooleanFeatureRef.h"
@@ -102,17 +104,33 @@ bool UniversalWorkflow::ConfiguredSettings(std::vector<ConfigSettingEntry>& rvEn
   }
 }
 
-LONG UniversalWorkflow::EnforcedCommonFeatureValue(LONG lFeature) {
+std::vector<std::pair<LONG, LONG>> UniversalWorkflow::EnforcedCommonFeatureValues() {
+  std::vector<std::pair<LONG, LONG>> vEnforced;
   std::vector<ConfigSettingEntry> vEntries;
-  if (!ConfiguredSettings(vEntries)) return 0;
-  LONG lEnforced = 0;
-  // The last entry of the feature holds, as it does in the model.
-  for (const ConfigSettingEntry& kroEntry : vEntries)
-    if (kroEntry.m_iEnforcement == kiEnforcedSetting && kroEntry.m_iValueKind == 2 && kroEntry.m_fNested == 0 &&
-        kroEntry.m_csPath.IsEmpty() && static_cast<LONG>(kroEntry.m_eFeature) == lFeature &&
-        kroEntry.m_eValue != DM::VAL_UNSPECIFIED)
-      lEnforced = static_cast<LONG>(kroEntry.m_eValue);
-  return lEnforced;
+  if (!ConfiguredSettings(vEntries)) return vEnforced;
+  // The last entry of the feature holds, as it does in the model. A value
+  // the model's dictionary does not know (a configuration's "any") is no
+  // option a job could hold.
+  for (const ConfigSettingEntry& kroEntry : vEntries) {
+    if (kroEntry.m_iEnforcement != kiEnforcedSetting || kroEntry.m_iValueKind != 2 ||
+        kroEntry.m_fNested != 0 || !kroEntry.m_csPath.IsEmpty() || kroEntry.m_eValue == DM::VAL_UNSPECIFIED ||
+        !ValueId::DoesValueIdExist(kroEntry.m_eValue))
+      continue;
+    const LONG klFeature = static_cast<LONG>(kroEntry.m_eFeature);
+    const auto it = std::find_if(vEnforced.begin(), vEnforced.end(),
+                                 [&](const std::pair<LONG, LONG>& kr) { return kr.first == klFeature; });
+    if (it != vEnforced.end())
+      it->second = static_cast<LONG>(kroEntry.m_eValue);
+    else
+      vEnforced.emplace_back(klFeature, static_cast<LONG>(kroEntry.m_eValue));
+  }
+  return vEnforced;
+}
+
+LONG UniversalWorkflow::EnforcedCommonFeatureValue(LONG lFeature) {
+  for (const auto& [klFeature, klValue] : EnforcedCommonFeatureValues())
+    if (klFeature == lFeature) return klValue;
+  return 0;
 }
 
 bool UniversalWorkflow::ApplyConfiguredSettings(LONG lFeature, bool fOnlyEnforced) {

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Devmode.h"
@@ -92,6 +94,23 @@ class AdministratorPolicyTest : public ::testing::Test {
     vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
     return ordantest::RunProgramApart("/usr/bin/env", vArgs, krRoot.parent_path().string(),
                                       krRoot.parent_path().string());
+  }
+  // The sheets' walk (sheetwalk) as an account of no rights drives it on a
+  // printer of the root; its output folder (its DEVMODEs beside "walk.tsv").
+  static fs::path WalkTheSheets(const fs::path& krRoot, const char* pszAccount, const char* pszPrinter,
+                                const std::string& krstrCases, bool fGerman = false) {
+    const fs::path kWalk = krRoot.parent_path() / "walk";
+    std::error_code ec;
+    fs::remove_all(kWalk, ec);
+    fs::create_directories(kWalk);
+    std::ofstream(kWalk / "cases.tsv") << krstrCases;
+    std::vector<std::string> vArgs{krRoot.string(), pszPrinter, (kWalk / "cases.tsv").string(),
+                                   (kWalk / "out").string()};
+    if (fGerman) vArgs.emplace_back("--german");
+    const Outcome ko = Run(krRoot, {std::string("ORDAN_ACCOUNT=") + pszAccount, "ORDAN_ADMINISTRATOR=0"},
+                           "sheetwalk", vArgs);
+    EXPECT_EQ(ko.iStatus, 0) << ko.strErr;
+    return kWalk / "out";
   }
   // printjob as nils, a plain user; the job's file, when it printed, in rstrJob.
   static Outcome NilsPrints(const fs::path& krRoot, const char* pszPrinter, std::vector<std::string> vOptions,
@@ -359,67 +378,171 @@ TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
   }
 }
 
-// The sheets as the plain user drives them (sheetwalk, the dialog robot's
-// window messages) on each printer, and the DEVMODE they hand back printed:
-// under the administrator's policy the untouched sheet's DEVMODE prints the
-// enforced colour and sides, and one whose sides were picked otherwise is
-// refused in the enforced setting's words; for lena, whom the device
-// restricts, a colour DEVMODE of her sheet is refused in the restriction's.
-TEST_F(AdministratorPolicyTest, WhatTheSheetsHandBackPrintsThePolicyOrIsRefusedInWords) {
+// What sheetwalk (the dialog robot's window messages) wrote of a walk: its
+// lines, each cut at its tabs.
+std::vector<std::vector<std::string>> WalkLines(const fs::path& krFile) {
+  std::vector<std::vector<std::string>> v;
+  for (const std::string& krLine : mainjobfiles::Lines(ReadAll(krFile))) {
+    std::vector<std::string> vFields;
+    size_t i = 0;
+    for (size_t iTab; (iTab = krLine.find('\t', i)) != std::string::npos; i = iTab + 1)
+      vFields.push_back(krLine.substr(i, iTab - i));
+    vFields.push_back(krLine.substr(i));
+    v.push_back(std::move(vFields));
+  }
+  return v;
+}
+
+// The page of the colour list (its id 90) on each printer's document sheet.
+int ColourPageOf(const char* pszPrinter) {
+  return std::string(pszPrinter) == "Ordan Universal PostScript" ? 2 : 3;
+}
+
+// An enforced colour and two-sided setting, as the plain user meets it on
+// the document sheet of every printer (the sheet driven by sheetwalk, the
+// dialog robot's window messages): the two-sided list (its id 460) and the
+// colour list are greyed on the enforced values, each beside a padlock whose
+// tip gives the reason in the user's language; a pick of another value is
+// refused, and every DEVMODE the sheet hands back (also on an application's
+// DEVMODE that asked colour and one side) asks the enforced values in its
+// public fields (dmColor 1, dmDuplex 3) and prints them. An enforced
+// default stays a choice the sheet takes and the job prints.
+TEST_F(AdministratorPolicyTest, TheSheetsShowAnEnforcedSettingLockedAndHandBackWhatPrints) {
   const fs::path kEnforced = PolicyRoot("sheets", {{"Color", "Monochrome", "EnforcedSetting"},
                                                    {"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}});
-  const fs::path kRestricted = PolicyRoot("sheets-restricted", {});
-  // The Paper/Output page's two-sided list (its first entry One-Sided) and
-  // the Color page's colour list (its first entry Color).
-  const std::string kstrCases =
-      "untouched\tdocument\t-\tok\n"
-      "one-sided\tdocument\t-\tok\tpage 0\tpick 460 0\n"
-      "colour\tdocument\t-\tok\tpage 3\tpick 90 0\n";
-  for (const char* pszPrinter : {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS"}) {
-    const struct {
-      const fs::path* kpRoot;
-      const char* pszAccount;
-    } kaWalks[] = {{&kEnforced, "nils"}, {&kRestricted, "lena"}};
-    for (const auto& krWalk : kaWalks) {
-      const fs::path& krRoot = *krWalk.kpRoot;
-      const char* const pszAccount = krWalk.pszAccount;
-      SCOPED_TRACE(std::string(pszPrinter) + " as " + pszAccount);
-      const fs::path kWalk = krRoot.parent_path() / "walk";
-      std::error_code ec;
-      fs::remove_all(kWalk, ec);
-      fs::create_directories(kWalk);
-      std::ofstream(kWalk / "cases.tsv") << kstrCases;
-      const Outcome koWalk =
-          Run(krRoot, {std::string("ORDAN_ACCOUNT=") + pszAccount, "ORDAN_ADMINISTRATOR=0"}, "sheetwalk",
-              {krRoot.string(), pszPrinter, (kWalk / "cases.tsv").string(), (kWalk / "out").string()});
-      ASSERT_EQ(koWalk.iStatus, 0) << koWalk.strErr;
-      const auto Print = [&](const char* pszCase, std::string& rstrJob) {
-        return NilsPrints(krRoot, pszPrinter, {"--devmode", (kWalk / "out" / (std::string(pszCase) + ".devmode")).string()},
-                          rstrJob, pszAccount);
+  const fs::path kDefault =
+      PolicyRoot("sheets-default", {{"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedDefault"}});
+  // The reason names the value as the list beside it shows it.
+  const std::string kstrSides = "Enforced by the administrator for every job: Two-Sided, Flip on Short Edge";
+  const std::string kstrColour = "Enforced by the administrator for every job: Black and white";
+  for (const char* pszPrinter : kaszPrinters) {
+    SCOPED_TRACE(pszPrinter);
+    const std::string kstrPage = std::to_string(ColourPageOf(pszPrinter));
+    // An application's DEVMODE that asks colour and one side, made where
+    // nothing is enforced.
+    const fs::path kAsked = kEnforced.parent_path() / "asked.devmode";
+    std::string strJob;
+    const Outcome koAsked = NilsPrints(
+        kDefault, pszPrinter,
+        {"-o", "color-effects-type=color", "--sides", "one-sided", "--save-devmode", kAsked.string()},
+        strJob);
+    ASSERT_EQ(koAsked.iStatus, 0) << koAsked.strErr;
+    // The two-sided list's first entry is One-Sided, the colour list's Color.
+    const fs::path kOut = WalkTheSheets(kEnforced, "nils", pszPrinter,
+                                        "untouched\tdocument\t-\tok\n"
+                                        "one-sided\tdocument\t-\tok\tpage 0\tpick 460 0\n"
+                                        "colour\tdocument\t-\tok\tpage " +
+                                            kstrPage +
+                                            "\tpick 90 0\n"
+                                            "asked\tdocument\t" +
+                                            kAsked.string() + "\tok\n");
+    const std::vector<std::vector<std::string>> kvLines = WalkLines(kOut / "walk.tsv");
+    for (const char* pszCase : {"untouched", "one-sided", "colour", "asked"}) {
+      SCOPED_TRACE(pszCase);
+      // The control's line (page, id): greyed on the enforced value; the
+      // page's padlock tip: the reason.
+      const auto Control = [&](const std::string& krstrPage,
+                               const char* pszId) -> const std::vector<std::string>* {
+        for (const std::vector<std::string>& kr : kvLines)
+          if (kr.size() >= 10 && kr[0] == "control" && kr[1] == pszCase && kr[2] == krstrPage &&
+              kr[4] == pszId)
+            return &kr;
+        return nullptr;
       };
-      std::string strJob;
-      if (std::string(pszAccount) == "nils") {
-        const Outcome koUntouched = Print("untouched", strJob);
-        ASSERT_EQ(koUntouched.iStatus, 0) << koUntouched.strErr;
-        EXPECT_NE(strJob.find("/ProcessColorModel /DeviceGray"), std::string::npos);
-        EXPECT_NE(strJob.find("/Duplex true /Tumble true"), std::string::npos);
-        const Outcome koOneSided = Print("one-sided", strJob);
-        EXPECT_NE(koOneSided.iStatus, 0);
-        EXPECT_NE(koOneSided.strErr.find(": sides: 'one-sided' is restricted for this user (" + std::string(pszPrinter) +
-                                         ": Enforced by the administrator for every job: two-sided-short-edge)\n"),
-                  std::string::npos)
-            << koOneSided.strErr;
-        EXPECT_TRUE(strJob.empty());
-      } else {
-        const Outcome koColour = Print("colour", strJob);
-        EXPECT_NE(koColour.iStatus, 0);
-        EXPECT_NE(koColour.strErr.find(": color-effects-type: 'color' is restricted for this user (" +
-                                       std::string(pszPrinter) + ": Restricted values: color)\n"),
-                  std::string::npos)
-            << koColour.strErr;
-        EXPECT_TRUE(strJob.empty());
-      }
+      const auto Tipped = [&](const std::string& krstrPage, const std::string& krstrTip) {
+        for (const std::vector<std::string>& kr : kvLines)
+          if (kr.size() == 6 && kr[0] == "tip" && kr[1] == pszCase && kr[2] == krstrPage && kr[5] == krstrTip)
+            return true;
+        return false;
+      };
+      const std::vector<std::string>* kpSides = Control("0", "460");
+      ASSERT_NE(kpSides, nullptr);
+      EXPECT_EQ((*kpSides)[6], "0");
+      EXPECT_EQ((*kpSides)[8], "Two-Sided, Flip on Short Edge");
+      EXPECT_TRUE(Tipped("0", kstrSides));
+      const std::vector<std::string>* kpColour = Control(kstrPage, "90");
+      ASSERT_NE(kpColour, nullptr);
+      EXPECT_EQ((*kpColour)[6], "0");
+      EXPECT_EQ((*kpColour)[8], "Black and white");
+      EXPECT_TRUE(Tipped(kstrPage, kstrColour));
+      const std::vector<BYTE> kvDevmode = [&] {
+        const std::string kstr = ReadAll(kOut / (std::string(pszCase) + ".devmode"));
+        return std::vector<BYTE>(kstr.begin(), kstr.end());
+      }();
+      ASSERT_GE(kvDevmode.size(), sizeof(DEVMODEW));
+      const auto* kpDevmode = reinterpret_cast<const DEVMODEW*>(kvDevmode.data());
+      EXPECT_EQ(kpDevmode->dmColor, 1);   // monochrome
+      EXPECT_EQ(kpDevmode->dmDuplex, 3);  // two-sided, short edge
+      const Outcome ko =
+          NilsPrints(kEnforced, pszPrinter,
+                     {"--devmode", (kOut / (std::string(pszCase) + ".devmode")).string()}, strJob);
+      ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
+      EXPECT_EQ(ko.strErr.find("restricted"), std::string::npos) << ko.strErr;
+      EXPECT_NE(strJob.find("/ProcessColorModel /DeviceGray"), std::string::npos);
+      EXPECT_NE(strJob.find("/Duplex true /Tumble true"), std::string::npos);
     }
+    const auto Refused = [&](const char* pszCase, const std::string& krstrAction) {
+      return std::find(kvLines.begin(), kvLines.end(),
+                       std::vector<std::string>{"refused", pszCase, krstrAction}) != kvLines.end();
+    };
+    EXPECT_TRUE(Refused("one-sided", "pick 460 0"));
+    EXPECT_TRUE(Refused("colour", "pick 90 0"));
+
+    // The enforced default: the list is the user's, its pick printed.
+    const fs::path kFree = WalkTheSheets(kDefault, "nils", pszPrinter,
+                                         "untouched\tdocument\t-\tok\n"
+                                         "one-sided\tdocument\t-\tok\tpage 0\tpick 460 0\n");
+    const std::vector<std::vector<std::string>> kvFree = WalkLines(kFree / "walk.tsv");
+    for (const std::vector<std::string>& kr : kvFree) {
+      if (kr.size() >= 10 && kr[0] == "control" && kr[2] == "0" && kr[4] == "460") {
+        EXPECT_EQ(kr[6], "1") << kr[1];
+        EXPECT_EQ(kr[8], kr[1] == "untouched" ? "Two-Sided, Flip on Short Edge" : "One-Sided");
+      }
+      EXPECT_FALSE(kr.size() == 6 && kr[0] == "tip" && kr[5].find("Enforced") != std::string::npos) << kr[5];
+      EXPECT_NE(kr[0], "refused") << kr[1];
+    }
+    for (const auto& [kpszCase, kpszDuplex] :
+         {std::pair{"untouched", "/Duplex true /Tumble true"}, std::pair{"one-sided", "/Duplex false"}}) {
+      const Outcome ko =
+          NilsPrints(kDefault, pszPrinter,
+                     {"--devmode", (kFree / (std::string(kpszCase) + ".devmode")).string()}, strJob);
+      ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
+      EXPECT_NE(strJob.find(kpszDuplex), std::string::npos) << kpszCase;
+    }
+  }
+  // The reason in the user's language.
+  const fs::path kGerman =
+      WalkTheSheets(kEnforced, "nils", kaszPrinters[0], "untouched\tdocument\t-\tok\n", true);
+  const std::vector<std::vector<std::string>> kvGerman = WalkLines(kGerman / "walk.tsv");
+  for (const char* pszTip :
+       {"Vom Administrator für jeden Auftrag festgelegt: Beidseitig, an kurzer Kante wenden",
+        "Vom Administrator für jeden Auftrag festgelegt: Schwarzweiß"})
+    EXPECT_NE(std::find_if(kvGerman.begin(), kvGerman.end(),
+                           [&](const std::vector<std::string>& kr) {
+                             return kr.size() == 6 && kr[0] == "tip" && kr[5] == pszTip;
+                           }),
+              kvGerman.end())
+        << pszTip;
+}
+
+// For lena, whom the device restricts, the colour DEVMODE her sheet hands
+// back (sheetwalk, the dialog robot's window messages) is refused in the
+// restriction's words.
+TEST_F(AdministratorPolicyTest, WhatTheSheetsHandBackPrintsThePolicyOrIsRefusedInWords) {
+  const fs::path kRestricted = PolicyRoot("sheets-restricted", {});
+  for (const char* pszPrinter : {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS"}) {
+    SCOPED_TRACE(pszPrinter);
+    const fs::path kOut =
+        WalkTheSheets(kRestricted, "lena", pszPrinter, "colour\tdocument\t-\tok\tpage 3\tpick 90 0\n");
+    std::string strJob;
+    const Outcome koColour = NilsPrints(kRestricted, pszPrinter,
+                                        {"--devmode", (kOut / "colour.devmode").string()}, strJob, "lena");
+    EXPECT_NE(koColour.iStatus, 0);
+    EXPECT_NE(koColour.strErr.find(": color-effects-type: 'color' is restricted for this user (" +
+                                   std::string(pszPrinter) + ": Restricted values: color)\n"),
+              std::string::npos)
+        << koColour.strErr;
+    EXPECT_TRUE(strJob.empty());
   }
 }
 

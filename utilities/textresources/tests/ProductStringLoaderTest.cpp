@@ -166,6 +166,27 @@ TEST_F(ProductStringLoaderTest, TheEnglishLibraryNamesEveryPaperTrayAndTheAutoma
   }
 }
 
+// The sides and black and white are named as the sheets' lists show them,
+// never by their keywords: the reason beside a setting the administrator
+// holds names its value so.
+TEST_F(ProductStringLoaderTest, TheEnglishLibraryNamesTheSidesAndBlackAndWhiteAsTheSheetsDo) {
+  ASSERT_TRUE(TextResourceLoader::Initialize(
+      CXString(plat::ToWindowsPath(BuiltBinFolder() + "/Ordan/Language Data/V5.0/en-us/textpack.dll").c_str()), true));
+  const std::vector<std::tuple<const char16_t*, int32_t, std::u16string>> vecCases = {
+      {u"Tarvos", DataModelIds::VAL_SIDES_ONE_SIDED, u"One-Sided"},
+      {u"Pellor", DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE, u"Two-Sided, Flip on Long Edge"},
+      {u"Tarvos", DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE, u"Two-Sided, Flip on Short Edge"},
+      {u"Pellor", DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, u"Black and white"},
+      {u"Tarvos", DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, u"Black and white"},
+  };
+  for (const auto& c : vecCases) {
+    CheckReports oReports;
+    EXPECT_EQ(ValueText(std::get<0>(c), std::get<1>(c)), std::get<2>(c))
+        << Narrow(CXString(std::get<0>(c))) << " " << std::get<1>(c);
+    EXPECT_EQ(oReports.Count(), 0) << std::get<1>(c);
+  }
+}
+
 TEST_F(ProductStringLoaderTest, BlackMappingWithoutAStringIsReportedTwice) {
   CheckReports oReports;
   EXPECT_EQ(ValueText(u"Pellor", DataModelIds::VAL_NEUTRAL_GRAY_PURE_BLK), u"");
