@@ -227,6 +227,7 @@ std::string RegistryHive::FileOf(Kind kind, const std::u16string& name) {
 }
 
 LONG RegistryHive::Machine(std::shared_ptr<RegistryHive>* hive) {
+  PutBackEndedImportsAtOpen();
   // Asked for by nearly every call: the hive of the current root is kept
   // apart, without a path to build and look up.
   const uint64_t generation = plat::PlatformRoot::Generation();
@@ -250,6 +251,7 @@ LONG RegistryHive::Machine(std::shared_ptr<RegistryHive>* hive) {
 
 LONG RegistryHive::User(const std::u16string& name, bool create, std::shared_ptr<RegistryHive>* hive) {
   if (!IsValidUserHiveName(name)) return ERROR_FILE_NOT_FOUND;
+  PutBackEndedImportsAtOpen();
   // Hive files are named in capitals: one file per name whatever its case.
   std::u16string canonical;
   for (char16_t c : name) canonical.push_back(RegistryName::Upper(c));
