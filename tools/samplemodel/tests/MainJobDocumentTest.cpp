@@ -408,34 +408,40 @@ TEST_F(MainJobDocumentTest, TheWatermarkIsGreyAroundThePageCentre) {
     EXPECT_GT(kro.Count(kro.iWidth / 4, kro.iHeight / 4, 3 * kro.iWidth / 4, 3 * kro.iHeight / 4, true), 200u);
 }
 
-// A new account's job that asks for a watermark while her application data
-// folder's disk is full (her watermark file cannot be made): it prints the
-// watermark and exits 0, or fails in one line of printjob's and prints
-// nothing; it never exits 0 without the watermark it was asked for.
-TEST_F(MainJobDocumentTest, AJobWhoseWatermarkCannotBeSetUpOnAFullDiskFailsInOneLine) {
-  const fs::path kRoaming = Folder() / "root" / "drive_c" / "Users" / "wilma" / "AppData" / "Roaming";
-  std::optional<ordantest::TestDisk> oDisk(ordantest::TestDisk::Small(kRoaming.string(), 64 << 10));
-  ASSERT_TRUE(oDisk->Made()) << oDisk->Why();
-  oDisk->Fill();
-  const fs::path kScratch = Folder() / "full-watermark";
-  fs::create_directories(kScratch);
-  setenv("ORDAN_ACCOUNT", "wilma", 1);
-  setenv("ORDAN_ADMINISTRATOR", "0", 1);
-  const Outcome koRun = PrintJob({"--watermark", "1"});
-  unsetenv("ORDAN_ACCOUNT");
-  unsetenv("ORDAN_ADMINISTRATOR");
-  oDisk.reset();
-  std::error_code ec;
-  fs::remove_all(Folder() / "root" / "drive_c" / "Users" / "wilma", ec);
-  if (koRun.iStatus == 0) {
-    EXPECT_NE(ReadAll(JobFile()).find("%%Ordan Text Watermark"), std::string::npos)
-        << "the job exited 0 without its watermark: " << koRun.strErr;
-    return;
+// A new account's job that asks for a watermark while a folder of hers that
+// the watermark needs is on a full disk (her application data, where her
+// watermark file is made; her Temp folder, where the mark is drawn): it
+// prints the watermark and exits 0, or fails in one line of printjob's and
+// prints nothing; it never exits 0 without the watermark it was asked for.
+TEST_F(MainJobDocumentTest, AJobWhoseWatermarkCannotBeMadeOnAFullDiskFailsInOneLine) {
+  const struct {
+    const char* pszAccount;
+    const char* pszFolder;
+  } kaCases[] = {{"wilma", "AppData/Roaming"}, {"wanda", "AppData/Local/Temp"}};
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszFolder);
+    const fs::path kUser = Folder() / "root" / "drive_c" / "Users" / krCase.pszAccount;
+    std::optional<ordantest::TestDisk> oDisk(ordantest::TestDisk::Small((kUser / krCase.pszFolder).string(), 64 << 10));
+    ASSERT_TRUE(oDisk->Made()) << oDisk->Why();
+    oDisk->Fill();
+    setenv("ORDAN_ACCOUNT", krCase.pszAccount, 1);
+    setenv("ORDAN_ADMINISTRATOR", "0", 1);
+    const Outcome koRun = PrintJob({"--watermark", "1"});
+    unsetenv("ORDAN_ACCOUNT");
+    unsetenv("ORDAN_ADMINISTRATOR");
+    oDisk.reset();
+    std::error_code ec;
+    fs::remove_all(kUser, ec);
+    if (koRun.iStatus == 0) {
+      EXPECT_NE(ReadAll(JobFile()).find("%%Ordan Text Watermark"), std::string::npos)
+          << "the job exited 0 without its watermark: " << koRun.strErr;
+      continue;
+    }
+    EXPECT_EQ(koRun.iStatus, 1) << koRun.strErr;
+    EXPECT_EQ(std::count(koRun.strErr.begin(), koRun.strErr.end(), '\n'), 1) << koRun.strErr;
+    EXPECT_EQ(koRun.strErr.rfind("printjob: ", 0), 0u) << koRun.strErr;
+    EXPECT_FALSE(fs::exists(JobFile()));
   }
-  EXPECT_EQ(koRun.iStatus, 1) << koRun.strErr;
-  EXPECT_EQ(std::count(koRun.strErr.begin(), koRun.strErr.end(), '\n'), 1) << koRun.strErr;
-  EXPECT_EQ(koRun.strErr.rfind("printjob: ", 0), 0u) << koRun.strErr;
-  EXPECT_FALSE(fs::exists(JobFile()));
 }
 
 // The user's watermark file of every account of the root with the third
