@@ -21,6 +21,7 @@
 #include "MessageText.h"
 #include "PlatformRoot.h"
 #include "Registry.h"
+#include "RegistryHive.h"
 #include "RegistryName.h"
 
 namespace platreg {
@@ -810,21 +811,22 @@ int HoldUndo(const std::string& text, std::string* file) {
 
 }  // namespace
 
-void PutBackEndedImportsAtOpen() {
+void PutBackEndedImportsAtOpen(uint64_t generation) {
   // Once per root in a process; the put-back's own calls (it writes through
   // the registry calls) and other threads' wait for it, so that no call of
   // the process reads a part of an import that ended.
   static std::atomic<uint64_t> s_settled{~0ull};
   static std::mutex s_settling;
   thread_local bool t_settling = false;
-  const uint64_t kGeneration = plat::PlatformRoot::Generation();
-  if (t_settling || s_settled.load(std::memory_order_acquire) == kGeneration) return;
+  if (t_settling || s_settled.load(std::memory_order_acquire) == generation) return;
   std::lock_guard<std::mutex> lock(s_settling);
-  if (s_settled.load(std::memory_order_relaxed) == kGeneration) return;
-  t_settling = true;
+  if (s_settled.load(std::memory_order_relaxed) == generation) return;
+  struct Settling {
+    Settling() { t_settling = true; }
+    ~Settling() { t_settling = false; }
+  } settling;
   PutBackEndedImports();
-  t_settling = false;
-  s_settled.store(kGeneration, std::memory_order_release);
+  s_settled.store(generation, std::memory_order_release);
 }
 
 LONG RegFile::Apply(const std::vector<Section>& sections, std::string* error) {
