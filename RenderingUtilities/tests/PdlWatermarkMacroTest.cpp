@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <new>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -444,6 +445,25 @@ TEST_F(Gen5xGenerateWmPdlTest, TheMacroFileIsMadeNewAndPrivateNeverOverAFileOrLi
     std::filesystem::remove(kHost);
     std::filesystem::remove(kTarget);
   }
+}
+
+// Memory that runs out while the macro file is drawn (an exception out of
+// the drawing) takes the file with it: none stays in the user's Temp folder.
+TEST_F(Gen5xGenerateWmPdlTest, AMacroFileGoesWhenMemoryRunsOutWhileItIsDrawn) {
+  struct SeamScope {
+    ~SeamScope() { drawkittest::SetWatermarkMacroFileForTesting(u"", nullptr); }
+  } oSeamScope;
+  WCHAR szTemp[MAX_PATH] = {};
+  ASSERT_GT(GetTempPathW(MAX_PATH, szTemp), 0u);
+  const std::u16string kstrName = std::u16string(szTemp) + u"XWMshort.tmp";
+  bool fMade = false;
+  drawkittest::SetWatermarkMacroFileForTesting(kstrName, [&](LPCWSTR) {
+    fMade = true;
+    throw std::bad_alloc();
+  });
+  EXPECT_THROW(Generate(1, 0x0, kiWmPdlPostScript), std::bad_alloc);
+  EXPECT_TRUE(fMade);
+  EXPECT_FALSE(std::filesystem::exists(plat::ToHostPath(kstrName.c_str())));
 }
 
 // A macro file a killed writer left in the user's Temp folder (not written

@@ -234,6 +234,13 @@ PDLMACRO* Gen5xGenerateWmPDL(HDC /*hdc*/, DEVMODEW* pDevmode, LPCWSTR pszPrinter
     DeleteDC(hdcJob);
     return nullptr;
   }
+  // The file goes on every way out, also when memory runs out while it is
+  // drawn (an exception through here): it would stay in the user's Temp
+  // folder until a later watermark found it old.
+  struct MacroFileScope {
+    const CXString& krcsFile;
+    ~MacroFileScope() { DeleteFileW(krcsFile.GetLpcwstr()); }
+  } oMacroFile{csTemp};
   if (MacroFileMadeForTesting()) MacroFileMadeForTesting()(csTemp);
   FILETIME ftNow{};
   GetSystemTimeAsFileTime(&ftNow);

@@ -437,8 +437,15 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
     CancelPrintJob(hPrinter, hdc, kdwJobId);
   } else {
     if (poLanFax != nullptr) poLanFax->DrvDocumentEventHandler_STARTDOCPOST(poServices, hPrinter, khJob, m_pCoreHelper);
-    if (WatermarkVerticalFeature* poWatermark = roWorkflow.GetWatermarkVerticalFeature())
-      poWatermark->DrvDocumentEventHandler_STARTDOCPOST(hPrinter, khJob, m_pCoreHelper);
+    if (WatermarkVerticalFeature* poWatermark = roWorkflow.GetWatermarkVerticalFeature();
+        poWatermark != nullptr && poWatermark->DrvDocumentEventHandler_STARTDOCPOST(hPrinter, khJob, m_pCoreHelper) != 0) {
+      // The watermark it asked for cannot be made: the job ends undelivered
+      // and the document's start fails with the reason.
+      const DWORD kdwWhy = GetLastError();
+      EndRefusedJob();
+      SetLastError(kdwWhy);
+      return DOCUMENTEVENT_FAILURE;
+    }
     // XPS and PDF rendering sides read watermark and fax data from the job data.
     if (pJobDm != nullptr && IsVirtualPdevLanguage(hPrinter)) {
       ClientJobDataVerticalFeature oXpsData(hPrinter, kdwJobId, khJob);

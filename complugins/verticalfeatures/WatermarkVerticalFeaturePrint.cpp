@@ -95,8 +95,9 @@ int WatermarkVerticalFeature::DrvDocumentEventHandler_STARTDOCPOST(HANDLE hPrint
   // The item's bytes are the DEVMODE; a short item is no DEVMODE.
   DEVMODEW* pDevmode = bufDevmode.size() >= sizeof(DEVMODEW) ? reinterpret_cast<DEVMODEW*>(bufDevmode.data()) : nullptr;
   if (pDevmode != nullptr && size_t(pDevmode->dmSize) + pDevmode->dmDriverExtra > bufDevmode.size()) pDevmode = nullptr;
-  CreateWatermark(hPrinter, hDc, pDevmode, pCoreHelper);
-  return 0;
+  // A watermark the job asks for that cannot be made (its file on a full
+  // disk) fails the job: it never prints without it.
+  return FAILED(CreateWatermark(hPrinter, hDc, pDevmode, pCoreHelper)) ? -1 : 0;
 }
 
 DWORD WatermarkVerticalFeature::GetWatermarkOptionBits(const OptionInputs& kro) const {
@@ -285,7 +286,15 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
                                           GetWatermarkINIPath().GetLpcwstr(), m_iWatermarkNumber, 100, dwOptions,
                                           static_cast<int>(m_ullPdlType & 0xFFFFFFFFu), sizeHalftone, bufHalftone,
                                           bufTrc, *poProduct, kfAttributes ? 1 : 0);
-    if (pMacro == nullptr) return E_FAIL;
+    if (pMacro == nullptr) {
+      // Why it could not be made, for the job's one line: the disk it is
+      // drawn on, or memory.
+      const DWORD kdwWhy = GetLastError();
+      SetLastError(kdwWhy == ERROR_DISK_FULL || kdwWhy == ERROR_HANDLE_DISK_FULL || kdwWhy == ERROR_NOT_ENOUGH_MEMORY
+                       ? kdwWhy
+                       : DWORD(ERROR_CAN_NOT_COMPLETE));
+      return E_FAIL;
+    }
     char chOut = 0;
     ExtEscape(static_cast<HDC>(hDc), static_cast<int>(kdwWpMacroEscape), static_cast<int>(pMacro->dwSize),
               reinterpret_cast<LPCSTR>(pMacro), 1, &chOut);

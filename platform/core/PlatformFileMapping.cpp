@@ -1,5 +1,6 @@
 #include "PlatformFileMapping.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,7 +90,15 @@ HANDLE CreateFileMappingW(HANDLE hFile, LPSECURITY_ATTRIBUTES lpFileMappingAttri
   if (cbSize == 0) return fail(ERROR_FILE_INVALID);
   if (cbSize > cbFile) {
     if (!fWritable) return fail(ERROR_NOT_ENOUGH_MEMORY);
-    if (ftruncate(fd, static_cast<off_t>(cbSize)) != 0) return fail(plat::internal::ErrorFromErrno(errno));
+    // The grown part takes its blocks now: a disk without them refuses the
+    // section, where a write into a view of a hole would end the process
+    // (SIGBUS). The file keeps its size then.
+    const int kiError = posix_fallocate(fd, static_cast<off_t>(cbFile), static_cast<off_t>(cbSize - cbFile));
+    if (kiError != 0) {
+      if (ftruncate(fd, static_cast<off_t>(cbFile)) != 0) {
+      }
+      return fail(plat::internal::ErrorFromErrno(kiError));
+    }
   }
   HANDLE h = plat::InsertKernelObject(std::make_shared<FileMapping>(fd, cbSize, fWritable));
   if (h == nullptr) close(fd);

@@ -274,7 +274,14 @@ int CoreDriverGdi::StartDoc(HDC hdc, const DOCINFOW& kroInfo) {
     return SP_ERROR;
   }
   LONG lJobId = LONG(m_apPs->SpoolJobId());
-  Event(hdc, DOCUMENTEVENT_STARTDOCPOST, sizeof(lJobId), &lJobId, 0, nullptr);
+  // A plug-in that cannot start what the job asks (a watermark it cannot
+  // make) fails the start: the job is taken back, its reason kept.
+  if (Event(hdc, DOCUMENTEVENT_STARTDOCPOST, sizeof(lJobId), &lJobId, 0, nullptr) == DOCUMENTEVENT_FAILURE) {
+    const DWORD kdwWhy = GetLastError();
+    m_apPs->AbortDocument();
+    SetLastError(kdwWhy != ERROR_SUCCESS ? kdwWhy : DWORD(ERROR_CANCELLED));
+    return SP_ERROR;
+  }
   return int(lJobId);
 }
 

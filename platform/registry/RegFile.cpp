@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <set>
 
 #include "CodePages.h"
@@ -19,6 +21,7 @@
 #include "MessageText.h"
 #include "PlatformRoot.h"
 #include "Registry.h"
+#include "RegistryHive.h"
 #include "RegistryName.h"
 
 namespace platreg {
@@ -757,15 +760,17 @@ void PutBackEndedImports() {
     for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
     std::vector<RegFile::Section> undo;
     std::string why;
-    bool whole = RegFile::Parse(text.data(), text.size(), &undo, &why);
-    if (whole) {
+    const bool read = RegFile::Parse(text.data(), text.size(), &undo, &why);
+    bool putBack = false;
+    if (read) {
       // What the import changed is put back whoever asks next: as the system.
       const plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
-      whole = WriteSections(undo, &why) == ERROR_SUCCESS;
+      putBack = WriteSections(undo, &why) == ERROR_SUCCESS;
     }
     // One that cannot be read was cut short while it was written, before its
-    // import wrote anything.
-    if (whole || !text.empty()) unlink(file.c_str());
+    // import wrote anything; one that could not all be put back (a full
+    // disk) stays for the next reader to finish.
+    if (putBack || (!read && !text.empty())) unlink(file.c_str());
     close(fd);
   }
 }
@@ -805,6 +810,24 @@ int HoldUndo(const std::string& text, std::string* file) {
 }
 
 }  // namespace
+
+void PutBackEndedImportsAtOpen(uint64_t generation) {
+  // Once per root in a process; the put-back's own calls (it writes through
+  // the registry calls) and other threads' wait for it, so that no call of
+  // the process reads a part of an import that ended.
+  static std::atomic<uint64_t> s_settled{~0ull};
+  static std::mutex s_settling;
+  thread_local bool t_settling = false;
+  if (t_settling || s_settled.load(std::memory_order_acquire) == generation) return;
+  std::lock_guard<std::mutex> lock(s_settling);
+  if (s_settled.load(std::memory_order_relaxed) == generation) return;
+  struct Settling {
+    Settling() { t_settling = true; }
+    ~Settling() { t_settling = false; }
+  } settling;
+  PutBackEndedImports();
+  s_settled.store(generation, std::memory_order_release);
+}
 
 LONG RegFile::Apply(const std::vector<Section>& sections, std::string* error) {
   error->clear();

@@ -230,6 +230,7 @@ LONG RegistryHive::Machine(std::shared_ptr<RegistryHive>* hive) {
   // Asked for by nearly every call: the hive of the current root is kept
   // apart, without a path to build and look up.
   const uint64_t generation = plat::PlatformRoot::Generation();
+  PutBackEndedImportsAtOpen(generation);
   {
     std::lock_guard<std::mutex> lock(g_hivesLock);
     if (g_machine != nullptr && g_machineGeneration == generation && g_hivesGeneration == generation) {
@@ -250,6 +251,7 @@ LONG RegistryHive::Machine(std::shared_ptr<RegistryHive>* hive) {
 
 LONG RegistryHive::User(const std::u16string& name, bool create, std::shared_ptr<RegistryHive>* hive) {
   if (!IsValidUserHiveName(name)) return ERROR_FILE_NOT_FOUND;
+  PutBackEndedImportsAtOpen(plat::PlatformRoot::Generation());
   // Hive files are named in capitals: one file per name whatever its case.
   std::u16string canonical;
   for (char16_t c : name) canonical.push_back(RegistryName::Upper(c));

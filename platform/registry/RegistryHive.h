@@ -50,6 +50,12 @@ class FairLock {
   uint64_t m_next = 0, m_serving = 0;
 };
 
+// What an import that ended part-way (its importer killed) changed is put
+// back before a process's first call reaches a hive of the root: an import
+// is whole or not there for every reader. Once per root (its generation)
+// in a process. (With the registry files.)
+void PutBackEndedImportsAtOpen(uint64_t generation);
+
 class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
  public:
   enum class Kind { Machine, User };

@@ -105,8 +105,10 @@ bool MakeSessionFolder(const std::string& krstrLeaf, const std::u16string& krSid
 // 0700 and ours; the session's folder is the account's own in the model
 // too (no other account's process adds a socket to it, renames or removes
 // it), and one there that is not is never joined.
+std::string BaseFolder() { return plat::HostTempFolder() + "/ordan-ui-" + std::to_string(getuid()); }
+
 std::string MakeFolder() {
-  const std::string kstrBase = plat::HostTempFolder() + "/ordan-ui-" + std::to_string(getuid());
+  const std::string kstrBase = BaseFolder();
   const std::u16string kSid = plat::Identity::Process().Sid();
   char szLeaf[40];
   std::snprintf(szLeaf, sizeof(szLeaf), "%08llx-%08llx",
@@ -425,6 +427,10 @@ void StartServing() {
   if (s.fServing) return;
   s.fServing = true;
   s.oAccount = plat::Identity::Process();
+  // What processes killed before their exit left (a monitor ended by
+  // SIGKILL) goes before this one joins: a leftover is never kept until
+  // a later process of the account happens to end normally.
+  RemoveEndedSessions(BaseFolder());
   s.strFolder = MakeFolder();
   if (s.strFolder.empty()) return;
   const std::string kstrPath = SocketOf(s.strFolder, long(getpid()));

@@ -262,6 +262,37 @@ TEST_F(PlatformHandlesTest, NamedObjectsOnAFullRootFailInsteadOfEndingTheProcess
       << "-1: the process ended; 2: a mutex was made; 3: a section was made; 4: another error; 10: no small disk";
 }
 
+// A writable section that grows its file on a full disk is refused with the
+// disk's reason and leaves the file its size: the grown part was a hole,
+// and the first write into it ended the process (a bus error).
+TEST_F(PlatformHandlesTest, ASectionThatGrowsAFileOnAFullDiskFailsInsteadOfEndingTheProcess) {
+  const int kiOutcome = InChild([&] {
+    const fs::path kFull = m_root / "full";
+    fs::create_directories(kFull);
+    const ordantest::TestDisk koFull = ordantest::TestDisk::Small(kFull.string(), 64 * 1024);
+    if (!koFull.Made()) return 10;
+    fs::create_directories(kFull / "drive_c");
+    std::ofstream(kFull / "drive_c" / "grow.ini", std::ios::binary) << "[1]\r\n";
+    koFull.Fill();
+    plat::PlatformRoot::Set(kFull.string());
+    const HANDLE khFile = CreateFileW(u"C:\\grow.ini", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (khFile == INVALID_HANDLE_VALUE) return 5;
+    SetLastError(0);
+    const HANDLE khSection = CreateFileMappingW(khFile, nullptr, PAGE_READWRITE, 0, 1 << 20, nullptr);
+    if (khSection != nullptr) {
+      auto* p = static_cast<volatile char*>(MapViewOfFile(khSection, FILE_MAP_WRITE, 0, 0, 1 << 20));
+      if (p != nullptr) p[500000] = 1;
+      return 3;
+    }
+    const DWORD kdwError = GetLastError();
+    CloseHandle(khFile);
+    if (fs::file_size(kFull / "drive_c" / "grow.ini") != 5) return 6;
+    return kdwError == ERROR_DISK_FULL ? 0 : 4;
+  });
+  EXPECT_EQ(0, kiOutcome) << "-1: the process ended; 3: a section was made; 4: another error; 5: the file did not "
+                             "open; 6: the file's size changed; 10: no small disk";
+}
+
 TEST_F(PlatformHandlesTest, AFileInUseByAnotherProcessRefusesWritesAndRenames) {
   fs::create_directories(m_c / "Data");
   std::ofstream(m_c / "Data" / "lib.dll") << "LIB";

@@ -885,3 +885,105 @@ TEST_F(RegistryProcesses, AnImportKilledAtARandomPointIsWholeOrNotThere) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr char kReadOut[] = "ORDAN_TEST_REGISTRY_READ_OUT";
+
+// The keys below SOFTWARE\Ordan\Killed and the value "Before" of
+// SOFTWARE\Ordan, as a reader (no import, no export) sees them: "keys N before V".
+std::string WhatAReaderSees() {
+  DWORD keys = 0;
+  HKEY killed = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Killed", 0, KEY_READ, &killed) == ERROR_SUCCESS) {
+    keys = DWORD(SubKeyNames(killed).size());
+    RegCloseKey(killed);
+  }
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  HKEY ordan = nullptr;
+  uint32_t before = 0;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan", 0, KEY_READ, &ordan) == ERROR_SUCCESS) {
+    if (ReadValue(ordan, u"Before", &type, &bytes) == ERROR_SUCCESS && bytes.size() == 4)
+      before = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    RegCloseKey(ordan);
+  }
+  return "keys " + std::to_string(keys) + " before " + std::to_string(before);
+}
+
+}  // namespace
+
+// Runs as a fresh process of the root that only reads (a job): what it sees,
+// into the file kReadOut names.
+TEST(RegistryReader, ReadsWhatAnImportLeft) {
+  const char* out = std::getenv(kReadOut);
+  if (out == nullptr) return;
+  WriteFile(out, WhatAReaderSees());
+}
+
+// A regtool import killed part-way (once it wrote its first key) is not
+// there for the next process that only reads the root, without an import
+// or an export between: the reader finds the registry as it was.
+TEST_F(RegistryProcesses, AnImportKilledPartWayIsNotThereForTheNextReader) {
+  constexpr int kKeys = 400;
+  std::string text = "Windows Registry Editor Version 5.00\r\n";
+  // The value the import changes comes first, the keys after it.
+  text += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan]\r\n\"Before\"=dword:00000002\r\n";
+  for (int k = 0; k < kKeys; ++k)
+    text += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Killed\\K" + std::to_string(k) + "]\r\n\"A\"=dword:00000001\r\n";
+  const std::string file = Root() + "/killed.reg", seen = Root() + "/seen.txt";
+  WriteFile(file, text);
+  char self[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  bool cut = false;
+  // The import may end before the kill reaches it on a fast machine: tried again.
+  for (int round = 0; round < 5 && !cut; ++round) {
+    HKEY ordan = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan");
+    SetValue(ordan, u"Before", REG_DWORD, DwordBytes(1));
+    RegCloseKey(ordan);
+    const LONG kGone = RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Killed");
+    ASSERT_TRUE(kGone == ERROR_SUCCESS || kGone == ERROR_FILE_NOT_FOUND) << kGone;
+    const pid_t child = fork();
+    if (child == 0) {
+      std::string tool = Regtool();
+      setenv("ORDAN_ADMINISTRATOR", "1", 1);
+      char* argv[] = {tool.data(), const_cast<char*>("import"), const_cast<char*>(file.c_str()), nullptr};
+      execv(tool.c_str(), argv);
+      _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    // Killed once its first key is written.
+    const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (HKEY first = nullptr; std::chrono::steady_clock::now() < kEnd;) {
+      if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Killed\\K0", 0, KEY_READ, &first) == ERROR_SUCCESS) {
+        RegCloseKey(first);
+        break;
+      }
+      if (waitpid(child, nullptr, WNOHANG) == child) break;
+      std::this_thread::yield();
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // This process's own view: the part the kill left.
+    const std::string kLeft = WhatAReaderSees();
+    cut = WIFSIGNALED(status) && kLeft != "keys 0 before 1" && kLeft != "keys " + std::to_string(kKeys) + " before 2";
+    if (!cut) continue;
+    std::filesystem::remove(seen);
+    // The reader runs its one test whatever shard this one is.
+    std::vector<std::pair<std::string, std::string>> shards;
+    for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+      if (const char* value = std::getenv(name)) {
+        shards.emplace_back(name, value);
+        unsetenv(name);
+      }
+    const int kRead = RunProgram(self, {"--gtest_filter=RegistryReader.ReadsWhatAnImportLeft"},
+                                 {std::string(kReadOut) + "=" + seen, "ORDAN_ADMINISTRATOR=0"});
+    for (const auto& shard : shards) setenv(shard.first.c_str(), shard.second.c_str(), 1);
+    ASSERT_EQ(0, kRead) << "the reader failed";
+    EXPECT_EQ("keys 0 before 1", ReadFile(seen)) << "the kill left " << kLeft;
+    // And the part is gone for this process too.
+    EXPECT_EQ("keys 0 before 1", WhatAReaderSees());
+  }
+  EXPECT_TRUE(cut) << "no import was killed part-way";
+}

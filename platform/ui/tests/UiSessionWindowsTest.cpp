@@ -102,6 +102,16 @@ TEST(UiSessionWindowsPeer, JoinsAndEnds) {
   FindWindowW(u"OrdanNoSuchClass", nullptr);
 }
 
+// Runs as a process that joins its session and ends normally once the file
+// ORDAN_TEST_SESSION_HOLD names is there (or a test that went away let it wait 120 s).
+TEST(UiSessionWindowsPeer, JoinsAndEndsWhenTold) {
+  const char* pszHold = std::getenv("ORDAN_TEST_SESSION_HOLD");
+  if (pszHold == nullptr) return;
+  EXPECT_FALSE(plat::SessionWindowFolder().empty());
+  const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!std::filesystem::exists(pszHold) && std::chrono::steady_clock::now() < kEnd) Sleep(10);
+}
+
 // Runs as a process joining its session while another process's clean-up
 // removes what it just made: ORDAN_TEST_SESSION_CLEAN is "base" or "leaf"
 // (the account's folder or the session's, with the account's), and how often.
@@ -152,6 +162,74 @@ DWORD RunPeer(const char* pszTest, std::vector<std::pair<std::string, const char
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return dwExit;
+}
+
+// The test program started as a peer (its one test) with the environment
+// entries, not waited for: false when it could not start.
+bool StartPeer(const char* pszTest, std::vector<std::pair<std::string, const char*>> vEnvironment,
+               PROCESS_INFORMATION& rpi) {
+  WCHAR szSelf[1024] = {};
+  const DWORD kcch = GetModuleFileNameW(nullptr, szSelf, 1024);
+  vEnvironment.insert(vEnvironment.end(), kvNoShards.begin(), kvNoShards.end());
+  std::u16string strLine = u"\"" + std::u16string(szSelf, kcch) + u"\" --gtest_filter=UiSessionWindowsPeer.";
+  for (const char* p = pszTest; *p != 0; ++p) strLine.push_back(static_cast<char16_t>(*p));
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  rpi = PROCESS_INFORMATION{};
+  const EnvironmentSet koEnvironment(vEnvironment);
+  return CreateProcessW(nullptr, strLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &rpi) != FALSE;
+}
+
+// The socket the process serves its session's windows through, below the
+// account's folder of the temporary folder, once it is there (60 s at most):
+// empty when it did not come.
+std::string SocketOfPeer(const std::string& krstrTemporary, DWORD dwPid) {
+  const std::string kstrBase = krstrTemporary + "/ordan-ui-" + std::to_string(getuid());
+  const std::string kstrLeaf = std::to_string(dwPid) + ".sock";
+  for (const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       std::chrono::steady_clock::now() < kEnd; Sleep(10)) {
+    std::error_code ec;
+    for (const auto& kr : std::filesystem::directory_iterator(kstrBase, ec))
+      if (std::filesystem::exists(kr.path() / kstrLeaf, ec)) return (kr.path() / kstrLeaf).string();
+  }
+  return std::string();
+}
+
+// A process of the session killed (SIGKILL: no exit handler runs) leaves its
+// socket; the next process that joins clears it as it starts, not only at its
+// own end, and once that one ends nothing of either stays.
+TEST(UiSessionWindowsTest, TheNextProcessToJoinClearsTheSocketOfAKilledOneAndNothingStays) {
+  const ordantest::ScratchFolder koTemporary("session-tmp"), koHold("session-hold");
+  ASSERT_TRUE(koTemporary.Made());
+  ASSERT_TRUE(koHold.Made());
+  const std::string kstrNever = koHold.Path() + "/never", kstrGo = koHold.Path() + "/go";
+  PROCESS_INFORMATION piKilled{}, piNext{};
+  ASSERT_TRUE(StartPeer("JoinsAndEndsWhenTold",
+                        {{"TMPDIR", koTemporary.Path().c_str()}, {"ORDAN_TEST_SESSION_HOLD", kstrNever.c_str()}},
+                        piKilled));
+  const std::string kstrKilled = SocketOfPeer(koTemporary.Path(), GetProcessId(piKilled.hProcess));
+  TerminateProcess(piKilled.hProcess, 1);
+  EXPECT_EQ(WaitForSingleObject(piKilled.hProcess, 60000), WAIT_OBJECT_0);
+  CloseHandle(piKilled.hThread);
+  CloseHandle(piKilled.hProcess);
+  ASSERT_FALSE(kstrKilled.empty()) << "the first process never joined";
+  ASSERT_TRUE(std::filesystem::exists(kstrKilled)) << "the killed process left nothing";
+  ASSERT_TRUE(StartPeer("JoinsAndEndsWhenTold",
+                        {{"TMPDIR", koTemporary.Path().c_str()}, {"ORDAN_TEST_SESSION_HOLD", kstrGo.c_str()}},
+                        piNext));
+  EXPECT_NE(SocketOfPeer(koTemporary.Path(), GetProcessId(piNext.hProcess)), "");
+  EXPECT_FALSE(std::filesystem::exists(kstrKilled)) << "the killed process's socket stayed while the next one ran";
+  std::ofstream(kstrGo) << "go";
+  DWORD dwExit = ~0u;
+  EXPECT_EQ(WaitForSingleObject(piNext.hProcess, 60000), WAIT_OBJECT_0);
+  EXPECT_TRUE(GetExitCodeProcess(piNext.hProcess, &dwExit));
+  EXPECT_EQ(dwExit, 0u);
+  CloseHandle(piNext.hThread);
+  CloseHandle(piNext.hProcess);
+  std::vector<std::string> vLeft;
+  for (const auto& kr : std::filesystem::recursive_directory_iterator(koTemporary.Path()))
+    vLeft.push_back(kr.path().string());
+  EXPECT_EQ(vLeft, std::vector<std::string>{});
 }
 
 // The session's socket and folders go with its last process.

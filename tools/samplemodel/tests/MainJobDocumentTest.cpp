@@ -26,6 +26,7 @@
 #include <random>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -52,6 +53,7 @@
 #include "MainJobFacts.h"
 #include "MessageBoxPresenter.h"
 #include "MainJobFiles.h"
+#include "TestDisks.h"
 #include "PeerProgram.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
@@ -143,6 +145,27 @@ Page ReadPpm(const fs::path& krPath) {
   o.vRgb.assign(kstr.begin() + std::ptrdiff_t(pos + 1), kstr.end());
   return o;
 }
+
+// The variables named as they were, put back when it goes: a test that
+// runs its jobs as another account leaves the suite's environment.
+class EnvironmentScope {
+ public:
+  explicit EnvironmentScope(std::vector<const char*> vNames) {
+    for (const char* pszName : vNames) {
+      const char* pszValue = getenv(pszName);
+      m_v.emplace_back(pszName, pszValue != nullptr ? std::optional<std::string>(pszValue) : std::nullopt);
+    }
+  }
+  EnvironmentScope(const EnvironmentScope&) = delete;
+  EnvironmentScope& operator=(const EnvironmentScope&) = delete;
+  ~EnvironmentScope() {
+    for (const auto& [krName, kroValue] : m_v)
+      kroValue ? setenv(krName.c_str(), kroValue->c_str(), 1) : unsetenv(krName.c_str());
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> m_v;
+};
 
 class MainJobDocumentTest : public ::testing::Test {
  protected:
@@ -404,6 +427,42 @@ TEST_F(MainJobDocumentTest, TheWatermarkIsGreyAroundThePageCentre) {
   ASSERT_EQ(kvPages.size(), 3u);
   for (const Page& kro : kvPages)
     EXPECT_GT(kro.Count(kro.iWidth / 4, kro.iHeight / 4, 3 * kro.iWidth / 4, 3 * kro.iHeight / 4, true), 200u);
+}
+
+// A new account's job that asks for a watermark while a folder of hers that
+// the watermark needs is on a full disk (her application data, where her
+// watermark file is made; her Temp folder, where the mark is drawn): it
+// prints the watermark and exits 0, or fails in one line of printjob's and
+// prints nothing; it never exits 0 without the watermark it was asked for.
+TEST_F(MainJobDocumentTest, AJobWhoseWatermarkCannotBeMadeOnAFullDiskFailsInOneLine) {
+  const struct {
+    const char* pszAccount;
+    const char* pszFolder;
+  } kaCases[] = {{"wilma", "AppData/Roaming"}, {"wanda", "AppData/Local/Temp"}};
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszFolder);
+    const fs::path kUser = Folder() / "root" / "drive_c" / "Users" / krCase.pszAccount;
+    std::optional<ordantest::TestDisk> oDisk(ordantest::TestDisk::Small((kUser / krCase.pszFolder).string(), 64 << 10));
+    ASSERT_TRUE(oDisk->Made()) << oDisk->Why();
+    oDisk->Fill();
+    std::optional<EnvironmentScope> oEnvironment(std::in_place, std::vector<const char*>{"ORDAN_ACCOUNT", "ORDAN_ADMINISTRATOR"});
+    setenv("ORDAN_ACCOUNT", krCase.pszAccount, 1);
+    setenv("ORDAN_ADMINISTRATOR", "0", 1);
+    const Outcome koRun = PrintJob({"--watermark", "1"});
+    oEnvironment.reset();
+    oDisk.reset();
+    std::error_code ec;
+    fs::remove_all(kUser, ec);
+    if (koRun.iStatus == 0) {
+      EXPECT_NE(ReadAll(JobFile()).find("%%Ordan Text Watermark"), std::string::npos)
+          << "the job exited 0 without its watermark: " << koRun.strErr;
+      continue;
+    }
+    EXPECT_EQ(koRun.iStatus, 1) << koRun.strErr;
+    EXPECT_EQ(std::count(koRun.strErr.begin(), koRun.strErr.end(), '\n'), 1) << koRun.strErr;
+    EXPECT_EQ(koRun.strErr.rfind("printjob: ", 0), 0u) << koRun.strErr;
+    EXPECT_FALSE(fs::exists(JobFile()));
+  }
 }
 
 // The user's watermark file of every account of the root with the third
@@ -1912,6 +1971,84 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
   }
   unsetenv("ORDAN_PLATFORM_ROOT");
   EXPECT_GT(cFailed, 0u) << "no limit of the range made the job run out";
+}
+
+// A new account's first job, which makes her profile's folders, her part
+// of the registry and her watermark file, under a limit on its address
+// space at steps through the set-up: it prints with the watermark or fails
+// with 1 in one line of printjob's, never by a signal; what it made is
+// whole or not there (no part of the watermark file), and her next job
+// without the limit prints with her first watermark.
+TEST_F(MainJobDocumentTest, ANewAccountsFirstJobOutOfMemoryLeavesHerSetUpWholeOrNotThere) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
+  const std::string kstrProgram = (ProgramFolder() / "printjob").string();
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  const fs::path kRoot = CopiedRoot("first-use-root");
+  const fs::path kUsers = kRoot / "drive_c" / "Users";
+  const auto fnWatermarkFile = [&](const std::string& krAccount) {
+    return kUsers / krAccount / "AppData" / "Roaming" / "Ordan" / "OdqWmV5.ini";
+  };
+  const EnvironmentScope koEnvironment({"ORDAN_PLATFORM_ROOT", "ORDAN_ADMINISTRATOR", "ORDAN_ACCOUNT"});
+  setenv("ORDAN_PLATFORM_ROOT", kRoot.c_str(), 1);
+  setenv("ORDAN_ADMINISTRATOR", "0", 1);
+  unsetenv("LD_LIBRARY_PATH");
+  // An account's first job without a limit: her watermark file as it is made
+  // whole (the root's font matches kept for the limited jobs too).
+  setenv("ORDAN_ACCOUNT", "whole", 1);
+  const fs::path kWhole = Folder() / "first-use-whole.prn";
+  const Outcome koWhole = Execute(kstrProgram, {"--watermark", "1", "--output", kWhole.string(), kszPrinter, kstrText},
+                                  Folder());
+  ASSERT_EQ(0, koWhole.iStatus) << koWhole.strErr;
+  const std::string kstrWholeFile = ReadAll(fnWatermarkFile("whole"));
+  ASSERT_FALSE(kstrWholeFile.empty());
+  unsigned cFailed = 0;
+  for (unsigned uMiB = 48; uMiB <= 136; uMiB += 8) {
+    const std::string kstrAccount = "first" + std::to_string(uMiB);
+    SCOPED_TRACE(std::to_string(uMiB) + " MiB");
+    setenv("ORDAN_ACCOUNT", kstrAccount.c_str(), 1);
+    const fs::path kLimited = Folder() / ("first-use-" + kstrAccount + ".prn");
+    const Outcome koRun = Execute(
+        "/bin/sh",
+        {"-c",
+         "ulimit -v " + std::to_string(uMiB * 1024) +
+             " && \"$0\" \"$@\"; s=$?; [ $s -gt 128 ] && echo \"ended by signal $((s - 128))\" >&2; exit $s",
+         kstrProgram, "--watermark", "1", "--output", kLimited.string(), kszPrinter, kstrText},
+        Folder());
+    std::vector<std::string> vLines;
+    for (const std::string& krLine : Lines(koRun.strErr))
+      if (krLine.rfind("portkeepd: ", 0) != 0 && !krLine.empty()) vLines.push_back(krLine);
+    // The loader that could not map the program's libraries never ran it;
+    // the C library ends a thread's first use of a thread-local object that
+    // finds no memory (see the test above).
+    const bool kfNotRun =
+        koRun.iStatus == 127 && koRun.strErr.rfind(kstrProgram + ": error while loading shared libraries", 0) == 0;
+    const bool kfTls = koRun.iStatus == 134 &&
+                       koRun.strErr.rfind("Fatal glibc error: failed to register TLS destructor: out of memory\n", 0) == 0;
+    if (koRun.iStatus == 0) {
+      EXPECT_NE(ReadAll(kLimited).find("%%Ordan Text Watermark"), std::string::npos) << "printed without the watermark";
+    } else if (!kfNotRun && !kfTls) {
+      ++cFailed;
+      EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
+      EXPECT_EQ(1u, vLines.size()) << koRun.strErr;
+      EXPECT_TRUE(!vLines.empty() && vLines[0].rfind("printjob: ", 0) == 0) << koRun.strErr;
+    }
+    // Her watermark file whole or not there, and no part of one left.
+    std::error_code ec;
+    if (fs::exists(fnWatermarkFile(kstrAccount), ec)) {
+      EXPECT_EQ(kstrWholeFile, ReadAll(fnWatermarkFile(kstrAccount)));
+    }
+    for (const auto& kr : fs::recursive_directory_iterator(kUsers / kstrAccount, ec)) {
+      EXPECT_EQ(kr.path().string().find(".part"), std::string::npos) << kr.path();
+    }
+    // Her next job, without the limit.
+    const fs::path kNext = Folder() / ("first-use-" + kstrAccount + "-next.prn");
+    const Outcome koNext = Execute(kstrProgram, {"--watermark", "1", "--output", kNext.string(), kszPrinter, kstrText},
+                                   Folder());
+    EXPECT_EQ(0, koNext.iStatus) << koNext.strErr;
+    EXPECT_NE(ReadAll(kNext).find("%%Ordan Text Watermark"), std::string::npos) << koNext.strErr;
+    EXPECT_EQ(kstrWholeFile, ReadAll(fnWatermarkFile(kstrAccount)));
+  }
+  EXPECT_GT(cFailed, 0u) << "no limit of the range made the first job run out";
 }
 
 // A DEVMODE of this driver family made for another model (the universal
