@@ -151,6 +151,12 @@ class OfficePrinterTest : public ::testing::Test {
     return kroRun.iStatus == -1 &&
            kroRun.strErr.rfind("Fatal glibc error: failed to register TLS destructor: out of memory\n", 0) == 0;
   }
+  // Whether the machine holds a record of a silent device.
+  static bool DeviceRecordedSilent() {
+    std::error_code ec;
+    const fs::path kDevices = Folder() / "root" / "spooler" / "devices";
+    return fs::is_directory(kDevices, ec) && !fs::is_empty(kDevices, ec);
+  }
   static void ForgetDeviceSilence() {
     std::error_code ec;
     fs::remove_all(Folder() / "root" / "spooler" / "devices", ec);
@@ -342,6 +348,8 @@ TEST_F(OfficePrinterTest, ALearningShortOfMemoryEndsInOneLineAndNeverBlamesTheDe
 TEST_F(OfficePrinterTest, ASecureJobOfChoicesShortOfMemoryPrintsWholeOrSaysMemoryOnce) {
   if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
   const fs::path kScratch = Folder() / "memory-jobs";
+  // The device answers all along, whatever a test before it silenced.
+  ForgetDeviceSilence();
   const std::vector<std::string> kvEnvironment = {
       "ORDAN_ACCOUNT=alice", "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
       "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
@@ -349,9 +357,6 @@ TEST_F(OfficePrinterTest, ASecureJobOfChoicesShortOfMemoryPrintsWholeOrSaysMemor
   unsigned cSaid = 0;
   for (unsigned uMiB = 64; uMiB <= 176; uMiB += 8) {
     SCOPED_TRACE(std::to_string(uMiB) + " MiB");
-    // Each limit meets the device as a fresh job does: an earlier job that
-    // ran out of memory while it asked may have left it remembered as silent.
-    ForgetDeviceSilence();
     const fs::path kJob = kScratch / ("job-" + std::to_string(uMiB) + ".prn");
     const ordantest::ProgramOutcome koRun = RunLimited(
         uMiB, kvEnvironment,
@@ -363,6 +368,9 @@ TEST_F(OfficePrinterTest, ASecureJobOfChoicesShortOfMemoryPrintsWholeOrSaysMemor
         kScratch);
     bool fNeverRan = false;
     const std::vector<std::string> kvLines = SaidLines(koRun.strErr, fNeverRan);
+    // Each limit meets the device as a fresh job does: memory that ran out
+    // while a job asked it finds nothing of the device.
+    ASSERT_FALSE(DeviceRecordedSilent()) << "recorded silent by a job short of memory:\n" << koRun.strErr;
     if (EndedByTheCLibraryShortOfMemory(koRun)) continue;
     EXPECT_NE(koRun.iStatus, -1) << "ended by a signal: " << koRun.strErr;
     EXPECT_EQ(koRun.strErr.find("An unexpected error occurred"), std::string::npos) << koRun.strErr;
@@ -385,9 +393,37 @@ TEST_F(OfficePrinterTest, ASecureJobOfChoicesShortOfMemoryPrintsWholeOrSaysMemor
   }
   EXPECT_GT(cSaid, 0u) << "no limit of the range made the job run out";
   StopProgramsOfTheRoot();
-  // A job that ran out of memory while it asked the device may have left
-  // the device remembered as silent: the tests after it meet it answering.
+}
+
+// Jobs that run short of memory while they ask the device (which answers
+// all along) find nothing of the device: none records it as silent, and
+// the next job of another account asks it and prints without a word of it
+// not answering. A job short of memory that cannot take the device's
+// answer ends, and says memory.
+TEST_F(OfficePrinterTest, AJobShortOfMemoryWhileItAsksTheDeviceLeavesItAnsweringForEveryAccount) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
+  const fs::path kScratch = Folder() / "memory-asking";
   ForgetDeviceSilence();
+  const std::vector<std::string> kvEnvironment = {
+      "ORDAN_ACCOUNT=mira", "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+      "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+      "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(), "TMPDIR=" + kScratch.string()};
+  for (unsigned uMiB = 104; uMiB <= 160; uMiB += 4) {
+    SCOPED_TRACE(std::to_string(uMiB) + " MiB");
+    const ordantest::ProgramOutcome koRun =
+        RunLimited(uMiB, kvEnvironment,
+                   {"/usr/bin/timeout", "100", BuiltProgram("printjob").string(), "--setting", "color-effects-type=color",
+                    "--output", (kScratch / "job.prn").string(), "Ordan Office C5540 MFP",
+                    ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+                   kScratch);
+    EXPECT_NE(koRun.iStatus, 124) << "the job did not end";
+    ASSERT_FALSE(DeviceRecordedSilent()) << "recorded silent by a job short of memory:\n" << koRun.strErr;
+  }
+  const ordantest::ProgramOutcome koFresh =
+      JobAs("tilde", s_pDevice->PeersEntry(), {"--setting", "color-effects-type=color"}, kScratch / "fresh" / "job.prn");
+  EXPECT_EQ(koFresh.iStatus, 0) << koFresh.strErr;
+  EXPECT_EQ(koFresh.strErr.find("did not answer"), std::string::npos) << koFresh.strErr;
+  StopProgramsOfTheRoot();
 }
 
 // The job-status monitor's status page of the device, as its template
