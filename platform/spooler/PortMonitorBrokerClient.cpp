@@ -530,6 +530,14 @@ DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended)
   // Whether the broker started for this root ended saying it cannot start.
   // One started ahead said nothing: the next, started for this request, says why.
   const auto kCouldNotStart = [this, &socketPath] {
+    // One that ran out of memory as it served said so where nobody reads
+    // it: it is said here, once, and the exchanges answer memory at once
+    // for a while rather than start one broker after another.
+    if (m_startedExit == PortMonitorBrokerServer::kExitNoMemory) {
+      SayOrHold(PortMonitorBrokerServer::kszNoMemory, sizeof PortMonitorBrokerServer::kszNoMemory - 1);
+      NoteCannotStart(socketPath, ERROR_NOT_ENOUGH_MEMORY);
+      return DWORD(ERROR_NOT_ENOUGH_MEMORY);
+    }
     if (m_startedAhead || (m_startedExit != PortMonitorBrokerServer::kExitDiskFull &&
                            m_startedExit != PortMonitorBrokerServer::kExitCannotStart))
       return DWORD(0);

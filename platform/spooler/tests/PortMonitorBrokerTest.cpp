@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -1810,7 +1811,8 @@ TEST(PortMonitorBrokerFrameGreeting, OnlyAPeerHoldingTheKeyIsGreeted) {
 
 // A broker started ahead of any request that the system would not give its
 // threads says nothing, as of any start that failed: the job's own line
-// says what ran out. A broker a request started says it.
+// says what ran out. A broker a request started says it: memory, where the
+// thread had no room for its stack.
 TEST_F(PortMonitorBrokerTest, ABrokerStartedAheadThatTheSystemGivesNoThreadSaysNothing) {
   if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
   const std::string kstrRoot = m_base + "/short-root";
@@ -1830,11 +1832,61 @@ TEST_F(PortMonitorBrokerTest, ABrokerStartedAheadThatTheSystemGivesNoThreadSaysN
       // The loader that could not map the program never ran it.
       if (koRun.strErr.find("error while loading shared libraries") != std::string::npos) continue;
       if (kfAhead) EXPECT_EQ(std::string::npos, koRun.strErr.find("portkeepd:")) << koRun.strErr;
-      if (!kfAhead && koRun.strErr.find("portkeepd: the system would not start another thread") != std::string::npos)
+      if (!kfAhead && koRun.strErr.find("portkeepd: there is not enough memory to go on") != std::string::npos)
         ++cSaidByTheRequested;
     }
   }
   EXPECT_GT(cSaidByTheRequested, 0u) << "no limit of the range kept the broker from its threads";
+}
+
+// A broker run short of memory (its address space limited) that finds no
+// thread for a connection ends in order, in one line that says memory, where
+// it exited 1 with no word; the channel whose connection it could not serve
+// meets a broker that ended, and the next broker serves the request: every
+// request is served, and every key it made is there.
+TEST_F(PortMonitorBrokerProcessTest, ABrokerShortOfMemorySaysSoInOneLineAndTheNextOneServes) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
+  unsigned cEnded = 0;
+  for (unsigned uMiB = 46; uMiB <= 62; uMiB += 4) {
+    SCOPED_TRACE(std::to_string(uMiB) + " MiB");
+    // Run by hand (no starter to end with), it keeps its standard error.
+    ordantest::ProgramOutcome koRun;
+    std::atomic<bool> fEnded{false};
+    std::thread oBroker([&] {
+      koRun = ordantest::RunProgramApart(
+          "/bin/sh",
+          {"-c", "ulimit -v " + std::to_string(uMiB * 1024) + " && exec \"$0\" --root \"$1\"",
+           plat::PortMonitorBrokerClient::ProgramPath(), m_root},
+          m_base, m_base);
+      fEnded = true;
+    });
+    // Until it listens, or has ended at its start.
+    pid_t broker = 0;
+    for (int i = 0; i < 10000 && broker == 0 && !fEnded.load(); ++i)
+      if ((broker = BrokerProcess()) == 0) usleep(1000);
+    const std::u16string kstrKey = u"Short" + std::u16string(1, char16_t(u'0' + uMiB % 10));
+    EXPECT_EQ(Xcv(CreateFor(m_oUser, kstrKey).Build(), m_oUser), 0u);
+    EXPECT_TRUE(Exists(HKEY_USERS, m_oUser.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\" + kstrKey));
+    // The one that served, if not it, is this process's: it ends with the
+    // handler, and the next limit meets none.
+    if (broker != 0) kill(broker, SIGTERM);
+    oBroker.join();
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    plat::PortMonitorBroker::Install();
+    if (koRun.strErr.find("error while loading shared libraries") != std::string::npos) continue;
+    EXPECT_NE(koRun.iStatus, -1) << "ended by a signal: " << koRun.strErr;
+    if (koRun.iStatus == 0) {
+      EXPECT_EQ(koRun.strErr, "");
+      continue;
+    }
+    // Ended as it served, or at its start (the program's own line).
+    ++cEnded;
+    const std::string kstrLine = koRun.iStatus == plat::PortMonitorBrokerServer::kExitNoMemory
+                                     ? plat::PortMonitorBrokerServer::kszNoMemory
+                                     : "portkeepd: there is not enough memory to go on\n";
+    EXPECT_EQ(koRun.strErr, kstrLine) << "exit status " << koRun.iStatus;
+  }
+  EXPECT_GT(cEnded, 0u) << "no limit of the range left the broker short of memory";
 }
 
 // A broker whose socket goes ends on its own: it shuts down the connections
@@ -1947,3 +1999,4 @@ TEST(PortMonitorBrokerFrameHmac, EqualsHmacSha256) {
     }
   }
 }
+
