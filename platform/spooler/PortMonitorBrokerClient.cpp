@@ -553,7 +553,17 @@ DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended)
   }
   for (;;) {
     const auto kWaited = std::chrono::steady_clock::now() - kStart;
-    if (kWaited > kReachLimit) return kServerUnavailable;
+    if (kWaited > kReachLimit) {
+      // No broker served for the whole bound (one that takes connections
+      // and greets none, one that never listens): it is waited for once,
+      // said once, and the exchanges after it answer at once for a while
+      // (each still tries a connection), never each the whole bound anew.
+      static const char kszServesNothing[] =
+          "portkeepd: no port monitor served within 10 s; its requests are refused for a minute\n";
+      SayOrHold(kszServesNothing, sizeof kszServesNothing - 1);
+      NoteCannotStart(socketPath, kServerUnavailable, kSilentLimit);
+      return kServerUnavailable;
+    }
     if (Connected(socketPath) || Connect(socketPath)) {
       if (m_peer != ended || kWaited >= kEndingLimit) return 0;
       Disconnect();

@@ -1889,6 +1889,81 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerShortOfMemorySaysSoInOneLineAndTheNe
   EXPECT_GT(cEnded, 0u) << "no limit of the range left the broker short of memory";
 }
 
+// A broker of another process that takes every connection and serves none
+// (it closes each before its greeting) makes one exchange wait its bound,
+// said once in one line; every exchange after it answers at once, where
+// each waited the whole bound anew (a job of many requests waited for many
+// minutes); and once a broker serves again, the next exchange is served.
+TEST_F(PortMonitorBrokerProcessTest, AJobWhoseBrokerServesNothingEndsAndSaysSoOnce) {
+  ASSERT_EQ(Xcv(CreateFor(m_oUser, u"Before").Build(), m_oUser), 0u);
+  const std::vector<pid_t> kvStarted = StartedBrokers();
+  ASSERT_EQ(kvStarted.size(), 1u);
+  // The broker goes without a word (its key stays); in its place one that
+  // holds the folder's lock, as a broker does, and serves nothing.
+  kill(kvStarted[0], SIGKILL);
+  const std::string kstrSocket = plat::PortMonitorBrokerServer::SocketPath();
+  for (int i = 0; i < 10000 && !StartedBrokers().empty(); ++i) usleep(1000);
+  const int kfdLock = open((kstrSocket + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(kfdLock, 0);
+  for (int i = 0; i < 10000 && flock(kfdLock, LOCK_EX | LOCK_NB) != 0; ++i) usleep(1000);
+  unlink(kstrSocket.c_str());
+  const int kfdListener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(plat::BindUnixSocket(kfdListener, kstrSocket), 0);
+  ASSERT_EQ(listen(kfdListener, 64), 0);
+  std::atomic<bool> fEnd{false};
+  std::thread oServingNothing([&] {
+    while (!fEnd.load()) {
+      pollfd oWaiting{kfdListener, POLLIN, 0};
+      if (poll(&oWaiting, 1, 20) == 1) {
+        const int kfd = accept4(kfdListener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (kfd >= 0) close(kfd);
+      }
+    }
+  });
+  const std::string kstrSaid = m_base + "/said.txt";
+  std::vector<std::pair<DWORD, double>> vExchanges;
+  {
+    SaidIntoFile oSaid(kstrSaid);
+    for (int i = 0; i < 3; ++i) {
+      const auto kStart = std::chrono::steady_clock::now();
+      const DWORD kdwStatus = Xcv(CreateFor(m_oUser, u"During").Build(), m_oUser);
+      vExchanges.emplace_back(kdwStatus,
+                              std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count());
+    }
+    EXPECT_EQ(oSaid.Said(), "portkeepd: no port monitor served within 10 s; its requests are refused for a minute\n");
+  }
+  fEnd = true;
+  oServingNothing.join();
+  close(kfdListener);
+  unlink(kstrSocket.c_str());
+  close(kfdLock);
+  for (size_t i = 0; i < vExchanges.size(); ++i) {
+    SCOPED_TRACE("exchange " + std::to_string(i));
+    EXPECT_EQ(vExchanges[i].first, 1722u);
+    EXPECT_LT(vExchanges[i].second, i == 0 ? 60.0 : 5.0) << vExchanges[i].second << " s";
+  }
+  // The broker this process's channel started beside it, still waiting for
+  // the lock, is ended. A broker that serves (run by hand here: this
+  // process's channel starts none while it refuses) serves the next
+  // exchange at once.
+  for (const pid_t kPid : StartedBrokers()) {
+    kill(kPid, SIGTERM);
+    waitpid(kPid, nullptr, 0);
+  }
+  const std::string kstrProgram = plat::PortMonitorBrokerClient::ProgramPath(), kstrParent = std::to_string(getpid());
+  std::vector<char*> vArgv = {const_cast<char*>(kstrProgram.c_str()), const_cast<char*>("--root"), m_root.data(),
+                              const_cast<char*>("--parent"), const_cast<char*>(kstrParent.c_str()), nullptr};
+  pid_t broker = 0;
+  ASSERT_EQ(posix_spawn(&broker, kstrProgram.c_str(), nullptr, nullptr, vArgv.data(), environ), 0);
+  for (int i = 0; i < 10000 && BrokerProcess() != broker; ++i) usleep(1000);
+  EXPECT_EQ(Xcv(CreateFor(m_oUser, u"After").Build(), m_oUser), 0u);
+  EXPECT_TRUE(Exists(HKEY_USERS, m_oUser.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\After"));
+  // The channel goes first: the broker then ends at once.
+  plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+  kill(broker, SIGTERM);
+  waitpid(broker, nullptr, 0);
+}
+
 // A broker whose socket goes ends on its own: it shuts down the connections
 // it still serves and waits for their threads before it exits, so its
 // process ends cleanly (no thread answers while its libraries go).
