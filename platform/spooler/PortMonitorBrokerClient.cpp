@@ -329,10 +329,22 @@ bool PortMonitorBrokerClient::StartedIs(pid_t pid) const {
 }
 
 DWORD PortMonitorBrokerClient::Silenced(const std::string& socketPath, pid_t pid) {
+  const bool kfKnown = IsSilent(socketPath, pid);
   const bool kfAgain = NoteSilent(socketPath, pid);
-  if (!StartedIs(pid)) return kServerUnavailable;
+  if (!StartedIs(pid)) {
+    // Said once, where the broker is first found so: every exchange after
+    // it answers at once.
+    static const char kszAnothers[] =
+        "portkeepd: the port monitor left a request unanswered (stopped or hung); its requests are refused "
+        "while it stays\n";
+    if (!kfKnown) SayOrHold(kszAnothers, sizeof kszAnothers - 1);
+    return kServerUnavailable;
+  }
   StopStarted();
   if (!kfAgain) return 0;
+  static const char kszAgain[] =
+      "portkeepd: no port monitor answered in time; its requests are refused for a minute\n";
+  SayOrHold(kszAgain, sizeof kszAgain - 1);
   NoteCannotStart(socketPath, kServerUnavailable, kSilentLimit);
   return kServerUnavailable;
 }
@@ -507,9 +519,13 @@ void PortMonitorBrokerClient::StartAhead() {
   std::lock_guard<std::mutex> guard(m_lock);
   const std::string socketPath = PortMonitorBrokerServer::SocketPath();
   if (socketPath.empty() || Connected(socketPath) || Connect(socketPath)) return;
-  // A broker started beside a silent one would wait for its lock; the
-  // exchange decides what becomes of it.
-  if (m_silent != 0) return;
+  // A broker started beside a silent one would wait for its lock. The
+  // silence is noted as an exchange's is: the job's requests do not wait
+  // for that broker again.
+  if (m_silent != 0) {
+    Silenced(socketPath, m_silent);
+    return;
+  }
   if (m_started > 0 && m_startedSocket == socketPath && !StartedEnded()) return;
   if (CannotStartFor(socketPath) != 0) return;
   Start(true);

@@ -312,8 +312,6 @@ char g_szExhaustedName[64] = {};
 std::terminate_handler g_pfnOtherTerminate = nullptr;
 std::atomic<bool> g_fEnding{false};
 
-// The line of an exception the system's exhaustion threw, into the
-// handler's own buffer (memory may be what ran out); 0 for any other.
 // Whether the address space has no room for another thread's stack: the
 // system then refuses the thread as it refuses a thread past its limit.
 bool NoRoomForAStack() {
@@ -329,6 +327,8 @@ bool NoRoomForAStack() {
   return false;
 }
 
+// The line of an exception the system's exhaustion threw, into the
+// handler's own buffer (memory may be what ran out); 0 for any other.
 size_t ExhaustionLine(const std::exception_ptr& krpException, char* pszLine, size_t cbLine) {
   static const char kszMemory[] = "%s: there is not enough memory to go on\n";
   int cch = 0;

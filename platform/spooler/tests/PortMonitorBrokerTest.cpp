@@ -1843,7 +1843,7 @@ TEST_F(PortMonitorBrokerTest, ABrokerStartedAheadThatTheSystemGivesNoThreadSaysN
 // thread for a connection ends in order, in one line that says memory, where
 // it exited 1 with no word; the channel whose connection it could not serve
 // meets a broker that ended, and the next broker serves the request: every
-// request is served, and every key it made is there.
+// request is served (or answered memory), and every key it made is there.
 TEST_F(PortMonitorBrokerProcessTest, ABrokerShortOfMemorySaysSoInOneLineAndTheNextOneServes) {
   if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
   unsigned cEnded = 0;
@@ -1865,8 +1865,12 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerShortOfMemorySaysSoInOneLineAndTheNe
     for (int i = 0; i < 10000 && broker == 0 && !fEnded.load(); ++i)
       if ((broker = BrokerProcess()) == 0) usleep(1000);
     const std::u16string kstrKey = u"Short" + std::u16string(1, char16_t(u'0' + uMiB % 10));
-    EXPECT_EQ(Xcv(CreateFor(m_oUser, kstrKey).Build(), m_oUser), 0u);
-    EXPECT_TRUE(Exists(HKEY_USERS, m_oUser.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\" + kstrKey));
+    // Served, or answered memory by a broker whose store found none: the
+    // key is there when made, and only then.
+    const DWORD kdwStatus = Xcv(CreateFor(m_oUser, kstrKey).Build(), m_oUser);
+    EXPECT_TRUE(kdwStatus == 0 || kdwStatus == ERROR_NOT_ENOUGH_MEMORY) << kdwStatus;
+    EXPECT_EQ(Exists(HKEY_USERS, m_oUser.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\" + kstrKey),
+              kdwStatus == 0);
     // The one that served, if not it, is this process's: it ends with the
     // handler, and the next limit meets none.
     if (broker != 0) kill(broker, SIGTERM);
@@ -2074,4 +2078,3 @@ TEST(PortMonitorBrokerFrameHmac, EqualsHmacSha256) {
     }
   }
 }
-

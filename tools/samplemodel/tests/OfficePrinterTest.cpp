@@ -7,12 +7,17 @@
 // answers, stops on a signal with its agent, and starts alike again.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +34,7 @@
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
+#include "PlatformUnixSocket.h"
 #include "ProcessAdministrator.h"
 #include "ProgramsOfRoot.h"
 #include "SanitizedBuild.h"
@@ -1157,6 +1163,100 @@ TEST_F(OfficePrinterTest, AJobWhosePortMonitorCannotStartSaysWhyOnceAndPrints) {
   EXPECT_EQ(koRun.strErr, "portkeepd: the port monitor cannot start: its key cannot be written in " +
                               kSpooler.string() + ": no space is left on that folder's disk\n");
   EXPECT_TRUE(fs::exists(kJob));
+}
+
+// A port monitor that takes the jobs' connections and serves none (it
+// closes each at once, or holds each without a word): a job waits for it
+// once, not the whole bound for each of its requests anew, and prints or
+// ends in one line that says so, as do the jobs of another account beside
+// it; once a broker serves again, the next job prints without a word of it.
+TEST_F(OfficePrinterTest, AJobWhosePortMonitorServesNothingWaitsForItOnceAndSaysSo) {
+  const fs::path kScratch = Folder() / "serving-nothing";
+  // A job that prints leaves its broker's key, which a job reads before it
+  // connects; its broker has ended with it.
+  const auto kBefore = std::chrono::steady_clock::now();
+  const ordantest::ProgramOutcome koBefore = JobAs("mira", s_pDevice->PeersEntry(), {}, kScratch / "before.prn");
+  ASSERT_EQ(koBefore.iStatus, 0) << koBefore.strErr;
+  // A job that waits for the broker once takes its bound (10 s) more than a
+  // job does; one that waited for each request took many minutes.
+  const double kdLimit = 4 * std::chrono::duration<double>(std::chrono::steady_clock::now() - kBefore).count() + 15;
+  const std::string kstrSocket = (Folder() / "root" / "spooler" / "portkeep.sock").string();
+  ASSERT_TRUE(fs::exists(Folder() / "root" / "spooler" / "portkeep.key"));
+  // In the broker's place, one that holds the folder's lock as a broker
+  // does (the brokers the jobs start beside it wait for it in vain).
+  const int kfdLock = open((kstrSocket + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(kfdLock, 0);
+  bool fLocked = false;
+  for (int i = 0; i < 10000 && !(fLocked = flock(kfdLock, LOCK_EX | LOCK_NB) == 0); ++i) usleep(1000);
+  ASSERT_TRUE(fLocked) << "the last job's broker kept its lock";
+  unlink(kstrSocket.c_str());
+  const int kfdListener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(plat::BindUnixSocket(kfdListener, kstrSocket), 0);
+  ASSERT_EQ(listen(kfdListener, 64), 0);
+  std::atomic<bool> fHold{false}, fEnd{false};
+  std::atomic<unsigned> cTaken{0};
+  std::thread oServingNothing([&] {
+    std::vector<int> vHeld;
+    while (!fEnd.load()) {
+      pollfd oWaiting{kfdListener, POLLIN, 0};
+      if (poll(&oWaiting, 1, 20) != 1) continue;
+      const int kfd = accept4(kfdListener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (kfd < 0) continue;
+      ++cTaken;
+      if (fHold.load())
+        vHeld.push_back(kfd);
+      else
+        close(kfd);
+    }
+    for (const int kfd : vHeld) close(kfd);
+  });
+  const struct {
+    const char* pszName;
+    bool fHold;
+  } kaCases[] = {{"it closes every connection at once", false}, {"it holds every connection without a word", true}};
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    fHold = krCase.fHold;
+    const unsigned kcTakenBefore = cTaken.load();
+    const char* const kapszAccounts[] = {"mira", "tilde"};
+    ordantest::ProgramOutcome aoRuns[2];
+    double adSeconds[2] = {0, 0};
+    fs::path aJobs[2];
+    std::vector<std::thread> vJobs;
+    for (int i = 0; i < 2; ++i)
+      vJobs.emplace_back([&, i] {
+        aJobs[i] = kScratch / (std::string(kapszAccounts[i]) + (krCase.fHold ? "-held" : "-closed") + ".prn");
+        const auto kStart = std::chrono::steady_clock::now();
+        aoRuns[i] = JobAs(kapszAccounts[i], s_pDevice->PeersEntry(), {}, aJobs[i]);
+        adSeconds[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+      });
+    for (std::thread& r : vJobs) r.join();
+    EXPECT_GT(cTaken.load(), kcTakenBefore) << "no job asked the port monitor";
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(kapszAccounts[i]);
+      const ordantest::ProgramOutcome& kro = aoRuns[i];
+      bool fNeverRan = false;
+      const std::vector<std::string> kvLines = SaidLines(kro.strErr, fNeverRan);
+      EXPECT_NE(kro.iStatus, -1) << "ended by a signal: " << kro.strErr;
+      EXPECT_LT(adSeconds[i], kdLimit) << "the job waited " << adSeconds[i] << " s";
+      ASSERT_EQ(kvLines.size(), 1u) << kro.strErr;
+      EXPECT_EQ(kvLines[0].rfind("portkeepd: ", 0), 0u) << kro.strErr;
+      // One that ends well printed the whole job.
+      if (kro.iStatus == 0) {
+        EXPECT_NE(ReadAll(aJobs[i]).find("%%EOF"), std::string::npos) << "the job is not whole";
+      }
+    }
+  }
+  fEnd = true;
+  oServingNothing.join();
+  close(kfdListener);
+  unlink(kstrSocket.c_str());
+  close(kfdLock);
+  const ordantest::ProgramOutcome koAfter = JobAs("tilde", s_pDevice->PeersEntry(), {}, kScratch / "after.prn");
+  StopProgramsOfTheRoot();
+  EXPECT_EQ(koAfter.iStatus, 0) << koAfter.strErr;
+  EXPECT_EQ(koAfter.strErr, "");
+  EXPECT_NE(ReadAll(kScratch / "after.prn").find("%%EOF"), std::string::npos) << "the job is not whole";
 }
 
 // A job on a root that is read only fails, and says why in its own one
