@@ -411,7 +411,7 @@ TEST_F(OfficePrinterTest, AJobShortOfMemoryWhileItAsksTheDeviceLeavesItAnswering
   const fs::path kScratch = Folder() / "memory-asking";
   ForgetDeviceSilence();
   const std::vector<std::string> kvEnvironment = {
-      "ORDAN_ACCOUNT=mira", "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+      "ORDAN_ACCOUNT=ines", "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
       "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
       "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(), "TMPDIR=" + kScratch.string()};
   for (unsigned uMiB = 104; uMiB <= 160; uMiB += 4) {
@@ -1175,7 +1175,7 @@ TEST_F(OfficePrinterTest, AJobWhosePortMonitorServesNothingWaitsForItOnceAndSays
   // A job that prints leaves its broker's key, which a job reads before it
   // connects; its broker has ended with it.
   const auto kBefore = std::chrono::steady_clock::now();
-  const ordantest::ProgramOutcome koBefore = JobAs("mira", s_pDevice->PeersEntry(), {}, kScratch / "before.prn");
+  const ordantest::ProgramOutcome koBefore = JobAs("kai", s_pDevice->PeersEntry(), {}, kScratch / "before.prn");
   ASSERT_EQ(koBefore.iStatus, 0) << koBefore.strErr;
   // A job that waits for the broker once takes its bound (10 s) more than a
   // job does; one that waited for each request took many minutes.
@@ -1218,7 +1218,7 @@ TEST_F(OfficePrinterTest, AJobWhosePortMonitorServesNothingWaitsForItOnceAndSays
     SCOPED_TRACE(krCase.pszName);
     fHold = krCase.fHold;
     const unsigned kcTakenBefore = cTaken.load();
-    const char* const kapszAccounts[] = {"mira", "tilde"};
+    const char* const kapszAccounts[] = {"kai", "ylva"};
     ordantest::ProgramOutcome aoRuns[2];
     double adSeconds[2] = {0, 0};
     fs::path aJobs[2];
@@ -1252,7 +1252,7 @@ TEST_F(OfficePrinterTest, AJobWhosePortMonitorServesNothingWaitsForItOnceAndSays
   close(kfdListener);
   unlink(kstrSocket.c_str());
   close(kfdLock);
-  const ordantest::ProgramOutcome koAfter = JobAs("tilde", s_pDevice->PeersEntry(), {}, kScratch / "after.prn");
+  const ordantest::ProgramOutcome koAfter = JobAs("kai", s_pDevice->PeersEntry(), {}, kScratch / "after.prn");
   StopProgramsOfTheRoot();
   EXPECT_EQ(koAfter.iStatus, 0) << koAfter.strErr;
   EXPECT_EQ(koAfter.strErr, "");
