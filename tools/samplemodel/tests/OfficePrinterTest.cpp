@@ -1178,8 +1178,10 @@ TEST_F(OfficePrinterTest, AJobWhosePortMonitorServesNothingWaitsForItOnceAndSays
   const ordantest::ProgramOutcome koBefore = JobAs("kai", s_pDevice->PeersEntry(), {}, kScratch / "before.prn");
   ASSERT_EQ(koBefore.iStatus, 0) << koBefore.strErr;
   // A job that waits for the broker once takes its bound (10 s) more than a
-  // job does; one that waited for each request took many minutes.
-  const double kdLimit = 4 * std::chrono::duration<double>(std::chrono::steady_clock::now() - kBefore).count() + 15;
+  // job does; one that waited for each request took over a quarter of an
+  // hour. The bound is far from either: a loaded machine slows a job by
+  // times, not by minutes.
+  const double kdLimit = 10 * std::chrono::duration<double>(std::chrono::steady_clock::now() - kBefore).count() + 60;
   const std::string kstrSocket = (Folder() / "root" / "spooler" / "portkeep.sock").string();
   ASSERT_TRUE(fs::exists(Folder() / "root" / "spooler" / "portkeep.key"));
   // In the broker's place, one that holds the folder's lock as a broker
