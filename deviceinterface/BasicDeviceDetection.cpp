@@ -5,6 +5,7 @@
 #include "LastError.h"
 #include "OrdanAssert.h"
 #include "PlatformHandles.h"
+#include "PlatformTime.h"
 #include "PrintingDevice.h"
 
 BasicDeviceDetection::BasicDeviceDetection(CXString sCommunityName)
@@ -23,10 +24,18 @@ HANDLE BasicDeviceDetection::RunDownloadThread() {
   if (WasUnansweredWithin(kiSilenceRemembered)) return nullptr;
   // The wait is the device's: the library's start is not counted in it.
   CSNMPTransaction::StartLibrary();
+  m_oAsking.Clear();
   const HANDLE khThread = StartThread(&BasicDeviceDetection::RunBasicDeviceDetection_Thread);
   if (khThread == nullptr) return khThread;
-  const DWORD kdwWaited = WaitForSingleObject(khThread, m_dwAnswerWait);
-  if (kdwWaited == WAIT_TIMEOUT) {
+  DWORD dwWaited = WaitForSingleObject(khThread, m_dwAnswerWait);
+  // Nor is the asking's own way to its request: one sent late (its thread
+  // held up by its process's want of memory or the machine's load) is given
+  // the rest of the bound from its sending.
+  if (const ULONGLONG kullSent = m_oAsking.ullFirstSent.load(); dwWaited == WAIT_TIMEOUT && kullSent != 0) {
+    const ULONGLONG kullSince = GetTickCount64() - kullSent;
+    if (kullSince < m_dwAnswerWait) dwWaited = WaitForSingleObject(khThread, DWORD(m_dwAnswerWait - kullSince));
+  }
+  if (dwWaited == WAIT_TIMEOUT) {
     // A device that did not answer in time: its requests end at the stop
     // (within a poll), so neither this caller nor the destructor waits out
     // the network's time-out; the event is cleared for later downloads.
@@ -34,9 +43,13 @@ HANDLE BasicDeviceDetection::RunDownloadThread() {
     WaitForSingleObject(khThread, INFINITE);
     if (m_hStopEvent != nullptr) ResetEvent(m_hStopEvent);
   }
-  // Only a wait that ran out finds the device silent: an asking refused at
-  // once tells nothing of a device that does not answer.
-  RecordAsking(kdwWaited, m_bDeviceDetected);
+  // Only a device asked and heard from in nothing for the whole wait was
+  // silent; an asking refused at once, one that never sent its request in
+  // time, and one that failed on its own side (memory, descriptors) tell
+  // nothing of the device, and are kept from every other account's jobs.
+  const bool kfSilent = dwWaited == WAIT_TIMEOUT && m_oAsking.ullFirstSent.load() != 0 && !m_oAsking.fHeard.load() &&
+                        !RanOutOfMemory();
+  RecordAsking(kfSilent ? WAIT_TIMEOUT : WAIT_OBJECT_0, m_bDeviceDetected);
   return khThread;
 }
 
@@ -53,6 +66,7 @@ DWORD BasicDeviceDetection::RunBasicDeviceDetection_Thread(LPVOID pv) {
                 ro.m_oProductData.GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank() == 0;
   PrintingDevice oDevice;
   oDevice.SetStopEvent(ro.m_hStopEvent);
+  oDevice.WatchAsking(&ro.m_oAsking);
   if (oDevice.GetIdentification(ro.m_sPort.GetLpcwstr(), true, false, fMayUseQlnk,
                                 ro.m_sCommunityName.GetLpcwstr())) {
     ro.m_sModelName = CXString(oDevice.GetModelName().c_str());

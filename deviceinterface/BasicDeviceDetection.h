@@ -6,6 +6,7 @@
 // device-capabilities document ("Dvcf") and its path, and never contacts
 // the device.
 #include "ByteBuffer.h"
+#include "CSNMPTransaction.h"
 #include "CXString.h"
 #include "PlatformHandles.h"
 #include "ThreadedBidi.h"
@@ -39,6 +40,8 @@ class HUBMODEL_API BasicDeviceDetection : public ThreadedBidi {
  private:
   static DWORD RunBasicDeviceDetection_Thread(LPVOID pv);
   DWORD m_dwAnswerWait = INFINITE;
+  // The asking under way, as its thread notes it.
+  DeviceAsking m_oAsking;
 };
 
 class HUBMODEL_API DevCapInterface : public ThreadedBidi {

@@ -34,6 +34,8 @@ class SilentDevice {
 
   // 0 when no port could be held.
   int Port() const { return m_iPort; }
+  // Its UDP socket, for a test that answers on it.
+  int UdpSocket() const { return m_iUdp; }
 
   // The requests it took since the last call, unanswered: the datagrams
   // and the connections (each closed) waiting on its sockets.

@@ -1,10 +1,14 @@
 // The data-service requesters against the tests' HTTP server, and the
 // device detection against snmpd.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AutoConfigQlnk.h"
@@ -394,6 +398,46 @@ TEST_F(QlnkTest, OnlyADetectionWhoseWaitRanOutRecordsTheDeviceSilent) {
   DevlinkPeers::MapAddressToLoopbackPort(kszSilent, 0);
   EXPECT_FALSE(DeviceSilence::WasUnansweredWithin(CXString(kszRefusing), CXString(u"XBasicDeviceDetection"), 120));
   EXPECT_TRUE(DeviceSilence::WasUnansweredWithin(CXString(kszSilent), CXString(u"XBasicDeviceDetection"), 120));
+}
+
+// A device that answers what the asking cannot take (here a datagram that
+// is no SNMP; in a job short of memory, one the library finds no buffer
+// for) was heard: the wait that runs out on it records no silence, and the
+// jobs of every account go on asking the device.
+TEST_F(QlnkTest, ADetectionThatHeardTheDeviceButTookNoAnswerRecordsNoSilence) {
+  ordantest::SilentDevice oDevice;
+  ASSERT_NE(oDevice.Port(), 0);
+  MakeProduct(u"TST1", u"");
+  constexpr char16_t kszAddress[] = u"192.0.2.80";
+  DevlinkPeers::MapAddressToLoopbackPort(kszAddress, oDevice.Port());
+  std::atomic<bool> fEnd{false};
+  std::atomic<int> cAnswered{0};
+  // Every request is answered at once with bytes that are no SNMP message.
+  std::thread oAnswering([&] {
+    while (!fEnd.load()) {
+      char ab[2048];
+      sockaddr_storage oFrom{};
+      socklen_t cbFrom = sizeof oFrom;
+      pollfd oWaiting{oDevice.UdpSocket(), POLLIN, 0};
+      if (poll(&oWaiting, 1, 20) != 1) continue;
+      if (recvfrom(oDevice.UdpSocket(), ab, sizeof ab, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&oFrom), &cbFrom) < 0)
+        continue;
+      static const char kszJunk[] = "not an SNMP message";
+      if (sendto(oDevice.UdpSocket(), kszJunk, sizeof kszJunk, 0, reinterpret_cast<sockaddr*>(&oFrom), cbFrom) > 0)
+        ++cAnswered;
+    }
+  });
+  {
+    BasicDeviceDetection oDetection{CXString(u"public")};
+    oDetection.SetAnswerWait(250);
+    oDetection.Initialize(ThreadedBidi::UPDATE_CACHE_IN_BACKGROUND, CXString(kszAddress), m_apoProduct.get(), false);
+    EXPECT_FALSE(oDetection.m_bDeviceDetected.load());
+  }
+  fEnd = true;
+  oAnswering.join();
+  DevlinkPeers::MapAddressToLoopbackPort(kszAddress, 0);
+  EXPECT_GT(cAnswered.load(), 0) << "the device was not asked";
+  EXPECT_FALSE(DeviceSilence::WasUnansweredWithin(CXString(kszAddress), CXString(u"XBasicDeviceDetection"), 120));
 }
 
 TEST_F(QlnkTest, TheCapabilitiesDocumentIsLoadedWithoutAThread) {

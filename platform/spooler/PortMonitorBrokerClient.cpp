@@ -329,10 +329,22 @@ bool PortMonitorBrokerClient::StartedIs(pid_t pid) const {
 }
 
 DWORD PortMonitorBrokerClient::Silenced(const std::string& socketPath, pid_t pid) {
+  const bool kfKnown = IsSilent(socketPath, pid);
   const bool kfAgain = NoteSilent(socketPath, pid);
-  if (!StartedIs(pid)) return kServerUnavailable;
+  if (!StartedIs(pid)) {
+    // Said once, where the broker is first found so: every exchange after
+    // it answers at once.
+    static const char kszAnothers[] =
+        "portkeepd: the port monitor left a request unanswered (stopped or hung); its requests are refused "
+        "while it stays\n";
+    if (!kfKnown) SayOrHold(kszAnothers, sizeof kszAnothers - 1);
+    return kServerUnavailable;
+  }
   StopStarted();
   if (!kfAgain) return 0;
+  static const char kszAgain[] =
+      "portkeepd: no port monitor answered in time; its requests are refused for a minute\n";
+  SayOrHold(kszAgain, sizeof kszAgain - 1);
   NoteCannotStart(socketPath, kServerUnavailable, kSilentLimit);
   return kServerUnavailable;
 }
@@ -507,9 +519,13 @@ void PortMonitorBrokerClient::StartAhead() {
   std::lock_guard<std::mutex> guard(m_lock);
   const std::string socketPath = PortMonitorBrokerServer::SocketPath();
   if (socketPath.empty() || Connected(socketPath) || Connect(socketPath)) return;
-  // A broker started beside a silent one would wait for its lock; the
-  // exchange decides what becomes of it.
-  if (m_silent != 0) return;
+  // A broker started beside a silent one would wait for its lock. The
+  // silence is noted as an exchange's is: the job's requests do not wait
+  // for that broker again.
+  if (m_silent != 0) {
+    Silenced(socketPath, m_silent);
+    return;
+  }
   if (m_started > 0 && m_startedSocket == socketPath && !StartedEnded()) return;
   if (CannotStartFor(socketPath) != 0) return;
   Start(true);
@@ -530,6 +546,14 @@ DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended)
   // Whether the broker started for this root ended saying it cannot start.
   // One started ahead said nothing: the next, started for this request, says why.
   const auto kCouldNotStart = [this, &socketPath] {
+    // One that ran out of memory as it served said so where nobody reads
+    // it: it is said here, once, and the exchanges answer memory at once
+    // for a while rather than start one broker after another.
+    if (m_startedExit == PortMonitorBrokerServer::kExitNoMemory) {
+      SayOrHold(PortMonitorBrokerServer::kszNoMemory, sizeof PortMonitorBrokerServer::kszNoMemory - 1);
+      NoteCannotStart(socketPath, ERROR_NOT_ENOUGH_MEMORY);
+      return DWORD(ERROR_NOT_ENOUGH_MEMORY);
+    }
     if (m_startedAhead || (m_startedExit != PortMonitorBrokerServer::kExitDiskFull &&
                            m_startedExit != PortMonitorBrokerServer::kExitCannotStart))
       return DWORD(0);
@@ -545,7 +569,17 @@ DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended)
   }
   for (;;) {
     const auto kWaited = std::chrono::steady_clock::now() - kStart;
-    if (kWaited > kReachLimit) return kServerUnavailable;
+    if (kWaited > kReachLimit) {
+      // No broker served for the whole bound (one that takes connections
+      // and greets none, one that never listens): it is waited for once,
+      // said once, and the exchanges after it answer at once for a while
+      // (each still tries a connection), never each the whole bound anew.
+      static const char kszServesNothing[] =
+          "portkeepd: no port monitor served within 10 s; its requests are refused for a minute\n";
+      SayOrHold(kszServesNothing, sizeof kszServesNothing - 1);
+      NoteCannotStart(socketPath, kServerUnavailable, kSilentLimit);
+      return kServerUnavailable;
+    }
     if (Connected(socketPath) || Connect(socketPath)) {
       if (m_peer != ended || kWaited >= kEndingLimit) return 0;
       Disconnect();

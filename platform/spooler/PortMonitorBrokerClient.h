@@ -76,7 +76,8 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   // The broker pid let a wait run out: it is asked no more, and ended when
   // this object started it. 0 when another broker may be tried, else what
   // the exchange answers (another's broker, or a second silent one within
-  // a minute, after which exchanges answer at once for a minute).
+  // a minute, after which exchanges answer at once for a minute); either
+  // is said once, in one line.
   DWORD Silenced(const std::string& socketPath, pid_t pid);
   void Disconnect();
   // Asks the broker this object started to end and waits for it (bounded).

@@ -19,7 +19,9 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -272,39 +274,45 @@ void Serve(int fd, std::u16string channel, const std::vector<BYTE>* pKey, Connec
     const SocketState state = pSocket->load();
     return state == SocketState::kEnding || (state == SocketState::kOwn && SameFile(path, bound));
   };
-  bool greeted = PortMonitorBrokerFrame::Welcome(fd, key, session);
-  while (greeted && PortMonitorBrokerFrame::Receive(fd, true, body) && stillOwn() && TakeRequest(rConnection)) {
-    PortMonitorBrokerFrame::Request request;
-    PortMonitorBrokerFrame::Reply reply;
-    if (!PortMonitorBrokerFrame::DecodeRequest(body.data(), body.size(), request)) break;
-    const bool proved = PortMonitorBrokerFrame::Proves(key, session, request);
-    ++session.next;
-    if (proved && !counted) {
-      for (char16_t c : request.caller.Sid()) account.push_back(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
-      if (!pShares->Take(account)) {
-        reply.status = RPC_S_SERVER_TOO_BUSY;
-        PortMonitorBrokerFrame::Send(fd, PortMonitorBrokerFrame::EncodeReply(reply));
-        break;
+  // A connection the broker runs out of memory for ends: its channel meets
+  // the end as that of a broker that ended.
+  try {
+    bool greeted = PortMonitorBrokerFrame::Welcome(fd, key, session);
+    while (greeted && PortMonitorBrokerFrame::Receive(fd, true, body) && stillOwn() && TakeRequest(rConnection)) {
+      PortMonitorBrokerFrame::Request request;
+      PortMonitorBrokerFrame::Reply reply;
+      if (!PortMonitorBrokerFrame::DecodeRequest(body.data(), body.size(), request)) break;
+      const bool proved = PortMonitorBrokerFrame::Proves(key, session, request);
+      ++session.next;
+      if (proved && !counted) {
+        for (char16_t c : request.caller.Sid()) account.push_back(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+        if (!pShares->Take(account)) {
+          reply.status = RPC_S_SERVER_TOO_BUSY;
+          PortMonitorBrokerFrame::Send(fd, PortMonitorBrokerFrame::EncodeReply(reply));
+          break;
+        }
+        counted = true;
+        rConnection.proved.store(true);
       }
-      counted = true;
-      rConnection.proved.store(true);
+      if (!proved) {
+        // Whoever wrote the frame did not get it from the spooler for that caller.
+        LogRefusal(channel, request);
+        reply.status = ERROR_ACCESS_DENIED;
+      } else {
+        reply.output.assign(request.cbOutput, 0);
+        reply.status = PortMonitorBroker::AnswerOnChannel(
+            request.command, request.input.empty() ? nullptr : request.input.data(), DWORD(request.input.size()),
+            reply.output.empty() ? nullptr : reply.output.data(), request.cbOutput, &reply.cbNeeded, request.caller,
+            channel);
+        // The output buffer travels back whole, and only with success.
+        if (reply.status != 0) reply.output.clear();
+      }
+      const bool sent = PortMonitorBrokerFrame::Send(fd, PortMonitorBrokerFrame::EncodeReply(reply));
+      RequestDone(rConnection);
+      if (!sent) break;
     }
-    if (!proved) {
-      // Whoever wrote the frame did not get it from the spooler for that caller.
-      LogRefusal(channel, request);
-      reply.status = ERROR_ACCESS_DENIED;
-    } else {
-      reply.output.assign(request.cbOutput, 0);
-      reply.status = PortMonitorBroker::AnswerOnChannel(
-          request.command, request.input.empty() ? nullptr : request.input.data(), DWORD(request.input.size()),
-          reply.output.empty() ? nullptr : reply.output.data(), request.cbOutput, &reply.cbNeeded, request.caller,
-          channel);
-      // The output buffer travels back whole, and only with success.
-      if (reply.status != 0) reply.output.clear();
-    }
-    const bool sent = PortMonitorBrokerFrame::Send(fd, PortMonitorBrokerFrame::EncodeReply(reply));
+  } catch (const std::bad_alloc&) {
     RequestDone(rConnection);
-    if (!sent) break;
   }
   PortMonitorBroker::ForgetChannel(channel);
   if (counted) pShares->Give(account);
@@ -449,7 +457,7 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
   }
   // Started, it says nothing more to its starter, whom it may outlive and
   // whose channel it does not keep: it serves every account.
-  if (!kfSanitized) {
+  if (!kfSanitized && parentPid != 0) {
     if (const int kfdNull = open("/dev/null", O_WRONLY | O_CLOEXEC); kfdNull >= 0) {
       dup2(kfdNull, STDERR_FILENO);
       close(kfdNull);
@@ -471,14 +479,27 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
       close(fd);
       return true;
     }
-    Connection& connection = connections.emplace_back();
-    connection.fd = fd;
-    connection.channel = ChannelName(nextChannel++, peer.pid);
-    connection.accepted = std::chrono::steady_clock::now();
-    connection.thread = std::thread(Serve, fd, connection.channel, &key, &connection, &socketState, &shares, path,
-                                    bound);
-    return true;
+    // A connection the broker finds no memory (or thread) for is closed,
+    // and the broker ends in order: serving on, it would leave every
+    // request of its channels unserved, each asked again and again.
+    bool emplaced = false;
+    try {
+      Connection& connection = connections.emplace_back();
+      emplaced = true;
+      connection.fd = fd;
+      connection.channel = ChannelName(nextChannel++, peer.pid);
+      connection.accepted = std::chrono::steady_clock::now();
+      connection.thread = std::thread(Serve, fd, connection.channel, &key, &connection, &socketState, &shares, path,
+                                      bound);
+      return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::system_error&) {
+    }
+    if (emplaced) connections.pop_back();
+    close(fd);
+    return false;
   };
+  int exitStatus = 0;
   while (true) {
     pollfd waiting[3] = {{listener, POLLIN, 0}, {stop, POLLIN, 0}, {parent, POLLIN, 0}};
     const int ready = poll(waiting, 3, 500);
@@ -499,7 +520,12 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
     // channel until the broker's end: it is written again.
     if (!KeyHeld(key)) WriteKey(key);
     if (ready <= 0 || (waiting[0].revents & POLLIN) == 0) continue;
-    accept();
+    if (!accept()) {
+      exitStatus = kExitNoMemory;
+      const ssize_t written = write(STDERR_FILENO, kszNoMemory, sizeof kszNoMemory - 1);
+      (void)written;
+      break;
+    }
   }
   socketState = SocketState::kEnding;
   // Its spooler gone or ending, the broker takes no one new: the socket and
@@ -521,7 +547,7 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
   Reap(connections, true);
   ahead.join();
   explicit_bzero(key.data(), key.size());
-  return 0;
+  return exitStatus;
 }
 
 }  // namespace plat

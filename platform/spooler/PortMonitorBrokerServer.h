@@ -27,7 +27,8 @@
 //
 // It starts with an environment and standard streams of its own, never its
 // starter's (PortMonitorBrokerClient.cpp): its standard error reaches its
-// starter only until it serves, then goes nowhere.
+// starter only until it serves, then goes nowhere (one run by hand, with
+// no starter to end with, keeps it).
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ class PLATSPOOL_API PortMonitorBrokerServer {
   static int Run(int parentPid, bool sayCannotStart = true);
   static constexpr int kExitCannotStart = 2;
   static constexpr int kExitDiskFull = 3;
+  // It ran out of memory as it served (no thread for a connection): it
+  // ended in order, saying so in kszNoMemory, which its starter says for it
+  // (its standard error goes nowhere by then).
+  static constexpr int kExitNoMemory = 4;
+  static constexpr char kszNoMemory[] = "portkeepd: the port monitor ran out of memory and ended\n";
   // The descriptor its starter starts it from (the program's folder, judged
   // with the program), which the broker lets go as it starts.
   static constexpr int kfdImage = 3;

@@ -1,9 +1,11 @@
 #include "ProgramArgs.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -310,18 +312,37 @@ char g_szExhaustedName[64] = {};
 std::terminate_handler g_pfnOtherTerminate = nullptr;
 std::atomic<bool> g_fEnding{false};
 
+// Whether the address space has no room for another thread's stack: the
+// system then refuses the thread as it refuses a thread past its limit.
+bool NoRoomForAStack() {
+  size_t cbStack = size_t(8) << 20;
+  pthread_attr_t oAttributes;
+  if (pthread_getattr_default_np(&oAttributes) == 0) {
+    pthread_attr_getstacksize(&oAttributes, &cbStack);
+    pthread_attr_destroy(&oAttributes);
+  }
+  void* const kpv = mmap(nullptr, cbStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (kpv == MAP_FAILED) return errno == ENOMEM;
+  munmap(kpv, cbStack);
+  return false;
+}
+
 // The line of an exception the system's exhaustion threw, into the
 // handler's own buffer (memory may be what ran out); 0 for any other.
 size_t ExhaustionLine(const std::exception_ptr& krpException, char* pszLine, size_t cbLine) {
+  static const char kszMemory[] = "%s: there is not enough memory to go on\n";
   int cch = 0;
   try {
     std::rethrow_exception(krpException);
   } catch (const std::bad_alloc&) {
-    cch = std::snprintf(pszLine, cbLine, "%s: there is not enough memory to go on\n", g_szExhaustedName);
+    cch = std::snprintf(pszLine, cbLine, kszMemory, g_szExhaustedName);
   } catch (const std::system_error& e) {
     const bool kfThread = e.code() == std::errc::resource_unavailable_try_again;
-    cch = std::snprintf(pszLine, cbLine, kfThread ? "%s: the system would not start another thread (%s)\n" : "%s: %s\n",
-                        g_szExhaustedName, e.what());
+    if (kfThread && NoRoomForAStack())
+      cch = std::snprintf(pszLine, cbLine, kszMemory, g_szExhaustedName);
+    else
+      cch = std::snprintf(pszLine, cbLine, kfThread ? "%s: the system would not start another thread (%s)\n" : "%s: %s\n",
+                          g_szExhaustedName, e.what());
   } catch (...) {
   }
   return cch > 0 ? std::min(size_t(cch), cbLine - 1) : 0;

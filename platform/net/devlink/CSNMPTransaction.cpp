@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 
 #include "DevlinkPeers.h"
 #include "PlatformHandles.h"
+#include "PlatformTime.h"
 #include "SimpleOID.h"
 
 namespace {
@@ -27,6 +29,8 @@ namespace {
 constexpr long klTimeoutMicroseconds = 1000000;
 constexpr int kiRetries = 1;
 constexpr long klStopPollMicroseconds = 50000;
+// The library's receive buffer (a datagram's largest size).
+constexpr size_t kcbReceiveBuffer = 65536;
 
 // The library reads MIBS when it starts. Set when the library is loaded,
 // before any gathering thread runs: changing the environment while another
@@ -310,23 +314,53 @@ netsnmp_pdu* CSNMPTransaction::Transact(LPCWSTR pszAddress, const std::string& k
     CloseSession();
     return nullptr;
   }
+  if (m_pAsking != nullptr && m_pAsking->ullFirstSent.load() == 0)
+    m_pAsking->ullFirstSent = std::max<ULONGLONG>(GetTickCount64(), 1);
+  // Whatever the device sends back is noted as heard, also what the
+  // library then cannot take.
+  const auto fnHeard = [this] {
+    if (m_pAsking != nullptr) m_pAsking->fHeard = true;
+  };
+  // The library's own time-outs end the request; its end is bounded here
+  // as well, for a socket that stays readable with nothing the library takes.
+  const auto kDeadline = std::chrono::steady_clock::now() +
+                         std::chrono::microseconds(klTimeoutMicroseconds * (kiRetries + 1)) + std::chrono::seconds(1);
   netsnmp_large_fd_set oFds;
   netsnmp_large_fd_set_init(&oFds, FD_SETSIZE);
-  while (!oAnswer.fDone) {
-    if (StopRequested(m_hStopEvent)) break;
+  while (!oAnswer.fDone && std::chrono::steady_clock::now() < kDeadline) {
     int iFds = 0;
     int iBlock = 0;
     timeval tv{0, klStopPollMicroseconds};
     NETSNMP_LARGE_FD_ZERO(&oFds);
     snmp_sess_select_info2(pSession, &iFds, &oFds, &tv, &iBlock);
+    if (StopRequested(m_hStopEvent)) {
+      // What came in by the stop (the asking's own thread held up, say)
+      // was heard all the same.
+      timeval tvNow{0, 0};
+      if (netsnmp_large_fd_set_select(iFds, &oFds, nullptr, nullptr, &tvNow) > 0) fnHeard();
+      break;
+    }
     if (iBlock != 0 || tv.tv_sec > 0 || tv.tv_usec > klStopPollMicroseconds) tv = timeval{0, klStopPollMicroseconds};
     const int iReady = netsnmp_large_fd_set_select(iFds, &oFds, nullptr, nullptr, &tv);
-    if (iReady > 0)
+    if (iReady > 0) {
+      fnHeard();
       snmp_sess_read2(pSession, &oFds);
-    else if (iReady == 0)
+      // The library reads a datagram into a buffer of this size, which it
+      // leaves unread when it gets none: the datagram stays, and the wait
+      // would spin on it to its end.
+      if (!oAnswer.fDone) {
+        void* volatile pv = std::malloc(kcbReceiveBuffer);
+        if (pv == nullptr) {
+          oAnswer.fNoMemory = true;
+          break;
+        }
+        std::free(pv);
+      }
+    } else if (iReady == 0) {
       snmp_sess_timeout(pSession);
-    else if (errno != EINTR)
+    } else if (errno != EINTR) {
       break;
+    }
   }
   netsnmp_large_fd_set_cleanup(&oFds);
   // A request still pending (stopped) goes with its session, whose callback

@@ -6,6 +6,7 @@
 // fails. Every call is one request and answers non-zero on success. A
 // transaction keeps one session per device and community while it lives;
 // it belongs to one thread at a time, and transactions never share state.
+#include <atomic>
 #include <string>
 
 #include "PlatformTypes.h"
@@ -13,6 +14,22 @@
 
 struct SimpleOID;
 class CSimpleOIDList;
+
+// What a caller that bounds its wait for a device learns of the askings
+// under way on another thread: when the first request went (a tick count,
+// 0 before), and whether anything at all came back from the device since
+// (an answer, an error, a datagram the asking could not take). Only a
+// device asked and heard from in nothing for the caller's whole bound did
+// not answer; an asking that failed on its own side before or after did not
+// find the device silent.
+struct DeviceAsking {
+  std::atomic<ULONGLONG> ullFirstSent{0};
+  std::atomic<bool> fHeard{false};
+  void Clear() {
+    ullFirstSent = 0;
+    fHeard = false;
+  }
+};
 
 class PLATNET_API CSNMPTransaction {
  public:
@@ -38,6 +55,8 @@ class PLATNET_API CSNMPTransaction {
   // text as an octet string (one octet per unit).
   BOOL ExecuteSetOneOID(LPCWSTR pszAddress, SimpleOID* pRecord);
 
+  // Where the requests' going and what came back are noted; null for nowhere.
+  void WatchAsking(DeviceAsking* pAsking) { m_pAsking = pAsking; }
   // The last answer not taken, as a sentence: one of a type its record does
   // not take (SimpleOID's expectation), or one of a get naming another object
   // than the one asked (the record keeps no answer); empty while there was none.
@@ -70,4 +89,5 @@ class PLATNET_API CSNMPTransaction {
   std::string m_strSessionPeer;
   std::string m_strSessionCommunity;
   std::string m_strLastReport;
+  DeviceAsking* m_pAsking = nullptr;
 };

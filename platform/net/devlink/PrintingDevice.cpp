@@ -78,6 +78,7 @@ PrintingDevice::~PrintingDevice() = default;
 bool PrintingDevice::GetIdentification(LPCWSTR pszAddress, bool, bool, bool fMayUseQlnk, LPCWSTR pszCommunityName) {
   if (pszAddress == nullptr || *pszAddress == 0) return false;
   CSNMPTransaction oSnmp(m_hStopEvent);
+  oSnmp.WatchAsking(m_pAsking);
   const std::string strCommunity = Narrow(pszCommunityName);
   if (!strCommunity.empty()) oSnmp.initialize(strCommunity.c_str(), strCommunity.c_str());
   CSimpleOIDList oList;
@@ -127,6 +128,7 @@ bool PrintingDevice::IsOrdanDevice(LPCWSTR pszSysObjectId) {
 bool PrintingDevice::GetIdentification(bool fUnused1, bool fUnused2, bool fMayUseQlnk, LPCWSTR pszCommunityName) {
   PrintingDevice oAnswer;
   oAnswer.SetStopEvent(m_hStopEvent);
+  oAnswer.WatchAsking(m_pAsking);
   const bool kfAnswered =
       oAnswer.GetIdentification(m_strIPAddress.c_str(), fUnused1, fUnused2, fMayUseQlnk, pszCommunityName);
   m_strReport = oAnswer.m_strReport;

@@ -11,6 +11,8 @@
 #include "PlatformTypes.h"
 #include "PlatnetExport.h"
 
+struct DeviceAsking;
+
 class PLATNET_API PrintingDevice {
  public:
   enum DiscoveryTypes : int { DISCOVERY_USB = 0, DISCOVERY_NETWORK = 1, DISCOVERY_CLOUD = 7 };
@@ -59,6 +61,9 @@ class PLATNET_API PrintingDevice {
 
   // The event that stops an identification under way; null for none.
   void SetStopEvent(HANDLE hStopEvent) { m_hStopEvent = hStopEvent; }
+  // Where an identification notes its requests and what came back; null
+  // for nowhere.
+  void WatchAsking(DeviceAsking* pAsking) { m_pAsking = pAsking; }
 
   // True for identifiers below the maker's enterprise arc.
   static bool IsOrdanDevice(LPCWSTR pszSysObjectId);
@@ -93,4 +98,5 @@ class PLATNET_API PrintingDevice {
   std::u16string m_strSubnetMask;
   std::string m_strReport;
   HANDLE m_hStopEvent = nullptr;
+  DeviceAsking* m_pAsking = nullptr;
 };

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -1810,7 +1811,8 @@ TEST(PortMonitorBrokerFrameGreeting, OnlyAPeerHoldingTheKeyIsGreeted) {
 
 // A broker started ahead of any request that the system would not give its
 // threads says nothing, as of any start that failed: the job's own line
-// says what ran out. A broker a request started says it.
+// says what ran out. A broker a request started says it: memory, where the
+// thread had no room for its stack.
 TEST_F(PortMonitorBrokerTest, ABrokerStartedAheadThatTheSystemGivesNoThreadSaysNothing) {
   if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
   const std::string kstrRoot = m_base + "/short-root";
@@ -1830,11 +1832,140 @@ TEST_F(PortMonitorBrokerTest, ABrokerStartedAheadThatTheSystemGivesNoThreadSaysN
       // The loader that could not map the program never ran it.
       if (koRun.strErr.find("error while loading shared libraries") != std::string::npos) continue;
       if (kfAhead) EXPECT_EQ(std::string::npos, koRun.strErr.find("portkeepd:")) << koRun.strErr;
-      if (!kfAhead && koRun.strErr.find("portkeepd: the system would not start another thread") != std::string::npos)
+      if (!kfAhead && koRun.strErr.find("portkeepd: there is not enough memory to go on") != std::string::npos)
         ++cSaidByTheRequested;
     }
   }
   EXPECT_GT(cSaidByTheRequested, 0u) << "no limit of the range kept the broker from its threads";
+}
+
+// A broker run short of memory (its address space limited) that finds no
+// thread for a connection ends in order, in one line that says memory, where
+// it exited 1 with no word; the channel whose connection it could not serve
+// meets a broker that ended, and the next broker serves the request: every
+// request is served (or answered memory), and every key it made is there.
+TEST_F(PortMonitorBrokerProcessTest, ABrokerShortOfMemorySaysSoInOneLineAndTheNextOneServes) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
+  unsigned cEnded = 0;
+  for (unsigned uMiB = 46; uMiB <= 62; uMiB += 4) {
+    SCOPED_TRACE(std::to_string(uMiB) + " MiB");
+    // Run by hand (no starter to end with), it keeps its standard error.
+    ordantest::ProgramOutcome koRun;
+    std::atomic<bool> fEnded{false};
+    std::thread oBroker([&] {
+      koRun = ordantest::RunProgramApart(
+          "/bin/sh",
+          {"-c", "ulimit -v " + std::to_string(uMiB * 1024) + " && exec \"$0\" --root \"$1\"",
+           plat::PortMonitorBrokerClient::ProgramPath(), m_root},
+          m_base, m_base);
+      fEnded = true;
+    });
+    // Until it listens, or has ended at its start.
+    pid_t broker = 0;
+    for (int i = 0; i < 10000 && broker == 0 && !fEnded.load(); ++i)
+      if ((broker = BrokerProcess()) == 0) usleep(1000);
+    const std::u16string kstrKey = u"Short" + std::u16string(1, char16_t(u'0' + uMiB % 10));
+    // Served, or answered memory by a broker whose store found none: the
+    // key is there when made, and only then.
+    const DWORD kdwStatus = Xcv(CreateFor(m_oUser, kstrKey).Build(), m_oUser);
+    EXPECT_TRUE(kdwStatus == 0 || kdwStatus == ERROR_NOT_ENOUGH_MEMORY) << kdwStatus;
+    EXPECT_EQ(Exists(HKEY_USERS, m_oUser.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\" + kstrKey),
+              kdwStatus == 0);
+    // The one that served, if not it, is this process's: it ends with the
+    // handler, and the next limit meets none.
+    if (broker != 0) kill(broker, SIGTERM);
+    oBroker.join();
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    plat::PortMonitorBroker::Install();
+    if (koRun.strErr.find("error while loading shared libraries") != std::string::npos) continue;
+    EXPECT_NE(koRun.iStatus, -1) << "ended by a signal: " << koRun.strErr;
+    if (koRun.iStatus == 0) {
+      EXPECT_EQ(koRun.strErr, "");
+      continue;
+    }
+    // Ended as it served, or at its start (the program's own line).
+    ++cEnded;
+    const std::string kstrLine = koRun.iStatus == plat::PortMonitorBrokerServer::kExitNoMemory
+                                     ? plat::PortMonitorBrokerServer::kszNoMemory
+                                     : "portkeepd: there is not enough memory to go on\n";
+    EXPECT_EQ(koRun.strErr, kstrLine) << "exit status " << koRun.iStatus;
+  }
+  EXPECT_GT(cEnded, 0u) << "no limit of the range left the broker short of memory";
+}
+
+// A broker of another process that takes every connection and serves none
+// (it closes each before its greeting) makes one exchange wait its bound,
+// said once in one line; every exchange after it answers at once, where
+// each waited the whole bound anew (a job of many requests waited for many
+// minutes); and once a broker serves again, the next exchange is served.
+TEST_F(PortMonitorBrokerProcessTest, AJobWhoseBrokerServesNothingEndsAndSaysSoOnce) {
+  ASSERT_EQ(Xcv(CreateFor(m_oUser, u"Before").Build(), m_oUser), 0u);
+  const std::vector<pid_t> kvStarted = StartedBrokers();
+  ASSERT_EQ(kvStarted.size(), 1u);
+  // The broker goes without a word (its key stays); in its place one that
+  // holds the folder's lock, as a broker does, and serves nothing.
+  kill(kvStarted[0], SIGKILL);
+  const std::string kstrSocket = plat::PortMonitorBrokerServer::SocketPath();
+  for (int i = 0; i < 10000 && !StartedBrokers().empty(); ++i) usleep(1000);
+  const int kfdLock = open((kstrSocket + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(kfdLock, 0);
+  for (int i = 0; i < 10000 && flock(kfdLock, LOCK_EX | LOCK_NB) != 0; ++i) usleep(1000);
+  unlink(kstrSocket.c_str());
+  const int kfdListener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(plat::BindUnixSocket(kfdListener, kstrSocket), 0);
+  ASSERT_EQ(listen(kfdListener, 64), 0);
+  std::atomic<bool> fEnd{false};
+  std::thread oServingNothing([&] {
+    while (!fEnd.load()) {
+      pollfd oWaiting{kfdListener, POLLIN, 0};
+      if (poll(&oWaiting, 1, 20) == 1) {
+        const int kfd = accept4(kfdListener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (kfd >= 0) close(kfd);
+      }
+    }
+  });
+  const std::string kstrSaid = m_base + "/said.txt";
+  std::vector<std::pair<DWORD, double>> vExchanges;
+  {
+    SaidIntoFile oSaid(kstrSaid);
+    for (int i = 0; i < 3; ++i) {
+      const auto kStart = std::chrono::steady_clock::now();
+      const DWORD kdwStatus = Xcv(CreateFor(m_oUser, u"During").Build(), m_oUser);
+      vExchanges.emplace_back(kdwStatus,
+                              std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count());
+    }
+    EXPECT_EQ(oSaid.Said(), "portkeepd: no port monitor served within 10 s; its requests are refused for a minute\n");
+  }
+  fEnd = true;
+  oServingNothing.join();
+  close(kfdListener);
+  unlink(kstrSocket.c_str());
+  close(kfdLock);
+  for (size_t i = 0; i < vExchanges.size(); ++i) {
+    SCOPED_TRACE("exchange " + std::to_string(i));
+    EXPECT_EQ(vExchanges[i].first, 1722u);
+    EXPECT_LT(vExchanges[i].second, i == 0 ? 60.0 : 5.0) << vExchanges[i].second << " s";
+  }
+  // The broker this process's channel started beside it, still waiting for
+  // the lock, is ended. A broker that serves (run by hand here: this
+  // process's channel starts none while it refuses) serves the next
+  // exchange at once.
+  for (const pid_t kPid : StartedBrokers()) {
+    kill(kPid, SIGTERM);
+    waitpid(kPid, nullptr, 0);
+  }
+  const std::string kstrProgram = plat::PortMonitorBrokerClient::ProgramPath(), kstrParent = std::to_string(getpid());
+  std::vector<char*> vArgv = {const_cast<char*>(kstrProgram.c_str()), const_cast<char*>("--root"), m_root.data(),
+                              const_cast<char*>("--parent"), const_cast<char*>(kstrParent.c_str()), nullptr};
+  pid_t broker = 0;
+  ASSERT_EQ(posix_spawn(&broker, kstrProgram.c_str(), nullptr, nullptr, vArgv.data(), environ), 0);
+  for (int i = 0; i < 10000 && BrokerProcess() != broker; ++i) usleep(1000);
+  EXPECT_EQ(Xcv(CreateFor(m_oUser, u"After").Build(), m_oUser), 0u);
+  EXPECT_TRUE(Exists(HKEY_USERS, m_oUser.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\After"));
+  // The channel goes first: the broker then ends at once.
+  plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+  kill(broker, SIGTERM);
+  waitpid(broker, nullptr, 0);
 }
 
 // A broker whose socket goes ends on its own: it shuts down the connections

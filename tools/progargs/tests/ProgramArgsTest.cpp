@@ -611,12 +611,12 @@ TEST(ProgramArgsUnitTest, AProgramTheSystemRanShortOfEndsInOneLine) {
        true, kstrMemory.c_str()},
       {"memory, in another thread", [] { std::thread([] { throw std::bad_alloc(); }).join(); }, true,
        kstrMemory.c_str()},
-      {"a thread that cannot start",
+      {"a thread with no room for its stack: memory",
        [] {
          LimitAddressSpace(rlim_t(1) << 20);
          std::thread([] {}).join();
        },
-       true, "progtest: the system would not start another thread (Resource temporarily unavailable)\n"},
+       true, kstrMemory.c_str()},
       {"memory, in many threads at once: the first says it",
        [] {
          std::atomic<bool> fGo{false};

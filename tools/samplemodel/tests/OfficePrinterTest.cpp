@@ -7,12 +7,17 @@
 // answers, stops on a signal with its agent, and starts alike again.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +34,7 @@
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
+#include "PlatformUnixSocket.h"
 #include "ProcessAdministrator.h"
 #include "ProgramsOfRoot.h"
 #include "SanitizedBuild.h"
@@ -150,6 +156,12 @@ class OfficePrinterTest : public ::testing::Test {
   static bool EndedByTheCLibraryShortOfMemory(const ordantest::ProgramOutcome& kroRun) {
     return kroRun.iStatus == -1 &&
            kroRun.strErr.rfind("Fatal glibc error: failed to register TLS destructor: out of memory\n", 0) == 0;
+  }
+  // Whether the machine holds a record of a silent device.
+  static bool DeviceRecordedSilent() {
+    std::error_code ec;
+    const fs::path kDevices = Folder() / "root" / "spooler" / "devices";
+    return fs::is_directory(kDevices, ec) && !fs::is_empty(kDevices, ec);
   }
   static void ForgetDeviceSilence() {
     std::error_code ec;
@@ -345,6 +357,8 @@ TEST_F(OfficePrinterTest, ALearningShortOfMemoryEndsInOneLineAndNeverBlamesTheDe
 TEST_F(OfficePrinterTest, ASecureJobOfChoicesShortOfMemoryPrintsWholeOrSaysMemoryOnce) {
   if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
   const fs::path kScratch = Folder() / "memory-jobs";
+  // The device answers all along, whatever a test before it silenced.
+  ForgetDeviceSilence();
   const std::vector<std::string> kvEnvironment = {
       "ORDAN_ACCOUNT=alice", "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
       "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
@@ -352,9 +366,6 @@ TEST_F(OfficePrinterTest, ASecureJobOfChoicesShortOfMemoryPrintsWholeOrSaysMemor
   unsigned cSaid = 0;
   for (unsigned uMiB = 64; uMiB <= 176; uMiB += 8) {
     SCOPED_TRACE(std::to_string(uMiB) + " MiB");
-    // Each limit meets the device as a fresh job does: an earlier job that
-    // ran out of memory while it asked may have left it remembered as silent.
-    ForgetDeviceSilence();
     const fs::path kJob = kScratch / ("job-" + std::to_string(uMiB) + ".prn");
     const ordantest::ProgramOutcome koRun = RunLimited(
         uMiB, kvEnvironment,
@@ -366,6 +377,9 @@ TEST_F(OfficePrinterTest, ASecureJobOfChoicesShortOfMemoryPrintsWholeOrSaysMemor
         kScratch);
     bool fNeverRan = false;
     const std::vector<std::string> kvLines = SaidLines(koRun.strErr, fNeverRan);
+    // Each limit meets the device as a fresh job does: memory that ran out
+    // while a job asked it finds nothing of the device.
+    ASSERT_FALSE(DeviceRecordedSilent()) << "recorded silent by a job short of memory:\n" << koRun.strErr;
     if (EndedByTheCLibraryShortOfMemory(koRun)) continue;
     EXPECT_NE(koRun.iStatus, -1) << "ended by a signal: " << koRun.strErr;
     EXPECT_EQ(koRun.strErr.find("An unexpected error occurred"), std::string::npos) << koRun.strErr;
@@ -388,9 +402,37 @@ TEST_F(OfficePrinterTest, ASecureJobOfChoicesShortOfMemoryPrintsWholeOrSaysMemor
   }
   EXPECT_GT(cSaid, 0u) << "no limit of the range made the job run out";
   StopProgramsOfTheRoot();
-  // A job that ran out of memory while it asked the device may have left
-  // the device remembered as silent: the tests after it meet it answering.
+}
+
+// Jobs that run short of memory while they ask the device (which answers
+// all along) find nothing of the device: none records it as silent, and
+// the next job of another account asks it and prints without a word of it
+// not answering. A job short of memory that cannot take the device's
+// answer ends, and says memory.
+TEST_F(OfficePrinterTest, AJobShortOfMemoryWhileItAsksTheDeviceLeavesItAnsweringForEveryAccount) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
+  const fs::path kScratch = Folder() / "memory-asking";
   ForgetDeviceSilence();
+  const std::vector<std::string> kvEnvironment = {
+      "ORDAN_ACCOUNT=ines", "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+      "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+      "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(), "TMPDIR=" + kScratch.string()};
+  for (unsigned uMiB = 104; uMiB <= 160; uMiB += 4) {
+    SCOPED_TRACE(std::to_string(uMiB) + " MiB");
+    const ordantest::ProgramOutcome koRun =
+        RunLimited(uMiB, kvEnvironment,
+                   {"/usr/bin/timeout", "100", BuiltProgram("printjob").string(), "--setting", "color-effects-type=color",
+                    "--output", (kScratch / "job.prn").string(), "Ordan Office C5540 MFP",
+                    ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+                   kScratch);
+    EXPECT_NE(koRun.iStatus, 124) << "the job did not end";
+    ASSERT_FALSE(DeviceRecordedSilent()) << "recorded silent by a job short of memory:\n" << koRun.strErr;
+  }
+  const ordantest::ProgramOutcome koFresh =
+      JobAs("tilde", s_pDevice->PeersEntry(), {"--setting", "color-effects-type=color"}, kScratch / "fresh" / "job.prn");
+  EXPECT_EQ(koFresh.iStatus, 0) << koFresh.strErr;
+  EXPECT_EQ(koFresh.strErr.find("did not answer"), std::string::npos) << koFresh.strErr;
+  StopProgramsOfTheRoot();
 }
 
 // The job-status monitor's status page of the device, as its template
@@ -1124,6 +1166,102 @@ TEST_F(OfficePrinterTest, AJobWhosePortMonitorCannotStartSaysWhyOnceAndPrints) {
   EXPECT_EQ(koRun.strErr, "portkeepd: the port monitor cannot start: its key cannot be written in " +
                               kSpooler.string() + ": no space is left on that folder's disk\n");
   EXPECT_TRUE(fs::exists(kJob));
+}
+
+// A port monitor that takes the jobs' connections and serves none (it
+// closes each at once, or holds each without a word): a job waits for it
+// once, not the whole bound for each of its requests anew, and prints or
+// ends in one line that says so, as do the jobs of another account beside
+// it; once a broker serves again, the next job prints without a word of it.
+TEST_F(OfficePrinterTest, AJobWhosePortMonitorServesNothingWaitsForItOnceAndSaysSo) {
+  const fs::path kScratch = Folder() / "serving-nothing";
+  // A job that prints leaves its broker's key, which a job reads before it
+  // connects; its broker has ended with it.
+  const auto kBefore = std::chrono::steady_clock::now();
+  const ordantest::ProgramOutcome koBefore = JobAs("kai", s_pDevice->PeersEntry(), {}, kScratch / "before.prn");
+  ASSERT_EQ(koBefore.iStatus, 0) << koBefore.strErr;
+  // A job that waits for the broker once takes its bound (10 s) more than a
+  // job does; one that waited for each request took over a quarter of an
+  // hour. The bound is far from either: a loaded machine slows a job by
+  // times, not by minutes.
+  const double kdLimit = 10 * std::chrono::duration<double>(std::chrono::steady_clock::now() - kBefore).count() + 60;
+  const std::string kstrSocket = (Folder() / "root" / "spooler" / "portkeep.sock").string();
+  ASSERT_TRUE(fs::exists(Folder() / "root" / "spooler" / "portkeep.key"));
+  // In the broker's place, one that holds the folder's lock as a broker
+  // does (the brokers the jobs start beside it wait for it in vain).
+  const int kfdLock = open((kstrSocket + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(kfdLock, 0);
+  bool fLocked = false;
+  for (int i = 0; i < 10000 && !(fLocked = flock(kfdLock, LOCK_EX | LOCK_NB) == 0); ++i) usleep(1000);
+  ASSERT_TRUE(fLocked) << "the last job's broker kept its lock";
+  unlink(kstrSocket.c_str());
+  const int kfdListener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(plat::BindUnixSocket(kfdListener, kstrSocket), 0);
+  ASSERT_EQ(listen(kfdListener, 64), 0);
+  std::atomic<bool> fHold{false}, fEnd{false};
+  std::atomic<unsigned> cTaken{0};
+  std::thread oServingNothing([&] {
+    std::vector<int> vHeld;
+    while (!fEnd.load()) {
+      pollfd oWaiting{kfdListener, POLLIN, 0};
+      if (poll(&oWaiting, 1, 20) != 1) continue;
+      const int kfd = accept4(kfdListener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (kfd < 0) continue;
+      ++cTaken;
+      if (fHold.load())
+        vHeld.push_back(kfd);
+      else
+        close(kfd);
+    }
+    for (const int kfd : vHeld) close(kfd);
+  });
+  const struct {
+    const char* pszName;
+    bool fHold;
+  } kaCases[] = {{"it closes every connection at once", false}, {"it holds every connection without a word", true}};
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    fHold = krCase.fHold;
+    const unsigned kcTakenBefore = cTaken.load();
+    const char* const kapszAccounts[] = {"kai", "ylva"};
+    ordantest::ProgramOutcome aoRuns[2];
+    double adSeconds[2] = {0, 0};
+    fs::path aJobs[2];
+    std::vector<std::thread> vJobs;
+    for (int i = 0; i < 2; ++i)
+      vJobs.emplace_back([&, i] {
+        aJobs[i] = kScratch / (std::string(kapszAccounts[i]) + (krCase.fHold ? "-held" : "-closed") + ".prn");
+        const auto kStart = std::chrono::steady_clock::now();
+        aoRuns[i] = JobAs(kapszAccounts[i], s_pDevice->PeersEntry(), {}, aJobs[i]);
+        adSeconds[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+      });
+    for (std::thread& r : vJobs) r.join();
+    EXPECT_GT(cTaken.load(), kcTakenBefore) << "no job asked the port monitor";
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(kapszAccounts[i]);
+      const ordantest::ProgramOutcome& kro = aoRuns[i];
+      bool fNeverRan = false;
+      const std::vector<std::string> kvLines = SaidLines(kro.strErr, fNeverRan);
+      EXPECT_NE(kro.iStatus, -1) << "ended by a signal: " << kro.strErr;
+      EXPECT_LT(adSeconds[i], kdLimit) << "the job waited " << adSeconds[i] << " s";
+      ASSERT_EQ(kvLines.size(), 1u) << kro.strErr;
+      EXPECT_EQ(kvLines[0].rfind("portkeepd: ", 0), 0u) << kro.strErr;
+      // One that ends well printed the whole job.
+      if (kro.iStatus == 0) {
+        EXPECT_NE(ReadAll(aJobs[i]).find("%%EOF"), std::string::npos) << "the job is not whole";
+      }
+    }
+  }
+  fEnd = true;
+  oServingNothing.join();
+  close(kfdListener);
+  unlink(kstrSocket.c_str());
+  close(kfdLock);
+  const ordantest::ProgramOutcome koAfter = JobAs("kai", s_pDevice->PeersEntry(), {}, kScratch / "after.prn");
+  StopProgramsOfTheRoot();
+  EXPECT_EQ(koAfter.iStatus, 0) << koAfter.strErr;
+  EXPECT_EQ(koAfter.strErr, "");
+  EXPECT_NE(ReadAll(kScratch / "after.prn").find("%%EOF"), std::string::npos) << "the job is not whole";
 }
 
 // A job on a root that is read only fails, and says why in its own one
