@@ -1,12 +1,47 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "LastError.h"
 #include "PlatformTls.h"
+#include "ThreadOwned.h"
 
 namespace {
+
+// A thread's own objects are made once from the first call's arguments and
+// end with the thread, the last made first; one first used while another
+// ends still ends.
+struct Noted {
+  std::vector<std::string>* pLog;
+  std::string strName;
+  std::function<void()> fnAtEnd;
+  Noted(std::vector<std::string>* p, std::string s, std::function<void()> fn = {})
+      : pLog(p), strName(std::move(s)), fnAtEnd(std::move(fn)) {}
+  ~Noted() {
+    if (fnAtEnd) fnAtEnd();
+    pLog->push_back(strName);
+  }
+};
+thread_local plat::ThreadOwned<Noted> t_oFirst, t_oSecond, t_oLate;
+
+TEST(PlatformTlsTest, ThreadOwnedObjectsEndWithTheirThread) {
+  for (int iRound = 0; iRound < 2; ++iRound) {
+    SCOPED_TRACE(iRound);
+    std::vector<std::string> vLog;
+    std::thread([&vLog] {
+      EXPECT_EQ("first", t_oFirst.Get(&vLog, "first").strName);
+      t_oSecond.Get(&vLog, "second", [&vLog] { t_oLate.Get(&vLog, "late"); });
+      EXPECT_EQ("first", t_oFirst.Get(&vLog, "again").strName);
+      EXPECT_EQ(&t_oFirst.Get(&vLog, "again"), &t_oFirst.Get(&vLog, "first"));
+      EXPECT_TRUE(vLog.empty());
+    }).join();
+    EXPECT_EQ((std::vector<std::string>{"second", "late", "first"}), vLog);
+  }
+}
 
 TEST(PlatformTlsTest, EachThreadHasItsOwnValueStartingNull) {
   const DWORD dwIndex = TlsAlloc();

@@ -1868,7 +1868,7 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
                                   Folder());
   ASSERT_EQ(0, koFirst.iStatus) << koFirst.strErr;
   for (const auto& k : kaCases) {
-    for (unsigned uMiB = 40; uMiB <= 168; uMiB += 8) {
+    for (unsigned uMiB = 40; uMiB <= 168; uMiB += 4) {
       SCOPED_TRACE(std::string(k.pszOutput) + ", " + k.text.string() + ", " + std::to_string(uMiB) + " MiB");
       std::ofstream(k.file, std::ios::binary) << kstrOlder;
       // The shell waits for the job, so that a job ended by a signal is
@@ -1890,15 +1890,8 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
       }
       ++cFailed;
       EXPECT_EQ(kstrOlder, ReadAll(k.file));
-      // The C library itself ends a process in which a thread's first use of
-      // a thread-local object found no memory to record its destructor in:
-      // no program catches that end, but it delivers nothing either. The
-      // shell names the signal in a line of its own (dash: "Aborted").
-      const std::string kstrTls = "Fatal glibc error: failed to register TLS destructor: out of memory\n";
-      const std::string kstrAbort = "ended by signal 6\n";
-      if (koRun.iStatus == 134 && koRun.strErr.rfind(kstrTls, 0) == 0 && koRun.strErr.size() >= kstrAbort.size() &&
-          koRun.strErr.compare(koRun.strErr.size() - kstrAbort.size(), kstrAbort.size(), kstrAbort) == 0)
-        continue;
+      // Not ended by the C library either (a thread-local object whose
+      // destructor it found no memory to record, the parser's own lines).
       EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
       // printjob's one line; the port broker it started may say its own.
       std::vector<std::string> vLines;
