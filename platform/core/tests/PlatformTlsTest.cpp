@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
+#include <climits>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -41,6 +45,38 @@ TEST(PlatformTlsTest, ThreadOwnedObjectsEndWithTheirThread) {
     }).join();
     EXPECT_EQ((std::vector<std::string>{"second", "late", "first"}), vLog);
   }
+}
+
+bool ModuleLoaded(const std::string& krstrPath) {
+  void* pv = dlopen(krstrPath.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+  if (pv != nullptr) dlclose(pv);
+  return pv != nullptr;
+}
+
+// A thread that used a module's object and then let the module go keeps the
+// module until the object has ended with the thread, as the C library keeps
+// it for a thread_local's destructor; then the module goes.
+TEST(PlatformTlsTest, AThreadOwnedObjectKeepsItsModuleUntilItsThreadEnds) {
+  char szExe[PATH_MAX] = {};
+  const ssize_t kcch = readlink("/proc/self/exe", szExe, sizeof szExe - 1);
+  ASSERT_GT(kcch, 0);
+  const std::string kstrModule =
+      std::filesystem::path(std::string(szExe, static_cast<size_t>(kcch))).parent_path().string() +
+      "/platcore-modules/threadowned.so";
+  int iEnded = 0;
+  bool fKeptAfterClose = false;
+  std::thread([&] {
+    void* pvModule = dlopen(kstrModule.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(nullptr, pvModule) << dlerror();
+    auto pfnUse = reinterpret_cast<void (*)(int*)>(dlsym(pvModule, "ThreadOwnedModuleUse"));
+    ASSERT_NE(nullptr, pfnUse);
+    pfnUse(&iEnded);
+    dlclose(pvModule);
+    fKeptAfterClose = ModuleLoaded(kstrModule);
+  }).join();
+  EXPECT_TRUE(fKeptAfterClose);
+  EXPECT_EQ(1, iEnded);
+  EXPECT_FALSE(ModuleLoaded(kstrModule));
 }
 
 TEST(PlatformTlsTest, EachThreadHasItsOwnValueStartingNull) {

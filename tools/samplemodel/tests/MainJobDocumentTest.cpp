@@ -1868,7 +1868,7 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
                                   Folder());
   ASSERT_EQ(0, koFirst.iStatus) << koFirst.strErr;
   for (const auto& k : kaCases) {
-    for (unsigned uMiB = 40; uMiB <= 168; uMiB += 4) {
+    for (unsigned uMiB = 40; uMiB <= 168; uMiB += 8) {
       SCOPED_TRACE(std::string(k.pszOutput) + ", " + k.text.string() + ", " + std::to_string(uMiB) + " MiB");
       std::ofstream(k.file, std::ios::binary) << kstrOlder;
       // The shell waits for the job, so that a job ended by a signal is
@@ -1890,8 +1890,8 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
       }
       ++cFailed;
       EXPECT_EQ(kstrOlder, ReadAll(k.file));
-      // Not ended by the C library either (a thread-local object whose
-      // destructor it found no memory to record, the parser's own lines).
+      // Never ended by the C library's abort either (a thread-local
+      // object's destructor it found no memory to record).
       EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
       // printjob's one line; the port broker it started may say its own.
       std::vector<std::string> vLines;

@@ -144,13 +144,6 @@ class OfficePrinterTest : public ::testing::Test {
   static void StopProgramsOfTheRoot() { ordantest::EndProgramsOfRoot(Folder() / "root"); }
   // The machine remembers a device found silent for a while; the tests
   // after one that silenced it meet the device answering as a fresh one.
-  // The C library itself ends a process in which a thread's first use of a
-  // thread-local object found no memory to record its destructor in: no
-  // program catches that end, and it delivers nothing.
-  static bool EndedByTheCLibraryShortOfMemory(const ordantest::ProgramOutcome& kroRun) {
-    return kroRun.iStatus == -1 &&
-           kroRun.strErr.rfind("Fatal glibc error: failed to register TLS destructor: out of memory\n", 0) == 0;
-  }
   static void ForgetDeviceSilence() {
     std::error_code ec;
     fs::remove_all(Folder() / "root" / "spooler" / "devices", ec);
@@ -300,7 +293,6 @@ TEST_F(OfficePrinterTest, ALearningShortOfMemoryEndsInOneLineAndNeverBlamesTheDe
   auto fnJudge = [&](const ordantest::ProgramOutcome& kroRun, const std::string& krstrProgram) {
     bool fNeverRan = false;
     const std::vector<std::string> kvLines = SaidLines(kroRun.strErr, fNeverRan);
-    if (EndedByTheCLibraryShortOfMemory(kroRun)) return;
     EXPECT_NE(kroRun.iStatus, -1) << "ended by a signal: " << kroRun.strErr;
     if (fNeverRan || kroRun.iStatus == 0) return;
     ++cFailed;
@@ -366,7 +358,6 @@ TEST_F(OfficePrinterTest, ASecureJobOfChoicesShortOfMemoryPrintsWholeOrSaysMemor
         kScratch);
     bool fNeverRan = false;
     const std::vector<std::string> kvLines = SaidLines(koRun.strErr, fNeverRan);
-    if (EndedByTheCLibraryShortOfMemory(koRun)) continue;
     EXPECT_NE(koRun.iStatus, -1) << "ended by a signal: " << koRun.strErr;
     EXPECT_EQ(koRun.strErr.find("An unexpected error occurred"), std::string::npos) << koRun.strErr;
     if (fNeverRan) continue;
