@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -10,8 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "Identity.h"
 #include "LastError.h"
 #include "PlatformTls.h"
+#include "SanitizedBuild.h"
+#include "TestProcess.h"
 #include "ThreadOwned.h"
 
 namespace {
@@ -77,6 +83,49 @@ TEST(PlatformTlsTest, AThreadOwnedObjectKeepsItsModuleUntilItsThreadEnds) {
   EXPECT_TRUE(fKeptAfterClose);
   EXPECT_EQ(1, iEnded);
   EXPECT_FALSE(ModuleLoaded(kstrModule));
+}
+
+// A thread whose first look at its identity comes when the process has no
+// memory left goes on: the C library ended the process when it found no
+// memory to record a thread_local's destructor. Seen in a fresh process of
+// this program, which reports by its exit status.
+TEST(PlatformTlsTest, AThreadFirstAsksItsIdentityWhenMemoryHasRunOut) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
+  constexpr const char* kszChild = "ORDAN_THREAD_IDENTITY_WITHOUT_MEMORY";
+  if (std::getenv(kszChild) != nullptr) {
+    std::vector<void*> vTaken;
+    vTaken.reserve(size_t(1) << 20);
+    int afd[2];
+    if (pipe(afd) != 0) _exit(10);
+    int iActing = -1;
+    // Made before memory runs out; the thread takes none of the heap before.
+    std::thread oThread([&] {
+      char c = 0;
+      if (read(afd[0], &c, 1) == 1) iActing = plat::Identity::IsThreadActingAsOther() ? 1 : 0;
+    });
+    struct rlimit oNow {RLIM_INFINITY, RLIM_INFINITY};
+    getrlimit(RLIMIT_AS, &oNow);
+    const struct rlimit koBefore = oNow;
+    oNow.rlim_cur = 0;  // no mapping more: the heap ends where it is
+    setrlimit(RLIMIT_AS, &oNow);
+    for (size_t cb = size_t(1) << 20; cb >= 16;) {
+      void* pv = vTaken.size() < vTaken.capacity() ? std::malloc(cb) : nullptr;
+      if (pv != nullptr)
+        vTaken.push_back(pv);
+      else
+        cb /= 2;
+    }
+    const char kc = 1;
+    if (write(afd[1], &kc, 1) != 1) _exit(11);
+    oThread.join();
+    for (void* pv : vTaken) std::free(pv);
+    setrlimit(RLIMIT_AS, &koBefore);
+    _exit(iActing == 0 ? 0 : 12);
+  }
+  const int kiStatus = ordantest::RunThisTestAnew(kszChild);
+  ASSERT_NE(kiStatus, -1);
+  ASSERT_TRUE(WIFEXITED(kiStatus)) << "ended by signal " << WTERMSIG(kiStatus);
+  EXPECT_EQ(WEXITSTATUS(kiStatus), 0) << "10: no pipe, 11: no word to the thread, 12: the thread did not answer";
 }
 
 TEST(PlatformTlsTest, EachThreadHasItsOwnValueStartingNull) {
