@@ -12,6 +12,7 @@
 #include "PlatformHandles.h"
 #include "PlatformSecurity.h"
 #include "RelayDebug.h"
+#include "ThreadOwned.h"
 
 HANDLE XSharedMemory::g_hSharedMemory = nullptr;
 void* XSharedMemory::g_pBuffer = nullptr;
@@ -30,11 +31,12 @@ CXString LastErrorDisplay() { return OrdanUtilities::FormatLastErrorDisplayStrin
 }  // namespace
 
 SECURITY_ATTRIBUTES* XSharedMemory::OwnAccountOnly() {
-  thread_local plat::ObjectSecurity t_oSecurity;
+  thread_local plat::ThreadOwned<plat::ObjectSecurity> t_oSecurity;
   thread_local SECURITY_ATTRIBUTES t_oAttributes;
-  t_oSecurity = plat::ObjectSecurity();
-  t_oSecurity.dacl = {{0, 0, GENERIC_ALL, plat::Identity::Current().Sid()}};
-  t_oAttributes = SECURITY_ATTRIBUTES{sizeof(SECURITY_ATTRIBUTES), &t_oSecurity, FALSE};
+  plat::ObjectSecurity& rSecurity = *t_oSecurity;
+  rSecurity = plat::ObjectSecurity();
+  rSecurity.dacl = {{0, 0, GENERIC_ALL, plat::Identity::Current().Sid()}};
+  t_oAttributes = SECURITY_ATTRIBUTES{sizeof(SECURITY_ATTRIBUTES), &rSecurity, FALSE};
   return &t_oAttributes;
 }
 

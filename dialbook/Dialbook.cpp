@@ -15,6 +15,7 @@
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformLegacyFiles.h"
+#include "ThreadOwned.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ struct ReadAhead {
   uint32_t cRecords = 0;
   std::vector<uint8_t> v;
 };
-thread_local ReadAhead t_oReadAhead;
+thread_local plat::ThreadOwned<ReadAhead> t_oReadAhead;
 constexpr uint32_t kcReadAhead = 64;
 
 template <typename U>
@@ -84,7 +85,7 @@ class Book {
   }
   bool WriteHeader() {
     ++m_oHeader.dwGeneration;
-    t_oReadAhead.h = nullptr;
+    t_oReadAhead->h = nullptr;
     DWORD cb = 0;
     return SetFilePointer(m_h, 0, nullptr, FILE_BEGIN) == 0 && WriteFile(m_h, &m_oHeader, kcbHeader, &cb, nullptr) &&
            cb == kcbHeader;
@@ -92,7 +93,7 @@ class Book {
   // False past the end of the file or for a record of the other format.
   bool Read(uint32_t i, BookRecord<U>& ro) {
     if (i >= m_oHeader.dwRecords) return false;
-    ReadAhead& r = t_oReadAhead;
+    ReadAhead& r = *t_oReadAhead;
     const uint64_t kullOpens = g_ullOpens.load();
     if (r.h != m_h || r.ullOpens != kullOpens || r.dwGeneration != m_oHeader.dwGeneration ||
         r.dwRecords != m_oHeader.dwRecords ||
@@ -129,7 +130,7 @@ class Book {
     return true;
   }
   bool Write(uint32_t i, const BookRecord<U>& kro) {
-    t_oReadAhead.h = nullptr;
+    t_oReadAhead->h = nullptr;
     std::vector<uint8_t> v(RecordBytes<U>(), 0);
     std::memcpy(v.data(), &kro.sId, 2);
     v[2] = kro.bKind;

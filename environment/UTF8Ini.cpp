@@ -17,6 +17,7 @@
 #include "PlatformHandles.h"
 #include "PlatformProfile.h"
 #include "WideFormat.h"
+#include "ThreadOwned.h"
 
 namespace {
 
@@ -132,14 +133,14 @@ struct ReadBatchState {
   int iDepth = 0;
   std::shared_ptr<const UTF8Ini::SharedLoad> spLoad;
 };
-thread_local ReadBatchState t_batch;
+thread_local plat::ThreadOwned<ReadBatchState> t_batch;
 
 }  // namespace
 
-UTF8Ini::ReadBatch::ReadBatch() { ++t_batch.iDepth; }
+UTF8Ini::ReadBatch::ReadBatch() { ++t_batch->iDepth; }
 
 UTF8Ini::ReadBatch::~ReadBatch() {
-  if (--t_batch.iDepth == 0) t_batch.spLoad.reset();
+  if (--t_batch->iDepth == 0) t_batch->spLoad.reset();
 }
 
 UTF8Ini::UTF8Ini()
@@ -507,7 +508,7 @@ DWORD UTF8Ini::LoadWatermarkIniFile(LPCWSTR pszFileName) {
   if (IsLoaded() && m_fLoadedForWrite && m_csLoadedFileName.Compare(pszFileName) == 0) return 1;
   // A view loaded for reading is never reused for writing.
   if (IsLoaded()) UnloadWatermarkIniFile();
-  t_batch.spLoad.reset();
+  t_batch->spLoad.reset();
   m_hFile = CreateFileW(pszFileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (m_hFile == INVALID_HANDLE_VALUE)
@@ -526,7 +527,7 @@ DWORD UTF8Ini::LoadWatermarkIniFileForRead(LPCWSTR pszFileName) {
   if (pszFileName == nullptr || *pszFileName == u'\0') return 0;
   if (IsLoaded() && m_csLoadedFileName.Compare(pszFileName) == 0) return 1;
   if (IsLoaded()) UnloadWatermarkIniFile();
-  if (t_batch.iDepth > 0) return LoadShared(pszFileName);
+  if (t_batch->iDepth > 0) return LoadShared(pszFileName);
   m_hFile = CreateFileW(pszFileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                         nullptr);
   LARGE_INTEGER liSize{};
@@ -539,11 +540,11 @@ DWORD UTF8Ini::LoadWatermarkIniFileForRead(LPCWSTR pszFileName) {
 }
 
 DWORD UTF8Ini::LoadShared(LPCWSTR pszFileName) {
-  std::shared_ptr<const SharedLoad> spLoad = t_batch.spLoad;
+  std::shared_ptr<const SharedLoad> spLoad = t_batch->spLoad;
   struct stat oNow {};
   if (spLoad == nullptr || spLoad->csFileName.Compare(pszFileName) != 0 ||
       ::stat(spLoad->strHostPath.c_str(), &oNow) != 0 || !(plat::FileStamp(oNow) == spLoad->oStamp)) {
-    t_batch.spLoad.reset();
+    t_batch->spLoad.reset();
     auto spNew = std::make_shared<SharedLoad>();
     spNew->csFileName = CXString(pszFileName);
     spNew->strHostPath = plat::ResolveHostPath(pszFileName);
@@ -575,7 +576,7 @@ DWORD UTF8Ini::LoadShared(LPCWSTR pszFileName) {
     }
     spLoad = std::move(spNew);
     if (kfStated && !plat::FileTimeTooRecent(spLoad->oStamp.modified) && !plat::FileTimeTooRecent(spLoad->oStamp.changed))
-      t_batch.spLoad = spLoad;
+      t_batch->spLoad = spLoad;
   }
   m_spShared = spLoad;
   m_pView = m_pContent = const_cast<BYTE*>(spLoad->vecContent.data());

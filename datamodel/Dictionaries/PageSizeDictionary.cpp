@@ -19,6 +19,7 @@
 #include "TextResourceLoader.h"
 #include "User.h"
 #include "ValueId.h"
+#include "ThreadOwned.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ bool IsCustomKind(DataModelIds::PageSizeTypeEnum eType) {
 }
 
 const FeatureId& MediaSizeFeature() {
-  static thread_local const FeatureId koFeature(DataModelIds::FEAT_MEDIA_SIZE_OPTION);
-  return koFeature;
+  static thread_local plat::ThreadOwned<const FeatureId> koFeature;
+  return koFeature.Get(DataModelIds::FEAT_MEDIA_SIZE_OPTION);
 }
 
 // One search of the index; an absent key builds nothing.

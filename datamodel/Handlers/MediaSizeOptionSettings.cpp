@@ -2,6 +2,7 @@
 
 #include "DataModelIds.h"
 #include "SettingIdentifier.h"
+#include "ThreadOwned.h"
 
 namespace DM = DataModelIds;
 
@@ -11,18 +12,16 @@ namespace {
 
 // Identifiers cache their checksum: one copy per thread.
 const SettingIdentifier& MediaSizeOptionSettings::JobMediaSizeOption() {
-  static thread_local const SettingIdentifier koSetting(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
-  return koSetting;
+  static thread_local plat::ThreadOwned<const SettingIdentifier> koSetting;
+  return koSetting.Get(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
 }
 
 const SettingIdentifier& MediaSizeOptionSettings::EffectiveMediaSizeOption() {
-  static thread_local const SettingIdentifier koSetting(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
-                                                        DM::FEAT_MEDIA_SIZE_OPTION);
-  return koSetting;
+  static thread_local plat::ThreadOwned<const SettingIdentifier> koSetting;
+  return koSetting.Get(DM::FEAT_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
 }
 
 const SettingIdentifier& MediaSizeOptionSettings::ApplicationMediaSizeOption() {
-  static thread_local const SettingIdentifier koSetting(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL,
-                                                        DM::FEAT_MEDIA_SIZE_OPTION);
-  return koSetting;
+  static thread_local plat::ThreadOwned<const SettingIdentifier> koSetting;
+  return koSetting.Get(DM::FEAT_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE_OPTION);
 }

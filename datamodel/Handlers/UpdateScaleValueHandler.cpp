@@ -19,6 +19,7 @@
 #include "PlatformArithmetic.h"
 #include "RangeCapability.h"
 #include "SettingsInstanceId.h"
+#include "ThreadOwned.h"
 
 namespace DM = DataModelIds;
 
@@ -28,8 +29,8 @@ namespace {
 constexpr double kScaleRoundingThreshold = 0.499999;
 
 const SettingIdentifier& FitForceToPage() {
-  static thread_local const SettingIdentifier koSetting(DM::FEAT_FIT_FORCE_TO_PAGE);
-  return koSetting;
+  static thread_local plat::ThreadOwned<const SettingIdentifier> koSetting;
+  return koSetting.Get(DM::FEAT_FIT_FORCE_TO_PAGE);
 }
 
 bool IsRealPageSize(DM::tagValueEnum eValue) {

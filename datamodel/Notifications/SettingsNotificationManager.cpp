@@ -19,6 +19,7 @@
 #include "SettingsNotificationReorderer.h"
 #include "SettingsNotificationRevoker.h"
 #include "StatusFeatureManager.h"
+#include "ThreadOwned.h"
 
 namespace DM = DataModelIds;
 
@@ -29,8 +30,8 @@ const char16_t kszSetWithWildcards[] =
     u"notification. However, this set has one.";
 
 const SettingIdentifier& SendDeferredSetting() {
-  static thread_local const SettingIdentifier koSetting(DM::FEAT_SETTINGS_SEND_DEFERRED_NOTIFICATIONS);
-  return koSetting;
+  static thread_local plat::ThreadOwned<const SettingIdentifier> koSetting;
+  return koSetting.Get(DM::FEAT_SETTINGS_SEND_DEFERRED_NOTIFICATIONS);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "OptionValue.h"
 #include "OrdanAssert.h"
 #include "ValueId.h"
+#include "ThreadOwned.h"
 
 namespace {
 
@@ -119,8 +120,8 @@ const ValueId& ListOfValuesSettingsReference::GetValue(const ListOfValuesSetting
              u"This method was called with an invalid iterator! The caller should check the iterator with the "
              u"IsValid() method before calling this one.");
     // There is no item to read.
-    static thread_local const ValueId koUnspecified(DataModelIds::VAL_UNSPECIFIED);
-    return koUnspecified;
+    static thread_local plat::ThreadOwned<const ValueId> koUnspecified;
+    return koUnspecified.Get(DataModelIds::VAL_UNSPECIFIED);
   }
   return static_cast<const OptionValue&>(
              m_poListOfValuesRoot->GetListOfValuesAttribute(*kroIterator.m_apoListIterator).GetAttributeValue())

@@ -8,6 +8,7 @@
 #include "FeatureId.h"
 #include "OrdanAssert.h"
 #include "SettingIdWithContextOperator.h"
+#include "ThreadOwned.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct NodeFreeListCloser {
     r.cBlocks = 0;
   }
 };
-thread_local NodeFreeListCloser t_oNodesCloser;
+thread_local plat::ThreadOwned<NodeFreeListCloser> t_oNodesCloser;
 
 }  // namespace
 
@@ -73,7 +74,7 @@ void Keep(NodeFreeList& r, void* pBlock) {
   if (!r.fClosed && size >= sizeof(void*)) {
     if (r.cSize == 0) {
       // The first block freed names the node size and arms the clean-up.
-      t_oNodesCloser.fArmed = true;
+      t_oNodesCloser->fArmed = true;
       r.cSize = size;
     }
     if (size == r.cSize && r.cBlocks < kMaxKeptNodes) {

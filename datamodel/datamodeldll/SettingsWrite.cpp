@@ -26,6 +26,7 @@
 #include "Settings.h"
 #include "SettingsImporter.h"
 #include "ValueId.h"
+#include "ThreadOwned.h"
 
 namespace DM = DataModelIds;
 
@@ -36,8 +37,8 @@ bool IsListSyntax(AttributeValue::AttributeValueEnum eSyntax) {
 }
 
 const OptionValue& UnspecifiedOption() {
-  static thread_local const OptionValue koUnspecified{ValueId(DM::VAL_UNSPECIFIED)};
-  return koUnspecified;
+  static thread_local plat::ThreadOwned<const OptionValue> koUnspecified;
+  return koUnspecified.Get(ValueId(DM::VAL_UNSPECIFIED));
 }
 
 // The report that a setting asked to be specified stays unspecified.

@@ -124,9 +124,11 @@ void RefreshInstalledCopies(const std::string& folder) {
   static std::set<std::string> s_setRefreshed;
   std::lock_guard<std::mutex> lock(s_mutex);
   if (!s_setRefreshed.insert(folder).second) return;
+  // A folder that cannot be read on (memory short) ends the refresh, not the
+  // process: the range loop's step throws.
   std::error_code ec;
-  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string kstrRecord = entry.path().string();
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string kstrRecord = it->path().string();
     if (kstrRecord.size() <= sizeof kOriginSuffix ||
         kstrRecord.compare(kstrRecord.size() - (sizeof kOriginSuffix - 1), std::string::npos, kOriginSuffix) != 0)
       continue;

@@ -3,6 +3,7 @@
 
 #include "CodePages.h"
 #include "PlatformInternal.h"
+#include "ThreadOwned.h"
 
 #include <errno.h>
 #include <grp.h>
@@ -136,7 +137,7 @@ struct ThreadIdentity {
   bool set = false;
   Identity identity;
 };
-thread_local ThreadIdentity t_identity;
+thread_local plat::ThreadOwned<ThreadIdentity> t_identity;
 
 bool EqualNoCaseAscii(const std::u16string& a, const char16_t* b) {
   size_t n = std::char_traits<char16_t>::length(b);
@@ -234,27 +235,27 @@ void Identity::SetProcess(const Identity& identity) {
 }
 
 Identity Identity::Current() {
-  if (t_identity.set) return t_identity.identity;
+  if (t_identity->set) return t_identity->identity;
   return Process();
 }
 
 std::u16string CurrentUserName() {
-  if (t_identity.set) return t_identity.identity.UserName();
+  if (t_identity->set) return t_identity->identity.UserName();
   std::lock_guard<std::mutex> lock(g_processLock);
   return ProcessLocked().UserName();
 }
 
-bool Identity::IsThreadActingAsOther() { return t_identity.set; }
+bool Identity::IsThreadActingAsOther() { return t_identity->set; }
 
 void Identity::SetThread(const Identity& identity) {
-  t_identity.set = true;
-  t_identity.identity = identity;
+  t_identity->set = true;
+  t_identity->identity = identity;
 }
 
-void Identity::RevertThread() { t_identity = ThreadIdentity(); }
+void Identity::RevertThread() { *t_identity = ThreadIdentity(); }
 
 Identity::ThreadScope::ThreadScope(const Identity& identity)
-    : m_hadOwn(t_identity.set), m_previous(std::make_unique<Identity>(t_identity.identity)) {
+    : m_hadOwn(t_identity->set), m_previous(std::make_unique<Identity>(t_identity->identity)) {
   SetThread(identity);
 }
 

@@ -37,6 +37,7 @@
 #include "PlatformThreads.h"
 #include "PlatformTime.h"
 #include "WideString.h"
+#include "ThreadOwned.h"
 
 extern char** environ;
 
@@ -380,7 +381,7 @@ struct OwnedMutexes {
   std::vector<std::weak_ptr<MutexBase>> list;
   ~OwnedMutexes();
 };
-thread_local OwnedMutexes t_owned;
+thread_local plat::ThreadOwned<OwnedMutexes> t_owned;
 
 class MutexBase : public plat::KernelObject, public std::enable_shared_from_this<MutexBase> {
  public:
@@ -431,7 +432,7 @@ class MutexBase : public plat::KernelObject, public std::enable_shared_from_this
   // known to hold it does not look again.
   void Remember(DWORD threadId) {
     if (m_rememberedBy == threadId) return;
-    auto& list = t_owned.list;
+    auto& list = t_owned->list;
     list.erase(std::remove_if(list.begin(), list.end(), [](const std::weak_ptr<MutexBase>& w) { return w.expired(); }),
                list.end());
     m_rememberedBy = threadId;

@@ -86,4 +86,8 @@ HANDLE CreateOrOpenNamedSection(const std::u16string& name, bool create, ULONGLO
 // the next, as a process started as that account would.
 uint64_t ProcessIdentityChanges();
 
+// Runs pfnRelease(pv) for an ending thread, a library release: not once
+// ExitProcess has begun, which waits for one already begun.
+void ReleaseAtThreadEnd(void (*pfnRelease)(void*), void* pv);
+
 }  // namespace plat::internal

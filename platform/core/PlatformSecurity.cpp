@@ -29,6 +29,7 @@
 #include "PlatformFiles.h"
 #include "PlatformInternal.h"
 #include "PlatformRoot.h"
+#include "ThreadOwned.h"
 
 namespace plat {
 namespace {
@@ -657,13 +658,13 @@ struct UsersPrefix {
   std::u16string name, lowered;
 };
 const UsersPrefix& UsersPrefixOf(const std::string& root) {
-  thread_local UsersPrefix t_prefix;
-  if (t_prefix.name.empty() || t_prefix.root != root) {
-    t_prefix.name = u"file:" + internal::Utf16(root + "/drive_c/Users/");
-    t_prefix.lowered = Lower(t_prefix.name);
-    t_prefix.root = root;
+  thread_local plat::ThreadOwned<UsersPrefix> t_prefix;
+  if (t_prefix->name.empty() || t_prefix->root != root) {
+    t_prefix->name = u"file:" + internal::Utf16(root + "/drive_c/Users/");
+    t_prefix->lowered = Lower(t_prefix->name);
+    t_prefix->root = root;
   }
-  return t_prefix;
+  return *t_prefix;
 }
 
 bool StartsWithLowered(const std::u16string& text, const std::u16string& lowered) {

@@ -8,8 +8,10 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #include "LastError.h"
+#include "PlatformInternal.h"
 #include "PlatformResources.h"
 #include "PlatformThreads.h"
 
@@ -45,6 +47,8 @@ struct StartBlock {
 // platform's loader lock orders them: a release begun before the process
 // ends is waited for, one after it is not made (the process takes its
 // modules down itself). Never destroyed: threads may end during the exit.
+// Made in static storage: a thread's end, where nothing can answer a
+// shortage, may be the first to ask for it.
 struct ThreadReleaseGate {
   std::mutex lock;
   std::condition_variable idle;
@@ -52,7 +56,8 @@ struct ThreadReleaseGate {
   bool fProcessEnding = false;
 };
 ThreadReleaseGate& ThreadReleaseGateOfProcess() {
-  static ThreadReleaseGate* const kp = new ThreadReleaseGate();
+  alignas(ThreadReleaseGate) static unsigned char s_abGate[sizeof(ThreadReleaseGate)];
+  static ThreadReleaseGate* const kp = ::new (static_cast<void*>(s_abGate)) ThreadReleaseGate();
   return *kp;
 }
 
@@ -71,15 +76,7 @@ struct PendingExit {
     if (library != nullptr) {
       const HMODULE hLibrary = library;
       library = nullptr;
-      ThreadReleaseGate& rGate = ThreadReleaseGateOfProcess();
-      {
-        std::lock_guard<std::mutex> guard(rGate.lock);
-        if (rGate.fProcessEnding) return;
-        ++rGate.cReleasing;
-      }
-      FreeLibrary(hLibrary);
-      std::lock_guard<std::mutex> guard(rGate.lock);
-      if (--rGate.cReleasing == 0) rGate.idle.notify_all();
+      plat::internal::ReleaseAtThreadEnd([](void* pv) { FreeLibrary(static_cast<HMODULE>(pv)); }, hLibrary);
     }
   }
 };
@@ -201,6 +198,18 @@ void ExitThread(DWORD dwExitCode) {
 void FreeLibraryAndExitThread(HMODULE hLibModule, DWORD dwExitCode) {
   tlsPendingExit.library = hLibModule;
   ExitThread(dwExitCode);
+}
+
+void plat::internal::ReleaseAtThreadEnd(void (*pfnRelease)(void*), void* pv) {
+  ThreadReleaseGate& rGate = ThreadReleaseGateOfProcess();
+  {
+    std::lock_guard<std::mutex> guard(rGate.lock);
+    if (rGate.fProcessEnding) return;
+    ++rGate.cReleasing;
+  }
+  pfnRelease(pv);
+  std::lock_guard<std::mutex> guard(rGate.lock);
+  if (--rGate.cReleasing == 0) rGate.idle.notify_all();
 }
 
 bool plat::IsProcessEnding() {

@@ -3,6 +3,7 @@
 #include "LastError.h"
 #include "PlatformFiles.h"
 #include "PlatformProfile.h"
+#include "ThreadOwned.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ std::u16string CoreDriverOemFile(LPCWSTR pszDataFile, LPCWSTR pszKey) {
 namespace {
 // The plug-in file this thread last could not load, when it was damaged or
 // missing.
-thread_local std::u16string t_strDamagedPluginFile, t_strMissingPluginFile;
+thread_local plat::ThreadOwned<std::u16string> t_strDamagedPluginFile, t_strMissingPluginFile;
 }  // namespace
 
 DWORD CoreDriverDamagedPluginError(LPCWSTR pszPath) {
@@ -57,12 +58,12 @@ DWORD CoreDriverDamagedPluginError(LPCWSTR pszPath) {
   // Only the file itself, not one it needs.
   const bool kfMissing =
       !kfDamaged && !kstrPath.empty() && GetFileAttributesW(kstrPath.c_str()) == INVALID_FILE_ATTRIBUTES;
-  t_strDamagedPluginFile = kfDamaged ? kstrPath : u"";
-  t_strMissingPluginFile = kfMissing ? kstrPath : u"";
+  *t_strDamagedPluginFile = kfDamaged ? kstrPath : u"";
+  *t_strMissingPluginFile = kfMissing ? kstrPath : u"";
   SetLastError(kdwError);
   return kfDamaged ? kdwError : 0;
 }
 
-std::u16string CoreDriverDamagedPluginFile() { return t_strDamagedPluginFile; }
+std::u16string CoreDriverDamagedPluginFile() { return *t_strDamagedPluginFile; }
 
-std::u16string CoreDriverMissingPluginFile() { return t_strMissingPluginFile; }
+std::u16string CoreDriverMissingPluginFile() { return *t_strMissingPluginFile; }

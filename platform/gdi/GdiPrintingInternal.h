@@ -15,6 +15,7 @@ bool GdiReleasePrinterDriver(HDC hdc);
 #include <utility>
 
 #include "GdiPrinting.h"
+#include "ThreadOwned.h"
 
 // The text a printer's driver is handed, in a buffer the thread keeps for
 // its next text: every line a job prints comes twice (its glyphs checked,
@@ -40,8 +41,8 @@ class GdiPrinterTextBuffer {
 
  private:
   static plat::GdiPrinterText& Kept() {
-    thread_local plat::GdiPrinterText s_oKept;
-    return s_oKept;
+    thread_local plat::ThreadOwned<plat::GdiPrinterText> s_oKept;
+    return *s_oKept;
   }
   static inline thread_local int s_cOut = 0;
   std::optional<plat::GdiPrinterText> m_oOwn;

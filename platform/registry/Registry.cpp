@@ -18,6 +18,7 @@
 #include "RegistryHive.h"
 #include "RegistryMonitorInternal.h"
 #include "RegistryName.h"
+#include "ThreadOwned.h"
 
 using platreg::RegistryHive;
 using platreg::RegistryName;
@@ -543,16 +544,16 @@ LSTATUS QueryValue(const OpenKey& key, LPCWSTR lpValueName, LPDWORD lpType, LPBY
   status = Require(key, KEY_QUERY_VALUE);
   if (status != ERROR_SUCCESS) return status;
   // The name's fold in this thread's buffer: a query keeps no name.
-  thread_local std::string t_fold;
+  thread_local plat::ThreadOwned<std::string> t_fold;
   const size_t n = lpValueName != nullptr ? BoundedLength(lpValueName, RegistryName::kMaxValueName) : 0;
   const bool tooLong = n > RegistryName::kMaxValueName;
-  RegistryName::FoldInto(lpValueName, tooLong ? 0 : n, &t_fold);
+  RegistryName::FoldInto(lpValueName, tooLong ? 0 : n, &t_fold.Get());
   RegistryHive::Transaction tx(*key.hive, false);
   status = tx.CheckKey(key.key);
   if (status != ERROR_SUCCESS) return status;
   if (tooLong) return ERROR_FILE_NOT_FOUND;
   RegistryHive::ValueView value;
-  status = tx.GetValueByFold(key.key, t_fold, &value);
+  status = tx.GetValueByFold(key.key, *t_fold, &value);
   if (status != ERROR_SUCCESS) return status;
   if (lpType != nullptr) *lpType = value.type;
   if (lpcbData != nullptr) {
@@ -921,8 +922,8 @@ bool RegistryReadStamp::Holds() const {
   if (!m_sealed || m_sealed->rootGeneration != PlatformRoot::Generation()) return false;
   // Asked several times a page: the buffers are the thread's, or on the
   // stack for the few hives a stamp has.
-  thread_local std::string t_descriptors;
-  if (!DescriptorsStamp(m_sealed->fileDescriptors, t_descriptors) || t_descriptors != m_sealed->descriptors)
+  thread_local plat::ThreadOwned<std::string> t_descriptors;
+  if (!DescriptorsStamp(m_sealed->fileDescriptors, *t_descriptors) || *t_descriptors != m_sealed->descriptors)
     return false;
   for (const std::string& path : m_sealed->missingHives)
     if (RegistryHive::HiveFileExists(path)) return false;

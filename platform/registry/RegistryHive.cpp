@@ -19,6 +19,7 @@
 #include "PlatformRoot.h"
 #include "PlatformThreads.h"
 #include "Registry.h"
+#include "ThreadOwned.h"
 
 namespace platreg {
 
@@ -597,8 +598,8 @@ namespace {
 // the hive's lock is taken, for a module's constructor may hold the
 // loader's lock and wait for the hive's.
 std::string& ThreadCacheKey() {
-  thread_local std::string t_cacheKey;
-  return t_cacheKey;
+  thread_local plat::ThreadOwned<std::string> t_cacheKey;
+  return *t_cacheKey;
 }
 
 }  // namespace

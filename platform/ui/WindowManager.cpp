@@ -11,6 +11,7 @@
 #include "UiNames.h"
 #include "Window.h"
 #include "WindowClass.h"
+#include "ThreadOwned.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct ThreadQueueHolder {
   }
 };
 
-thread_local ThreadQueueHolder tl_oQueueHolder;
+thread_local plat::ThreadOwned<ThreadQueueHolder> tl_oQueueHolder;
 
 }  // namespace
 
@@ -386,14 +387,14 @@ HANDLE WindowManager::RemoveProp(HWND hwnd, LPCWSTR pszName) {
 }
 
 std::shared_ptr<ThreadMessageQueue> WindowManager::CurrentQueue() {
-  if (tl_oQueueHolder.spQueue) return tl_oQueueHolder.spQueue;
+  if (tl_oQueueHolder->spQueue) return tl_oQueueHolder->spQueue;
   const DWORD dwThreadId = GetCurrentThreadId();
   auto spQueue = std::make_shared<ThreadMessageQueue>(dwThreadId);
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_mapQueues[dwThreadId] = spQueue;
   }
-  tl_oQueueHolder.spQueue = spQueue;
+  tl_oQueueHolder->spQueue = spQueue;
   return spQueue;
 }
 

@@ -1,4 +1,5 @@
 #include "XmlBlockCache.h"
+#include "ThreadOwned.h"
 
 #include <new>
 
@@ -46,7 +47,7 @@ struct ThreadExit {
   }
 };
 
-thread_local ThreadExit t_exit;
+thread_local plat::ThreadOwned<ThreadExit> t_exit;
 
 std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
 
@@ -77,7 +78,7 @@ void XmlBlockCache::Release(void* block, std::size_t size) noexcept {
       if (!lists.registered) {
         // The first kept block makes the thread give its blocks back at exit.
         lists.registered = true;
-        t_exit.armed = true;
+        t_exit->armed = true;
       }
       auto* b = static_cast<FreeBlock*>(block);
       b->next = lists.heads[c];

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "IXMLDOMDocument.h"
+#include "ThreadOwned.h"
 #include "XmlDocState.h"
 #include "XmlParseSupport.h"
 #include "XmlText.h"
@@ -533,14 +534,18 @@ const SimpleUnion* ParsedSimplePath(const std::string& expr,
     SimpleUnion path;
   };
   constexpr size_t kcKept = 16;
-  thread_local Parsed t_aKept[kcKept];
+  struct Kept {
+    Parsed a[kcKept];
+  };
+  thread_local plat::ThreadOwned<Kept> t_oKept;
   thread_local size_t t_uNext = 0;
   thread_local size_t t_cUsed = 0;
+  Parsed* const kpaKept = t_oKept->a;
   for (size_t i = 0; i < t_cUsed; ++i) {
-    const Parsed& kept = t_aKept[i];
+    const Parsed& kept = kpaKept[i];
     if (kept.expr == expr && kept.bound == bound) return kept.simple ? &kept.path : nullptr;
   }
-  Parsed& slot = t_aKept[t_uNext];
+  Parsed& slot = kpaKept[t_uNext];
   t_uNext = (t_uNext + 1) % kcKept;
   if (t_cUsed < kcKept) ++t_cUsed;
   // Unusable until it is whole.

@@ -48,6 +48,7 @@
 #include "StringFeatureRef.h"
 #include "TestAutomationSupport.h"
 #include "TextResourceLoader.h"
+#include "ThreadOwned.h"
 #include "UIImageShiftHandler.h"
 #include "UIMiscHandler.h"
 #include "UIMultiUnspecifiedHandler.h"
@@ -773,7 +774,8 @@ constexpr char16_t kszSettingsApiKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\
 // so its address names it for the life of the process: each thread resolves
 // a keyword through the dictionaries once.
 FeatureId Feat(const char16_t* psz) {
-  thread_local std::unordered_map<const char16_t*, FeatureId> tlsmapFeatures;
+  thread_local plat::ThreadOwned<std::unordered_map<const char16_t*, FeatureId>> tlsoFeatures;
+  auto& tlsmapFeatures = *tlsoFeatures;
   const auto it = tlsmapFeatures.find(psz);
   if (it != tlsmapFeatures.end()) return it->second;
   return tlsmapFeatures.emplace(psz, FeatureId(CXString(psz))).first->second;
@@ -784,8 +786,10 @@ struct UIDataSourceValueKeyHash {
   }
 };
 ValueId Val(const char16_t* pszFeature, const char16_t* pszValue) {
-  thread_local std::unordered_map<std::pair<const char16_t*, const char16_t*>, ValueId, UIDataSourceValueKeyHash>
-      tlsmapValues;
+  thread_local plat::ThreadOwned<
+      std::unordered_map<std::pair<const char16_t*, const char16_t*>, ValueId, UIDataSourceValueKeyHash>>
+      tlsoValues;
+  auto& tlsmapValues = *tlsoValues;
   const std::pair<const char16_t*, const char16_t*> kKey(pszFeature, pszValue);
   const auto it = tlsmapValues.find(kKey);
   if (it != tlsmapValues.end()) return it->second;
@@ -806,7 +810,8 @@ bool Supported(ICapabilitiesIntegrator& ro, const SettingIdentifier& kro) {
 // The default tables resolved once per thread into their features and
 // values, in their order.
 const std::vector<FeatureId>& FeaturesOf(const char16_t* const* pa, size_t c) {
-  thread_local std::unordered_map<const void*, std::vector<FeatureId>> tlsmapTables;
+  thread_local plat::ThreadOwned<std::unordered_map<const void*, std::vector<FeatureId>>> tlsoFeatureTables;
+  auto& tlsmapTables = *tlsoFeatureTables;
   auto it = tlsmapTables.find(pa);
   if (it != tlsmapTables.end()) return it->second;
   std::vector<FeatureId> v;
@@ -816,7 +821,9 @@ const std::vector<FeatureId>& FeaturesOf(const char16_t* const* pa, size_t c) {
 }
 const std::vector<std::pair<FeatureId, ValueId>>& OptionDefaultsOf(
     const std::pair<const char16_t*, const char16_t*>* pa, size_t c) {
-  thread_local std::unordered_map<const void*, std::vector<std::pair<FeatureId, ValueId>>> tlsmapTables;
+  thread_local plat::ThreadOwned<std::unordered_map<const void*, std::vector<std::pair<FeatureId, ValueId>>>>
+      tlsoOptionTables;
+  auto& tlsmapTables = *tlsoOptionTables;
   auto it = tlsmapTables.find(pa);
   if (it != tlsmapTables.end()) return it->second;
   std::vector<std::pair<FeatureId, ValueId>> v;
@@ -826,7 +833,9 @@ const std::vector<std::pair<FeatureId, ValueId>>& OptionDefaultsOf(
 }
 const std::vector<std::pair<FeatureId, int>>& IntegerDefaultsOf(const std::pair<const char16_t*, int>* pa,
                                                                 size_t c) {
-  thread_local std::unordered_map<const void*, std::vector<std::pair<FeatureId, int>>> tlsmapTables;
+  thread_local plat::ThreadOwned<std::unordered_map<const void*, std::vector<std::pair<FeatureId, int>>>>
+      tlsoIntegerTables;
+  auto& tlsmapTables = *tlsoIntegerTables;
   auto it = tlsmapTables.find(pa);
   if (it != tlsmapTables.end()) return it->second;
   std::vector<std::pair<FeatureId, int>> v;
@@ -895,7 +904,8 @@ UIResolvedStep Resolve(const UIStep& kr) {
 }
 
 const std::vector<UIResolvedStep>& Resolved(const UIStep* pa, size_t c) {
-  thread_local std::unordered_map<const UIStep*, std::vector<UIResolvedStep>> tlsmapTables;
+  thread_local plat::ThreadOwned<std::unordered_map<const UIStep*, std::vector<UIResolvedStep>>> tlsoSteps;
+  auto& tlsmapTables = *tlsoSteps;
   auto it = tlsmapTables.find(pa);
   if (it != tlsmapTables.end()) return it->second;
   std::vector<UIResolvedStep> v;

@@ -16,6 +16,7 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "_com_error.h"
+#include "ThreadOwned.h"
 
 MicrosoftDomNode::MicrosoftDomNode() = default;
 
@@ -59,15 +60,15 @@ std::unique_ptr<XmlDomNode> MicrosoftDomNode::findFirstNamedDescendantElement(co
 // Names and values pass through one string per thread, which keeps its room:
 // the CXString made from it is the only copy.
 CXString MicrosoftDomNode::getNodeName() {
-  thread_local std::u16string t_sName;
-  ThrowComErrorIfFailed(Node()->get_nodeName(t_sName));
-  return MicrosoftDomValue::FromPlatform(t_sName);
+  thread_local plat::ThreadOwned<std::u16string> t_sName;
+  ThrowComErrorIfFailed(Node()->get_nodeName(*t_sName));
+  return MicrosoftDomValue::FromPlatform(*t_sName);
 }
 
 CXString MicrosoftDomNode::getNodeValue() {
-  thread_local std::optional<std::u16string> t_oValue;
-  ThrowComErrorIfFailed(Node()->get_nodeValue(t_oValue));
-  return t_oValue ? MicrosoftDomValue::FromPlatform(*t_oValue) : CXString();
+  thread_local plat::ThreadOwned<std::optional<std::u16string>> t_oValue;
+  ThrowComErrorIfFailed(Node()->get_nodeValue(*t_oValue));
+  return *t_oValue ? MicrosoftDomValue::FromPlatform(**t_oValue) : CXString();
 }
 
 void MicrosoftDomNode::setNodeValue(const CXString& krcsValue) {

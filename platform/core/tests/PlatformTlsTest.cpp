@@ -1,12 +1,132 @@
 #include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "Identity.h"
 #include "LastError.h"
 #include "PlatformTls.h"
+#include "SanitizedBuild.h"
+#include "TestProcess.h"
+#include "ThreadOwned.h"
 
 namespace {
+
+// A thread's own objects are made once from the first call's arguments and
+// end with the thread, the last made first; one first used while another
+// ends still ends.
+struct Noted {
+  std::vector<std::string>* pLog;
+  std::string strName;
+  std::function<void()> fnAtEnd;
+  Noted(std::vector<std::string>* p, std::string s, std::function<void()> fn = {})
+      : pLog(p), strName(std::move(s)), fnAtEnd(std::move(fn)) {}
+  ~Noted() {
+    if (fnAtEnd) fnAtEnd();
+    pLog->push_back(strName);
+  }
+};
+thread_local plat::ThreadOwned<Noted> t_oFirst, t_oSecond, t_oLate;
+
+TEST(PlatformTlsTest, ThreadOwnedObjectsEndWithTheirThread) {
+  for (int iRound = 0; iRound < 2; ++iRound) {
+    SCOPED_TRACE(iRound);
+    std::vector<std::string> vLog;
+    std::thread([&vLog] {
+      EXPECT_EQ("first", t_oFirst.Get(&vLog, "first").strName);
+      t_oSecond.Get(&vLog, "second", [&vLog] { t_oLate.Get(&vLog, "late"); });
+      EXPECT_EQ("first", t_oFirst.Get(&vLog, "again").strName);
+      EXPECT_EQ(&t_oFirst.Get(&vLog, "again"), &t_oFirst.Get(&vLog, "first"));
+      EXPECT_TRUE(vLog.empty());
+    }).join();
+    EXPECT_EQ((std::vector<std::string>{"second", "late", "first"}), vLog);
+  }
+}
+
+bool ModuleLoaded(const std::string& krstrPath) {
+  void* pv = dlopen(krstrPath.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+  if (pv != nullptr) dlclose(pv);
+  return pv != nullptr;
+}
+
+// A thread that used a module's object and then let the module go keeps the
+// module until the object has ended with the thread, as the C library keeps
+// it for a thread_local's destructor; then the module goes.
+TEST(PlatformTlsTest, AThreadOwnedObjectKeepsItsModuleUntilItsThreadEnds) {
+  char szExe[PATH_MAX] = {};
+  const ssize_t kcch = readlink("/proc/self/exe", szExe, sizeof szExe - 1);
+  ASSERT_GT(kcch, 0);
+  const std::string kstrModule =
+      std::filesystem::path(std::string(szExe, static_cast<size_t>(kcch))).parent_path().string() +
+      "/platcore-modules/threadowned.so";
+  int iEnded = 0;
+  bool fKeptAfterClose = false;
+  std::thread([&] {
+    void* pvModule = dlopen(kstrModule.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(nullptr, pvModule) << dlerror();
+    auto pfnUse = reinterpret_cast<void (*)(int*)>(dlsym(pvModule, "ThreadOwnedModuleUse"));
+    ASSERT_NE(nullptr, pfnUse);
+    pfnUse(&iEnded);
+    dlclose(pvModule);
+    fKeptAfterClose = ModuleLoaded(kstrModule);
+  }).join();
+  EXPECT_TRUE(fKeptAfterClose);
+  EXPECT_EQ(1, iEnded);
+  EXPECT_FALSE(ModuleLoaded(kstrModule));
+}
+
+// A thread whose first look at its identity comes when the process has no
+// memory left goes on: the C library ended the process when it found no
+// memory to record a thread_local's destructor. Seen in a fresh process of
+// this program, which reports by its exit status.
+TEST(PlatformTlsTest, AThreadFirstAsksItsIdentityWhenMemoryHasRunOut) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
+  constexpr const char* kszChild = "ORDAN_THREAD_IDENTITY_WITHOUT_MEMORY";
+  if (std::getenv(kszChild) != nullptr) {
+    std::vector<void*> vTaken;
+    vTaken.reserve(size_t(1) << 20);
+    int afd[2];
+    if (pipe(afd) != 0) _exit(10);
+    int iActing = -1;
+    // Made before memory runs out; the thread takes none of the heap before.
+    std::thread oThread([&] {
+      char c = 0;
+      if (read(afd[0], &c, 1) == 1) iActing = plat::Identity::IsThreadActingAsOther() ? 1 : 0;
+    });
+    struct rlimit oNow {RLIM_INFINITY, RLIM_INFINITY};
+    getrlimit(RLIMIT_AS, &oNow);
+    const struct rlimit koBefore = oNow;
+    oNow.rlim_cur = 0;  // no mapping more: the heap ends where it is
+    setrlimit(RLIMIT_AS, &oNow);
+    for (size_t cb = size_t(1) << 20; cb >= 16;) {
+      void* pv = vTaken.size() < vTaken.capacity() ? std::malloc(cb) : nullptr;
+      if (pv != nullptr)
+        vTaken.push_back(pv);
+      else
+        cb /= 2;
+    }
+    const char kc = 1;
+    if (write(afd[1], &kc, 1) != 1) _exit(11);
+    oThread.join();
+    for (void* pv : vTaken) std::free(pv);
+    setrlimit(RLIMIT_AS, &koBefore);
+    _exit(iActing == 0 ? 0 : 12);
+  }
+  const int kiStatus = ordantest::RunThisTestAnew(kszChild);
+  ASSERT_NE(kiStatus, -1);
+  ASSERT_TRUE(WIFEXITED(kiStatus)) << "ended by signal " << WTERMSIG(kiStatus);
+  EXPECT_EQ(WEXITSTATUS(kiStatus), 0) << "10: no pipe, 11: no word to the thread, 12: the thread did not answer";
+}
 
 TEST(PlatformTlsTest, EachThreadHasItsOwnValueStartingNull) {
   const DWORD dwIndex = TlsAlloc();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <libxml/xmlmemory.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@
 #include "PlatformFiles.h"
 #include "PlatformRoot.h"
 #include "PlatformSecurity.h"
+#include "SanitizedBuild.h"
 #include "XmlTestSupport.h"
 #include "ScratchFolder.h"
 #include "SwappingLinks.h"
@@ -961,6 +964,52 @@ TEST(XmlDomXPath, SimplePathsSelectAsTheLibrary) {
   option->QueryInterface(inner);
   ASSERT_EQ(S_OK, inner->appendChild(added.get()));
   EXPECT_TRUE(Select(doc.get(), u"/p:PrintTicket//other[@name = 'late']"));
+}
+
+// A thread whose first selection comes when memory has run out fails that
+// selection, ends, and the process goes on: the paths each thread keeps were
+// a thread-local object with a destructor, and the C library ended the
+// process when it found no memory to record it. A child process limits its
+// address space to what it holds, and the thread takes every byte left
+// before it selects (a path short enough to need no memory of its own).
+TEST(XmlDomXPath, AThreadsFirstSelectionWithoutMemoryFailsAndTheProcessGoesOn) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "the sanitizer's heap ends the process when it has no memory";
+  const pid_t kPid = fork();
+  ASSERT_GE(kPid, 0);
+  if (kPid == 0) {
+    XmlRef<IXMLDOMDocument2> doc = Load(u"<a><b/></a>");
+    if (!doc) _exit(3);
+    std::atomic<int> iStep{0};
+    int iOutcome = 4;  // 0: found, 1: out of memory, 2: another answer
+    std::thread oSelecting([&] {
+      while (iStep.load() == 0) sched_yield();
+      for (size_t cb = size_t(1) << 20; cb >= 8; cb /= 2)
+        while (malloc(cb) != nullptr) {
+        }
+      try {
+        XmlRef<IXMLDOMNode> found;
+        const HRESULT kHr = doc->selectSingleNode(u"a/b", found);
+        iOutcome = kHr == S_OK ? 0 : kHr == E_OUTOFMEMORY ? 1 : 2;
+      } catch (const std::bad_alloc&) {
+        iOutcome = 1;
+      }
+    });
+    long cPages = 0;
+    if (std::FILE* pStatm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(pStatm, "%ld", &cPages) != 1) cPages = 0;
+      std::fclose(pStatm);
+    }
+    const rlim_t kcbLimit = rlim_t(cPages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 20);
+    const rlimit kLimit{kcbLimit, kcbLimit};
+    if (cPages == 0 || setrlimit(RLIMIT_AS, &kLimit) != 0) _exit(3);
+    iStep = 1;
+    oSelecting.join();
+    _exit(iOutcome < 2 ? 0 : iOutcome);
+  }
+  int iStatus = 0;
+  ASSERT_EQ(kPid, waitpid(kPid, &iStatus, 0));
+  ASSERT_TRUE(WIFEXITED(iStatus)) << "ended by signal " << (WIFSIGNALED(iStatus) ? WTERMSIG(iStatus) : 0);
+  EXPECT_EQ(0, WEXITSTATUS(iStatus)) << "3: no document or limit, 2: neither found nor out of memory";
 }
 
 // Steps after a descendant step, unions and paths from the context node are

@@ -1949,15 +1949,8 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
       }
       ++cFailed;
       EXPECT_EQ(kstrOlder, ReadAll(k.file));
-      // The C library itself ends a process in which a thread's first use of
-      // a thread-local object found no memory to record its destructor in:
-      // no program catches that end, but it delivers nothing either. The
-      // shell names the signal in a line of its own (dash: "Aborted").
-      const std::string kstrTls = "Fatal glibc error: failed to register TLS destructor: out of memory\n";
-      const std::string kstrAbort = "ended by signal 6\n";
-      if (koRun.iStatus == 134 && koRun.strErr.rfind(kstrTls, 0) == 0 && koRun.strErr.size() >= kstrAbort.size() &&
-          koRun.strErr.compare(koRun.strErr.size() - kstrAbort.size(), kstrAbort.size(), kstrAbort) == 0)
-        continue;
+      // Never ended by the C library's abort either (a thread-local
+      // object's destructor it found no memory to record).
       EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
       // printjob's one line; the port broker it started may say its own.
       std::vector<std::string> vLines;

@@ -150,13 +150,6 @@ class OfficePrinterTest : public ::testing::Test {
   static void StopProgramsOfTheRoot() { ordantest::EndProgramsOfRoot(Folder() / "root"); }
   // The machine remembers a device found silent for a while; the tests
   // after one that silenced it meet the device answering as a fresh one.
-  // The C library itself ends a process in which a thread's first use of a
-  // thread-local object found no memory to record its destructor in: no
-  // program catches that end, and it delivers nothing.
-  static bool EndedByTheCLibraryShortOfMemory(const ordantest::ProgramOutcome& kroRun) {
-    return kroRun.iStatus == -1 &&
-           kroRun.strErr.rfind("Fatal glibc error: failed to register TLS destructor: out of memory\n", 0) == 0;
-  }
   // Whether the machine holds a record of a silent device.
   static bool DeviceRecordedSilent() {
     std::error_code ec;
@@ -312,7 +305,6 @@ TEST_F(OfficePrinterTest, ALearningShortOfMemoryEndsInOneLineAndNeverBlamesTheDe
   auto fnJudge = [&](const ordantest::ProgramOutcome& kroRun, const std::string& krstrProgram) {
     bool fNeverRan = false;
     const std::vector<std::string> kvLines = SaidLines(kroRun.strErr, fNeverRan);
-    if (EndedByTheCLibraryShortOfMemory(kroRun)) return;
     EXPECT_NE(kroRun.iStatus, -1) << "ended by a signal: " << kroRun.strErr;
     if (fNeverRan || kroRun.iStatus == 0) return;
     ++cFailed;
@@ -380,7 +372,6 @@ TEST_F(OfficePrinterTest, ASecureJobOfChoicesShortOfMemoryPrintsWholeOrSaysMemor
     // Each limit meets the device as a fresh job does: memory that ran out
     // while a job asked it finds nothing of the device.
     ASSERT_FALSE(DeviceRecordedSilent()) << "recorded silent by a job short of memory:\n" << koRun.strErr;
-    if (EndedByTheCLibraryShortOfMemory(koRun)) continue;
     EXPECT_NE(koRun.iStatus, -1) << "ended by a signal: " << koRun.strErr;
     EXPECT_EQ(koRun.strErr.find("An unexpected error occurred"), std::string::npos) << koRun.strErr;
     if (fNeverRan) continue;
