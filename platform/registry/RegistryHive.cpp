@@ -469,6 +469,10 @@ LONG RegistryHive::Connect() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  // Each process's first connection rebuilds the log's index from the whole
+  // log, reading every page in it: a short log keeps that to a few pages
+  // (a job of the sample's printer writes about a hundred).
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA wal_autocheckpoint=128", nullptr, nullptr, nullptr);
   // A hive set up already is only read: the set-up below would take the
   // write lock (waiting on any writer of another process) and commit a
   // header of its own, and a new log's first commit waits for the disk.
