@@ -79,13 +79,13 @@ size_t FittingCharacters(HDC hdc, const std::u16string& krLine, size_t iFrom, in
 // those is not asked again (a text's rows are mostly of the same few dozen).
 // Halves of surrogate pairs are never kept: their rows are always asked.
 struct PrintableCharacters {
-  std::vector<bool> vKnown = std::vector<bool>(0x10000, false);
+  std::vector<unsigned char> vKnown = std::vector<unsigned char>(0x10000, 0);
   bool AllKnown(const char16_t* kpch, size_t cch) const {
-    return std::all_of(kpch, kpch + cch, [this](char16_t ch) { return bool(vKnown[ch]); });
+    return std::all_of(kpch, kpch + cch, [this](char16_t ch) { return vKnown[ch] != 0; });
   }
   void Keep(const char16_t* kpch, size_t cch, const std::vector<WORD>& krvGlyphs) {
     for (size_t i = 0; i < cch; ++i)
-      if (krvGlyphs[i] != 0xFFFF && (kpch[i] < 0xD800 || kpch[i] > 0xDFFF)) vKnown[kpch[i]] = true;
+      if (krvGlyphs[i] != 0xFFFF && (kpch[i] < 0xD800 || kpch[i] > 0xDFFF)) vKnown[kpch[i]] = 1;
   }
 };
 
