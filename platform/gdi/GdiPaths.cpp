@@ -507,37 +507,44 @@ int GetPath(HDC hdc, LPPOINT apt, LPBYTE aj, int cpt) {
 
 namespace {
 
+// What a driver's text takes of its context, read under the table's lock
+// with the rest of the call's look at the context: the reference point on the
+// device, the device units per logical one, the alignment and the colour.
+struct DriverTextPlace {
+  double dRefX = 0, dRefY = 0, dUnitX = 1, dUnitY = 1;
+  UINT uTextAlign = 0;
+  COLORREF crText = 0;
+};
+
+DriverTextPlace PlaceOfDriverText(const Context& krContext, int x, int y) {
+  DriverTextPlace oPlace;
+  MappingScales(krContext, oPlace.dUnitX, oPlace.dUnitY);
+  oPlace.dUnitX = std::fabs(oPlace.dUnitX);
+  oPlace.dUnitY = std::fabs(oPlace.dUnitY);
+  LogicalToDevice(krContext, x, y, oPlace.dRefX, oPlace.dRefY);
+  oPlace.uTextAlign = krContext.state.uTextAlign;
+  oPlace.crText = krContext.state.crText;
+  return oPlace;
+}
+
 // Text on a printer context with a driver: the run's baseline start on the
 // device, by the alignment and the mapping, and the font's em height there.
-BOOL DriverText(HDC hdc, int x, int y, LPCWSTR lpString, int c, const LOGFONTW& krlf, const TEXTMETRICW& krtm,
-                double dAdvance, const std::shared_ptr<plat::GdiPrinterDriver>& krspDriver) {
+BOOL DriverText(HDC hdc, const DriverTextPlace& krPlace, LPCWSTR lpString, int c, const LOGFONTW& krlf,
+                const TEXTMETRICW& krtm, double dAdvance, const std::shared_ptr<plat::GdiPrinterDriver>& krspDriver) {
   GdiPrinterTextBuffer oBuffer;
   plat::GdiPrinterText& oText = oBuffer.Text();
-  {
-    GdiObjectTable& rTable = GdiObjectTable::Get();
-    PathLock lock(rTable.Mutex());
-    Context* pContext = PathContextOrError(rTable, hdc);
-    if (pContext == nullptr) return FALSE;
-    const GdiDcState& krState = pContext->state;
-    double dUnitX = 1, dUnitY = 1;
-    MappingScales(*pContext, dUnitX, dUnitY);
-    dUnitX = std::fabs(dUnitX);
-    dUnitY = std::fabs(dUnitY);
-    double dStartU = 0;
-    if ((krState.uTextAlign & TA_CENTER) == TA_CENTER) dStartU = -dAdvance / 2;
-    else if ((krState.uTextAlign & TA_RIGHT) == TA_RIGHT) dStartU = -dAdvance;
-    double dBaselineV = krtm.tmAscent;
-    if ((krState.uTextAlign & TA_BASELINE) == TA_BASELINE) dBaselineV = 0;
-    else if ((krState.uTextAlign & TA_BOTTOM) == TA_BOTTOM) dBaselineV = -krtm.tmDescent;
-    double dRefX = x, dRefY = y;
-    LogicalToDevice(*pContext, x, y, dRefX, dRefY);
-    oText.dX = dRefX + dStartU * dUnitX;
-    oText.dY = dRefY + dBaselineV * dUnitY;
-    const double kdEm = krlf.lfHeight < 0 ? -krlf.lfHeight : krtm.tmHeight - krtm.tmInternalLeading;
-    oText.dEmHeight = kdEm * dUnitY;
-    oText.dAdvance = dAdvance * dUnitX;
-    oText.crText = krState.crText;
-  }
+  double dStartU = 0;
+  if ((krPlace.uTextAlign & TA_CENTER) == TA_CENTER) dStartU = -dAdvance / 2;
+  else if ((krPlace.uTextAlign & TA_RIGHT) == TA_RIGHT) dStartU = -dAdvance;
+  double dBaselineV = krtm.tmAscent;
+  if ((krPlace.uTextAlign & TA_BASELINE) == TA_BASELINE) dBaselineV = 0;
+  else if ((krPlace.uTextAlign & TA_BOTTOM) == TA_BOTTOM) dBaselineV = -krtm.tmDescent;
+  oText.dX = krPlace.dRefX + dStartU * krPlace.dUnitX;
+  oText.dY = krPlace.dRefY + dBaselineV * krPlace.dUnitY;
+  const double kdEm = krlf.lfHeight < 0 ? -krlf.lfHeight : krtm.tmHeight - krtm.tmInternalLeading;
+  oText.dEmHeight = kdEm * krPlace.dUnitY;
+  oText.dAdvance = dAdvance * krPlace.dUnitX;
+  oText.crText = krPlace.crText;
   oText.strText.assign(lpString, size_t(c));
   oText.lf = krlf;
   oText.fFixedPitch = krtm.tmAveCharWidth == krtm.tmMaxCharWidth;
@@ -592,6 +599,7 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
   std::shared_ptr<plat::GdiPrinterDriver> spDriver;
   bool fPaint = false, fOpaque = false;
   COLORREF crText = 0, crBk = 0;
+  DriverTextPlace oPlace;
   {
     PathLock lock(rTable.Mutex());
     Context* pContext = PathContextOrError(rTable, hdc);
@@ -613,6 +621,7 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
         fOpaque = pContext->state.iBkMode == OPAQUE;
       } else {
         spDriver = pContext->spDriver;
+        oPlace = PlaceOfDriverText(*pContext, x, y);
       }
     }
     const GdiObjectTable::Font* pFont = rTable.FindFont(pContext->hfontSelected);
@@ -632,7 +641,7 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }
-    return DriverText(hdc, x, y, lpString, c, lf, tmRun, double(size.cx), spDriver);
+    return DriverText(hdc, oPlace, lpString, c, lf, tmRun, double(size.cx), spDriver);
   }
   return TextIntoPath(hdc, x, y, lpString, c, lf, false);
 }

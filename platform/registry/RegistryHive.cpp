@@ -472,6 +472,20 @@ LONG RegistryHive::Connect() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  // Each process's first connection rebuilds the log's index from the whole
+  // log, reading every page in it: a short log keeps that to a few pages
+  // (a job of the sample's printer writes about a hundred).
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA wal_autocheckpoint=128", nullptr, nullptr, nullptr);
+  // The log and its index stay when the last connection closes, the log cut
+  // to nothing once the store took it (the size limit makes the cut, so no
+  // page of it is ever read into another store of the name): a program's
+  // hive made them anew and removed them again, the file system's dearest
+  // calls of a short job.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_size_limit=1048576", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    int iPersist = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &iPersist);
+  }
   // A hive set up already is only read: the set-up below would take the
   // write lock (waiting on any writer of another process) and commit a
   // header of its own, and a new log's first commit waits for the disk.

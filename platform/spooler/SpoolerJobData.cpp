@@ -18,7 +18,9 @@
 #include <tuple>
 #include <vector>
 
+#include <errno.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -60,6 +62,13 @@ struct OpenDocument {
   // Whether a page has ended: each page's end asks whether the job went,
   // and only the first page's start asks too; the writes never do.
   bool pageEnded = false;
+  // A watch on the open spool file's links (-1: none), of the process that
+  // made it: a job deleted unlinks the file, which queues an event here, so
+  // the question is one read of the queue and the file's status is asked
+  // only once an event came (and once after the watch was set).
+  int watch = -1;
+  pid_t watchPid = 0;
+  bool watchAsked = false;
 };
 
 constexpr size_t kcbHeldWrites = 256 * 1024;
@@ -89,10 +98,18 @@ bool WriteHeld(OpenDocument& rDocument, bool fWhole = true) {
 
 // Writes what is held and closes the file; false when the file refused
 // data a write had accepted.
+void CloseWatch(OpenDocument& rDocument) {
+  // A forked child's copy is its parent's queue: left to the parent.
+  if (rDocument.watch >= 0 && rDocument.watchPid == getpid()) close(rDocument.watch);
+  rDocument.watch = -1;
+  rDocument.watchAsked = false;
+}
+
 bool CloseSpoolFile(OpenDocument& rDocument) {
   const bool ok = WriteHeld(rDocument);
   if (rDocument.file != INVALID_HANDLE_VALUE) CloseHandle(rDocument.file);
   rDocument.file = INVALID_HANDLE_VALUE;
+  CloseWatch(rDocument);
   return ok;
 }
 
@@ -106,18 +123,68 @@ std::u16string SpoolFileOf(DWORD jobId) {
   return std::u16string(kSpoolFolder) + u"\\" + name + u".SPL";
 }
 
+// Watches the spool file just opened for the document for the loss of a
+// link (an unlink or a rename over it says IN_ATTRIB). Without a watch (no
+// instance left to the account, a file system without events) every
+// question asks the file itself.
+void WatchSpoolFile(OpenDocument& rDocument) {
+  CloseWatch(rDocument);
+  const int kfd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (kfd < 0) return;
+  const std::string kHost = plat::ResolveHostPath(SpoolFileOf(rDocument.jobId).c_str());
+  if (kHost.empty() || inotify_add_watch(kfd, kHost.c_str(), IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF) < 0) {
+    close(kfd);
+    return;
+  }
+  rDocument.watch = kfd;
+  rDocument.watchPid = getpid();
+}
+
+// Whether the watch says nothing happened to the file since it was last
+// asked. Its events are drained; a watch the kernel dropped, or whose queue
+// overflowed or failed, goes, and the file is asked from then on.
+bool WatchSaysUnchanged(OpenDocument& rDocument) {
+  if (rDocument.watch < 0 || rDocument.watchPid != getpid()) return false;
+  alignas(inotify_event) char buffer[4096];
+  bool fQuiet = true, fDropped = false;
+  for (;;) {
+    const ssize_t kcb = read(rDocument.watch, buffer, sizeof buffer);
+    if (kcb < 0 && errno == EINTR) continue;
+    if (kcb < 0 && errno == EAGAIN) break;
+    if (kcb <= 0) {
+      fDropped = true;
+      break;
+    }
+    fQuiet = false;
+    for (ssize_t i = 0; i + ssize_t(sizeof(inotify_event)) <= kcb;) {
+      const auto* kpEvent = reinterpret_cast<const inotify_event*>(buffer + i);
+      if ((kpEvent->mask & (IN_IGNORED | IN_Q_OVERFLOW)) != 0) fDropped = true;
+      i += ssize_t(sizeof(inotify_event) + kpEvent->len);
+    }
+  }
+  if (fDropped) CloseWatch(rDocument);
+  return fQuiet && !fDropped && rDocument.watchAsked;
+}
+
 // Whether the job went from the queue while its document was open: its
 // spool file is gone (unlinked under the open handle, else missing). Asked
-// of the open file at each page's end (and the first page's start), when
-// held writes reach the file and at the document's end, never for a write
-// that only joins the held ones: a page's thousands of writes cost no look-up.
-bool JobWent(const OpenDocument& krDocument) {
-  if (krDocument.file != INVALID_HANDLE_VALUE) {
+// at each page's end (and the first page's start), when held writes reach
+// the file and at the document's end, never for a write that only joins
+// the held ones; once the file is open, its watch answers while it saw
+// nothing, so a page costs no look-up of the file.
+bool JobWent(OpenDocument& rDocument) {
+  if (WatchSaysUnchanged(rDocument)) return false;
+  CountCall("the spool file's status");
+  if (rDocument.file != INVALID_HANDLE_VALUE) {
     BY_HANDLE_FILE_INFORMATION info{};
-    return GetFileInformationByHandle(krDocument.file, &info) && info.nNumberOfLinks == 0;
+    const bool kfWent = GetFileInformationByHandle(rDocument.file, &info) && info.nNumberOfLinks == 0;
+    // The watch was set after the file was opened: this first look covers
+    // what went before it.
+    rDocument.watchAsked = rDocument.watch >= 0;
+    return kfWent;
   }
   AsSpooler self;
-  return GetFileAttributesW(SpoolFileOf(krDocument.jobId).c_str()) == INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(SpoolFileOf(rDocument.jobId).c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
 // Opens the job's spool file as it is. One that went under the job (the
@@ -426,6 +493,7 @@ BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) 
     // Appended to the file the document's start made; never one made here.
     document.file = OpenSpoolFile(document.jobId, FILE_APPEND_DATA, 0);
     if (document.file == INVALID_HANDLE_VALUE) return FALSE;
+    WatchSpoolFile(document);
   }
   if (document.heldError != ERROR_SUCCESS) {
     SetLastError(document.heldError);

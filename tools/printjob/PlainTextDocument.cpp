@@ -75,14 +75,30 @@ size_t FittingCharacters(HDC hdc, const std::u16string& krLine, size_t iFrom, in
   return cchFits;
 }
 
+// The characters of the job's font found to have a glyph: a row of only
+// those is not asked again (a text's rows are mostly of the same few dozen).
+// Halves of surrogate pairs are never kept: their rows are always asked.
+struct PrintableCharacters {
+  std::vector<unsigned char> vKnown = std::vector<unsigned char>(0x10000, 0);
+  bool AllKnown(const char16_t* kpch, size_t cch) const {
+    return std::all_of(kpch, kpch + cch, [this](char16_t ch) { return vKnown[ch] != 0; });
+  }
+  void Keep(const char16_t* kpch, size_t cch, const std::vector<WORD>& krvGlyphs) {
+    for (size_t i = 0; i < cch; ++i)
+      if (krvGlyphs[i] != 0xFFFF && (kpch[i] < 0xD800 || kpch[i] > 0xDFFF)) vKnown[kpch[i]] = 1;
+  }
+};
+
 // Counts the row's characters the printer's font does not hold (a surrogate
 // pair is one character), the first of them kept. The glyphs' buffer is the
-// caller's, kept from row to row.
+// caller's, kept from row to row, and so are the characters known printable.
 void CountUnprintable(HDC hdc, const char16_t* kpch, size_t cch, PlainTextUnprintable& rUnprintable,
-                      std::vector<WORD>& vGlyphs) {
+                      std::vector<WORD>& vGlyphs, PrintableCharacters& rPrintable) {
+  if (rPrintable.AllKnown(kpch, cch)) return;
   if (vGlyphs.size() < cch) vGlyphs.resize(cch);
   if (cch == 0 || GetGlyphIndicesW(hdc, kpch, int(cch), vGlyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
     return;
+  rPrintable.Keep(kpch, cch, vGlyphs);
   // Most rows hold no such character: they are looked through once.
   const auto kitEnd = vGlyphs.begin() + std::ptrdiff_t(cch);
   if (std::find(vGlyphs.begin(), kitEnd, WORD(0xFFFF)) == kitEnd) return;
@@ -230,6 +246,7 @@ int PrintPages(HDC hdc, const PageSource& kfnNextPage, PlainTextUnprintable* pUn
   const int kiPageHeight = GetDeviceCaps(hdc, VERTRES), kiPageWidth = GetDeviceCaps(hdc, HORZRES);
   const size_t kcRowsOfPage = fOk ? size_t(std::max(1, kiPageHeight / tm.tmHeight)) : 1;
   std::vector<WORD> vGlyphs;
+  PrintableCharacters oPrintable;
   // A part that goes on is followed on the same sheet, from the row it left.
   bool fGoesOn = false;
   int y = 0;
@@ -259,7 +276,7 @@ int PrintPages(HDC hdc, const PageSource& kfnNextPage, PlainTextUnprintable* pUn
         }
         const size_t kcchRow = krLine.empty() ? 0 : FittingCharacters(hdc, krLine, i, kiPageWidth);
         if (kcchRow > 0 && pUnprintable != nullptr)
-          CountUnprintable(hdc, krLine.data() + i, kcchRow, *pUnprintable, vGlyphs);
+          CountUnprintable(hdc, krLine.data() + i, kcchRow, *pUnprintable, vGlyphs, oPrintable);
         if (kcchRow > 0) fOk = fOk && TextOutW(hdc, 0, y, krLine.data() + i, int(kcchRow));
         i += kcchRow;
         y += tm.tmHeight;

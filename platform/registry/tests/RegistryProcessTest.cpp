@@ -1,6 +1,7 @@
 // Several processes share the hives: values written by one are read by another.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -882,6 +883,113 @@ TEST_F(RegistryProcesses, AnImportKilledAtARandomPointIsWholeOrNotThere) {
         << keys << " of " << kKeys << " keys, the value before " << (changed ? "changed" : "kept");
   }
   std::printf("%d of 12 imports killed part-way\n", killed);
+}
+
+// A hive that every process has let go of keeps its log and index for the
+// next process, the log cut to nothing: what was written lies in the store
+// itself, another account's processes read it and keep their own hive the
+// same way, an import killed part-way while no other process holds the hive
+// is whole or not there, and a store made anew under the name takes nothing
+// from the log the old one kept.
+TEST_F(RegistryProcesses, AHiveEveryProcessLetGoOfKeepsItsWritesInItsStore) {
+  // This process never opens a hive: each step is a program of its own.
+  const std::string kStore = Root() + "/registry/machine.db";
+  const auto LogSize = [&] {
+    struct stat st {};
+    return stat((kStore + "-wal").c_str(), &st) == 0 ? long(st.st_size) : -1L;
+  };
+  const auto Keys = [](const std::string& krText) {
+    size_t c = 0;
+    for (size_t at = krText.find("\\Kept\\K"); at != std::string::npos; at = krText.find("\\Kept\\K", at + 1)) ++c;
+    return c;
+  };
+  constexpr int kKeys = 200;
+  std::string text = "Windows Registry Editor Version 5.00\r\n";
+  for (int k = 0; k < kKeys; ++k)
+    text += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Kept\\K" + std::to_string(k) +
+            "]\r\n\"A\"=dword:00000001\r\n\"B\"=\"" + std::string(64, 'b') + "\"\r\n";
+  text += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan]\r\n\"Before\"=dword:00000002\r\n";
+  const std::string kImport = Root() + "/kept.reg";
+  WriteFile(kImport, text);
+  ASSERT_EQ(0, RunRegtool({"import", kImport}));
+  EXPECT_EQ(0, LogSize());
+  {
+    // The store alone, without its log, holds the import.
+    const std::string kCopy = Root() + "/store-alone.db";
+    std::filesystem::copy_file(kStore, kCopy);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(kCopy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr));
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(db, "SELECT count(*) FROM keys", -1, &st, nullptr)) << sqlite3_errmsg(db);
+    ASSERT_EQ(SQLITE_ROW, sqlite3_step(st));
+    EXPECT_LE(kKeys, sqlite3_column_int(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+  }
+
+  // Another account reads the machine hive, and keeps its own.
+  const std::vector<std::string> kOther{"ORDAN_ACCOUNT=kept-log-user", "ORDAN_ADMINISTRATOR=0"};
+  std::string exported;
+  ASSERT_EQ(0, RunProgram(Regtool(), {"export", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan"}, kOther, &exported));
+  EXPECT_EQ(size_t(kKeys), Keys(exported));
+  const std::string kMine = Root() + "/mine.reg";
+  WriteFile(kMine, "Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\Software\\Ordan\\Mine]\r\n"
+                   "\"Kept\"=dword:00000007\r\n");
+  ASSERT_EQ(0, RunProgram(Regtool(), {"import", kMine}, kOther));
+  exported.clear();
+  ASSERT_EQ(0, RunProgram(Regtool(), {"export", "HKEY_CURRENT_USER\\Software\\Ordan\\Mine"}, kOther, &exported));
+  EXPECT_NE(std::string::npos, exported.find("\"Kept\"=dword:00000007")) << exported;
+  EXPECT_EQ(3, RunProgram(Regtool(), {"export", "HKEY_CURRENT_USER\\Software\\Ordan\\Mine"},
+                          {"ORDAN_ACCOUNT=kept-log-third", "ORDAN_ADMINISTRATOR=0"}));
+
+  // Imports killed at random points, no other process holding the hive.
+  const std::string kUndo = Root() + "/undo.reg";
+  WriteFile(kUndo, "Windows Registry Editor Version 5.00\r\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Kept]\r\n"
+                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan]\r\n\"Before\"=dword:00000001\r\n");
+  const auto Start = [&] {
+    const pid_t child = fork();
+    if (child == 0) {
+      std::string tool = Regtool();
+      setenv("ORDAN_ADMINISTRATOR", "1", 1);
+      char* argv[] = {tool.data(), const_cast<char*>("import"), const_cast<char*>(kImport.c_str()), nullptr};
+      execv(tool.c_str(), argv);
+      _exit(127);
+    }
+    return child;
+  };
+  ASSERT_EQ(0, RunRegtool({"import", kUndo}));
+  const auto kStarted = std::chrono::steady_clock::now();
+  int status = 0;
+  const pid_t whole = Start();
+  ASSERT_EQ(whole, waitpid(whole, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto kWhole =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - kStarted);
+  std::random_device device;
+  const unsigned seed = device();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(0, RunRegtool({"import", kUndo}));
+    const pid_t child = Start();
+    std::this_thread::sleep_for(std::chrono::microseconds(
+        std::uniform_int_distribution<long long>(0, static_cast<long long>(kWhole.count()))(random)));
+    kill(child, SIGKILL);
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    exported.clear();
+    ASSERT_EQ(0, RunRegtool({"export", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan"}, "0", &exported));
+    const size_t kcKeys = Keys(exported);
+    const bool kfChanged = exported.find("\"Before\"=dword:00000002") != std::string::npos;
+    EXPECT_TRUE((kcKeys == 0 && !kfChanged) || (kcKeys == size_t(kKeys) && kfChanged))
+        << kcKeys << " of " << kKeys << " keys, the value before " << (kfChanged ? "changed" : "kept");
+  }
+  ASSERT_EQ(0, RunRegtool({"import", kImport}));
+  EXPECT_EQ(0, LogSize());
+
+  // The store gone (its log and index left), the name's next store is new.
+  ASSERT_EQ(0, unlink(kStore.c_str()));
+  EXPECT_EQ(3, RunRegtool({"export", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan"}));
 }
 
 }  // namespace

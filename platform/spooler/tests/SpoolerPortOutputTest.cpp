@@ -1163,3 +1163,45 @@ TEST_F(SpoolerPortOutputTest, AJobDeletedWhileItIsWrittenAnswersCancelledAtItsNe
     EXPECT_EQ("<none>", ReadHost(u"C:\\out\\port.prn"));
   }
 }
+
+// A job of many pages asks its spool file's status a few times, not once a
+// page (a 2,000-page job asked it thousands of times), and still finds at
+// the next page's end a file removed under it or replaced by another.
+TEST_F(SpoolerPortOutputTest, AJobAsksItsSpoolFilesStatusOnlyWhenItMayHaveGone) {
+  AddPrinter(u"C:\\out\\port.prn");
+  const std::string kSpool = plat::ToHostPath(u"C:\\Windows\\System32\\spool\\PRINTERS");
+  constexpr int kcPages = 50;
+  const auto Page = [&](int i) {
+    const std::string kstrData = "page " + std::to_string(i) + "\n";
+    DWORD dw = 0;
+    return StartPagePrinter(m_hPrinter) &&
+           WritePrinter(m_hPrinter, const_cast<char*>(kstrData.data()), DWORD(kstrData.size()), &dw) &&
+           EndPagePrinter(m_hPrinter);
+  };
+  SpoolerSeamReset();
+  ASSERT_NE(0u, Start(nullptr));
+  for (int i = 0; i < kcPages; ++i) ASSERT_TRUE(Page(i)) << "page " << i;
+  EXPECT_LE(SpoolerSeamCallCount("the spool file's status"), 3u);
+  ASSERT_TRUE(EndDocPrinter(m_hPrinter));
+  const std::string kstrPrinted = ReadHost(u"C:\\out\\port.prn");
+  EXPECT_EQ(kcPages, std::count(kstrPrinted.begin(), kstrPrinted.end(), '\n'));
+  for (const bool kfReplaced : {false, true}) {
+    SCOPED_TRACE(kfReplaced ? "replaced by another file" : "removed");
+    ASSERT_NE(0u, Start(nullptr));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Page(i)) << "page " << i;
+    ASSERT_TRUE(StartPagePrinter(m_hPrinter));
+    for (const std::string& krName : NamesIn(kSpool)) {
+      const std::string kPath = kSpool + "/" + krName;
+      if (!kfReplaced) {
+        std::filesystem::remove(kPath);
+        continue;
+      }
+      std::ofstream(kPath + ".other") << "another";
+      std::filesystem::rename(kPath + ".other", kPath);
+    }
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(EndPagePrinter(m_hPrinter));
+    EXPECT_EQ(DWORD(ERROR_PRINT_CANCELLED), GetLastError());
+    AbortPrinter(m_hPrinter);
+  }
+}
