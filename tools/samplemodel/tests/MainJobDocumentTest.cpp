@@ -3531,7 +3531,11 @@ TEST_F(MainJobXpsTicketTest, AnEnvelopePaperPrintsOnEnvelopes) {
 // which holds none of the model's settings) goes to a print ticket and back
 // into the printer's own DEVMODE as the platform converts them: the core
 // driver's standard features, then the driver's provider. The ticket says
-// each choice, and the DEVMODE comes back with each but the paper.
+// each choice, and the DEVMODE comes back with each, the paper among them:
+// the provider matches the ticket's size in the printer's paper list, the
+// capability caches the UI plug-in fills when the provider's bind asks the
+// platform's DeviceCapabilitiesW for them, from what the printer was
+// learned to have (its trays among them).
 TEST_F(MainJobXpsTicketTest, AnApplicationsDevmodeGoesToATicketAndBack) {
   std::string strPrintJobTicket;
   std::vector<BYTE> vPrintJobDevmode;
@@ -3566,15 +3570,7 @@ TEST_F(MainJobXpsTicketTest, AnApplicationsDevmodeGoesToATicketAndBack) {
   auto* pBack = reinterpret_cast<DEVMODEW*>(vBack.data());
   EXPECT_EQ(CoreDriverPrintTicketToDevMode(apoTicket.get(), pBack), S_OK);
   EXPECT_EQ(apoProvider->ConvertPrintTicketToDevMode(apoTicket.get(), ULONG(vBack.size()), pBack, 0, nullptr), S_OK);
-  // The paper the provider takes from the ticket is matched in the
-  // printer's paper list, its device-capability caches, which the UI
-  // plug-in fills when the platform's DeviceCapabilitiesW reaches it; until
-  // then the provider makes the ticket's size a custom one. The other
-  // choices come back.
-  std::vector<std::string> vBackFields = SharedFields(*pBack), vExpected = kvAsked;
-  vBackFields.erase(vBackFields.begin());
-  vExpected.erase(vExpected.begin());
-  EXPECT_EQ(vBackFields, vExpected);
+  EXPECT_EQ(SharedFields(*pBack), kvAsked);
 }
 
 }  // namespace mainjobdocumenttest
