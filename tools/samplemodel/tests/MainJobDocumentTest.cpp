@@ -3448,41 +3448,51 @@ const char kszMediaType[] = "ticket jtkf/job-template-attributes/media-col/media
 // DEVMODE of the XPS printer (DocumentPropertiesW's, which holds none of
 // the model's settings): the export gives the job ticket printjob gives for
 // the same choices, field by field (but the document's format: PostScript
-// there, XPS here), the chosen tray and what is ready in it among them. A
-// media type handed to the export (the filter's choice of media) is the job
-// ticket's, from whichever tray holds it, and nothing else changes.
+// there, XPS here), the chosen tray and what is ready in it among them, and
+// for a tray that names a media, that media from a tray the printer picks.
+// A media type handed to the export (the filter's choice of media) is the
+// job ticket's, from whichever tray holds it, and nothing else changes.
 TEST_F(MainJobXpsTicketTest, TheFilterGivesAnApplicationsDevmodePrintjobsJobTicket) {
-  std::string strPrintJobTicket;
-  std::vector<BYTE> vPrintJobDevmode;
-  const Outcome koPrinted = PrintJobOnCopy(kvXpsChoices, strPrintJobTicket, vPrintJobDevmode);
-  ASSERT_EQ(koPrinted.iStatus, 0) << koPrinted.strErr;
-  ASSERT_GE(vPrintJobDevmode.size(), sizeof(DEVMODEW));
-  std::vector<BYTE> vAsked =
-      DocumentDevmode(XpsChoices(reinterpret_cast<const DEVMODEW*>(vPrintJobDevmode.data())->dmDefaultSource));
-  ASSERT_FALSE(vAsked.empty());
-  std::map<std::string, std::string> mapPrintJob = TicketLeaves(strPrintJobTicket);
-  EXPECT_EQ(mapPrintJob[kszDocumentFormat], "application/postscript");
-  mapPrintJob.erase(kszDocumentFormat);
-  EXPECT_EQ(mapPrintJob["ticket jtkf/job-template-attributes/media-col/input-tray"], "tray-2");
+  for (const char* kpszTray : {"tray-2", "labels"}) {
+    SCOPED_TRACE(kpszTray);
+    std::vector<std::string> vChoices = kvXpsChoices;
+    vChoices[1] = std::string("media-col/input-tray=") + kpszTray;
+    std::string strPrintJobTicket;
+    std::vector<BYTE> vPrintJobDevmode;
+    const Outcome koPrinted = PrintJobOnCopy(vChoices, strPrintJobTicket, vPrintJobDevmode);
+    ASSERT_EQ(koPrinted.iStatus, 0) << koPrinted.strErr;
+    ASSERT_GE(vPrintJobDevmode.size(), sizeof(DEVMODEW));
+    std::vector<BYTE> vAsked =
+        DocumentDevmode(XpsChoices(reinterpret_cast<const DEVMODEW*>(vPrintJobDevmode.data())->dmDefaultSource));
+    ASSERT_FALSE(vAsked.empty());
+    std::map<std::string, std::string> mapPrintJob = TicketLeaves(strPrintJobTicket);
+    EXPECT_EQ(mapPrintJob[kszDocumentFormat], "application/postscript");
+    mapPrintJob.erase(kszDocumentFormat);
+    const bool kfTrayTwo = std::string(kpszTray) == "tray-2";
+    EXPECT_EQ(mapPrintJob["ticket jtkf/job-template-attributes/media-col/input-tray"],
+              kfTrayTwo ? "tray-2" : "automatic");
+    EXPECT_EQ(mapPrintJob[kszMediaType], kfTrayTwo ? "use-ready" : "labels");
 
-  for (const DataModelIds::tagValueEnum keMediaType :
-       {DataModelIds::VAL_UNSPECIFIED, DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY}) {
-    SCOPED_TRACE(int(keMediaType));
-    XmlRef<IXMLDOMDocument2> apoTicket = Ticket();
-    ASSERT_TRUE(apoTicket.get());
-    PrintTicketXmlDocument oTicket(apoTicket.get());
-    ASSERT_EQ(oTicket.AddOrReplacePageDevmodeSnapshotInPrintTicket(reinterpret_cast<DEVMODEW*>(vAsked.data())), S_OK);
-    std::string strJobTicket;
-    ASSERT_EQ(FilterJobTicket(oTicket, strJobTicket, keMediaType), S_OK);
-    std::map<std::string, std::string> mapFilter = TicketLeaves(strJobTicket), mapExpected = mapPrintJob;
-    EXPECT_EQ(mapFilter[kszDocumentFormat], "application/vnd.ms-xpsdocument");
-    mapFilter.erase(kszDocumentFormat);
-    // The filter chose the media by its type: from whichever tray holds it.
-    if (keMediaType == DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY) {
-      mapExpected[kszMediaType] = "transparency";
-      mapExpected["ticket jtkf/job-template-attributes/media-col/input-tray"] = "automatic";
+    for (const DataModelIds::tagValueEnum keMediaType :
+         {DataModelIds::VAL_UNSPECIFIED, DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY}) {
+      SCOPED_TRACE(int(keMediaType));
+      XmlRef<IXMLDOMDocument2> apoTicket = Ticket();
+      ASSERT_TRUE(apoTicket.get());
+      PrintTicketXmlDocument oTicket(apoTicket.get());
+      ASSERT_EQ(oTicket.AddOrReplacePageDevmodeSnapshotInPrintTicket(reinterpret_cast<DEVMODEW*>(vAsked.data())),
+                S_OK);
+      std::string strJobTicket;
+      ASSERT_EQ(FilterJobTicket(oTicket, strJobTicket, keMediaType), S_OK);
+      std::map<std::string, std::string> mapFilter = TicketLeaves(strJobTicket), mapExpected = mapPrintJob;
+      EXPECT_EQ(mapFilter[kszDocumentFormat], "application/vnd.ms-xpsdocument");
+      mapFilter.erase(kszDocumentFormat);
+      // The filter chose the media by its type: from whichever tray holds it.
+      if (keMediaType == DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY) {
+        mapExpected[kszMediaType] = "transparency";
+        mapExpected["ticket jtkf/job-template-attributes/media-col/input-tray"] = "automatic";
+      }
+      EXPECT_EQ(mapFilter, mapExpected) << strJobTicket << "\n" << strPrintJobTicket;
     }
-    EXPECT_EQ(mapFilter, mapExpected) << strJobTicket << "\n" << strPrintJobTicket;
   }
 }
 
