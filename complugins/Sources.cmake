@@ -47,6 +47,7 @@ set(COMPLUGINS_SHARED_SOURCES
   RenProductGroups.cpp
   RenderingHelper.cpp
   TelemetryCodes.cpp
+  TrayHandler/ChosenTrayMedia.cpp
   TrayHandler/TrayHandler.cpp
   WorkflowDll.cpp
   WorkflowObject.cpp

@@ -19,6 +19,7 @@
 #include "ComBstr.h"
 #include "ComPtr.h"
 #include "FiltkitExport.h"
+#include "PrintSchemaNamespaces.h"
 
 class CXString;
 class IXMLDOMDocument2;
@@ -37,11 +38,11 @@ enum MsPrintTicketNamespacesEnum {
   MSPT_NS_USER_KEYWORDS = 2,
 };
 
-// The name spaces the documents use.
-FILTKIT_API extern const WCHAR FRAMEWORK_NS_URI[];
-FILTKIT_API extern const WCHAR KEYWORDS_NS_URI[];
-FILTKIT_API extern const WCHAR XSI_NS_URI[];
-FILTKIT_API extern const WCHAR XSD_NS_URI[];
+// The name spaces the documents use, the platform's list.
+inline constexpr const auto& FRAMEWORK_NS_URI = printschema::kszFrameworkUri;
+inline constexpr const auto& KEYWORDS_NS_URI = printschema::kszKeywordsUri;
+inline constexpr const auto& XSI_NS_URI = printschema::kszXsiUri;
+inline constexpr const auto& XSD_NS_URI = printschema::kszXsdUri;
 
 }  // namespace PrintSchema
 

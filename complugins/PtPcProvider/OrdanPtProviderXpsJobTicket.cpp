@@ -10,6 +10,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "ByteBuffer.h"
 #include "CabCompressedBuffer.h"
+#include "ChosenTrayMedia.h"
 #include "ClientJobDataVerticalFeature.h"
 #include "Devmode.h"
 #include "ExceptionClasses.h"
@@ -72,10 +73,11 @@ ByteBuffer ValidatedDevmode(RenJtkfForXps& roRenderer) {
   return ByteBuffer(reinterpret_cast<const BYTE*>(kpValidated), XDevmode::GetDevmodeSize(kpValidated));
 }
 
-// The tray and media the job's pages are given, as the page set-up of a
-// PostScript job gives them: the DEVMODE's bin, and with a chosen tray the
-// media loaded in it, or whatever is ready there when that is not known.
-void SetJobTrayAndMediaType(RenJtkfForXps& roRenderer, const DEVMODEW& kroDevmode,
+// The tray and media the job's pages are given, by the rule the page set-up
+// of a PostScript job follows (chosentray): the DEVMODE's bin, and with a
+// chosen tray the media loaded in it, or whatever is ready there when that
+// is not known.
+void SetJobTrayAndMediaType(RenJtkfForXps& roRenderer, HANDLE hPrinter, const DEVMODEW& kroDevmode,
                             const AttributeBytesIndexedList& roJobSettings, ApplicationFeatureServices* pServices,
                             XOemPdevXps& roJobData) {
   MsFeatureManager* poFeatures = roRenderer.m_apWorkflowWrapperWithRenderingDataModel != nullptr
@@ -92,19 +94,14 @@ void SetJobTrayAndMediaType(RenJtkfForXps& roRenderer, const DEVMODEW& kroDevmod
     roJobData.m_eCurrentInputTray = DataModelIds::VAL_MEDIA_AUTOMATIC;
     return;
   }
-  DataModelIds::tagValueEnum eTray = DataModelIds::VAL_UNSPECIFIED;
-  // A bin the mapper does not know leaves the tray to the printer.
-  try {
-    eTray = poFeatures->GetValuEnumFromMsInputBinId(static_cast<unsigned>(kroDevmode.dmDefaultSource));
-  } catch (const std::exception&) {
-    eTray = DataModelIds::VAL_UNSPECIFIED;
-  }
-  roJobData.m_eCurrentInputTray = eTray;
-  if (eTray == DataModelIds::VAL_UNSPECIFIED || eTray == DataModelIds::VAL_MEDIA_AUTOMATIC || pServices == nullptr)
-    return;
-  const DataModelIds::tagValueEnum keLoaded = pServices->GetTrayMediaType(ValueId(eTray));
-  roJobData.m_eCurrentMediaType = keLoaded != DataModelIds::VAL_UNSPECIFIED ? keLoaded
-                                                                           : DataModelIds::VAL_MEDIA_TYPE_USE_READY;
+  chosentray::TrayMedia oChosen;
+  oChosen.eTray = chosentray::TrayOfBin(*poFeatures, &kroDevmode);
+  oChosen.eMediaType = roJobData.m_eCurrentMediaType;
+  if (pServices != nullptr)
+    chosentray::ApplyChosenTray(*pServices, roRenderer.m_apWorkflowWrapperWithRenderingDataModel->GetWorkflowPtr(),
+                                hPrinter, oChosen);
+  roJobData.m_eCurrentInputTray = oChosen.eTray;
+  roJobData.m_eCurrentMediaType = oChosen.eMediaType;
 }
 
 }  // namespace
@@ -157,7 +154,7 @@ HRESULT OrdanPtProvider::GetOrdanJtkfJobTicket(DWORD dwJobId, XDevmode& rXDevmod
     }
 
     if (kfSucceeded && pCopy != nullptr)
-      SetJobTrayAndMediaType(oRenderer, *pCopy, oDevmodeCopy.GetAttributeBytesIndexedListRef(), pServices, oJobData);
+      SetJobTrayAndMediaType(oRenderer, m_hPrinterSaved, *pCopy, oDevmodeCopy.GetAttributeBytesIndexedListRef(), pServices, oJobData);
 
     ProductData* pProductData = oRenderer.GetWorkflowWrapper().GetProductDataObj();
     PrintDriver oDriver;

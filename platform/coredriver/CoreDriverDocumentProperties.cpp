@@ -503,14 +503,12 @@ thread_local bool t_fAnsweringCapabilities = false;
 // are 48 KiB), when the caller's buffer is smaller than the answer it asked for.
 constexpr DWORD kcbCapabilitiesScratch = 1u << 20;
 
-// The indexes the plug-in is asked: those it answers from its own code (the
-// low-integrity folder, the private level, the imageable margins). Those it
-// answers from its capability caches keep the core driver's value for now:
-// rebuilding the caches inside a job's process changes what the next job of
-// a learned printer asks (its tray and the tray's media are lost).
-bool AskedOfPlugin(WORD wCapability) {
-  return wCapability == 0xFFEB || wCapability == 0xFFEC || wCapability == 0xFFEE;
-}
+// The indexes the plug-in is asked: every one but whether the device
+// collates (ODQ_DC_DEVICECOLLATE), which keeps the core driver's value for
+// now: the plug-in's answer (it does) makes the job's layout step turn
+// collation on for every one-copy job, so that one asked uncollated would
+// print collated.
+bool AskedOfPlugin(WORD wCapability) { return wCapability != 0xFFFD; }
 
 }  // namespace
 

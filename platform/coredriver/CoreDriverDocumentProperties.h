@@ -64,13 +64,12 @@ PLATCOREDRV_API BOOL CoreDriverPrinterEvent(LPCWSTR pPrinterName, INT iDriverEve
 PLATCOREDRV_API BOOL CoreDriverUpgradePrinter(DWORD dwLevel, LPBYTE pDriverUpgradeInfo, BOOL* pfServed);
 
 // The spooler's DeviceCapabilitiesW for a printer whose driver the core
-// driver serves: for the indexes the plug-in answers from its own code
-// (0xFFEB, 0xFFEC, 0xFFEE) the plug-in is loaded by its full path, made,
-// given the driver's UI helper, and answers the index over the caller's
-// DEVMODE (the printer's current default without one) and iOld, the core
-// driver's own value; its answer when it succeeds, else iOld (also for
-// every other index, whose answers come from the plug-in's capability
-// caches). A known room (cbOutput) is never written past. *pfServed as above.
+// driver serves: the plug-in is loaded by its full path, made, given the
+// driver's UI helper, and answers the index over the caller's DEVMODE (the
+// printer's current default without one) and iOld, the core driver's own
+// value; its answer when it succeeds, else iOld (also for whether the
+// device collates, 0xFFFD, which the plug-in is not asked). A known room
+// (cbOutput) is never written past. *pfServed as above.
 PLATCOREDRV_API int CoreDriverDeviceCapabilities(LPCWSTR pDevice, WORD wCapability, LPWSTR pOutput, DWORD cbOutput,
                                                  const DEVMODEW* pDevMode, int iOld, BOOL* pfServed);
 

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "Bstr.h"
+#include "CodePages.h"
 #include "IStream.h"
 #include "LastError.h"
+#include "PrintSchemaNamespaces.h"
 #include "XmlParseSupport.h"
 
 struct HPTPROVIDER__ {
@@ -20,7 +22,11 @@ struct HPTPROVIDER__ {
 
 namespace {
 
-constexpr char kFrameworkUri[] = "http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework";
+// The framework's name space as libxml2 holds it.
+const std::string& FrameworkUri() {
+  static const std::string kstrUri = plat::Utf8Of(printschema::kszFrameworkUri);
+  return kstrUri;
+}
 constexpr size_t kcbMaxTicket = 16u << 20;
 
 std::mutex& ProvidersLock() {
@@ -58,7 +64,7 @@ bool ReadAll(IStream* pStream, std::string& rstrBytes) {
 
 bool IsFramework(const xmlNode* kpNode, const char* pszLocalName) {
   return kpNode->type == XML_ELEMENT_NODE && kpNode->ns != nullptr &&
-         xmlStrEqual(kpNode->ns->href, X(kFrameworkUri)) && xmlStrEqual(kpNode->name, X(pszLocalName));
+         xmlStrEqual(kpNode->ns->href, X(FrameworkUri().c_str())) && xmlStrEqual(kpNode->name, X(pszLocalName));
 }
 
 // A print ticket parsed safely, or null.

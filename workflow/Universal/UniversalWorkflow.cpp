@@ -202,6 +202,12 @@ bool UniversalWorkflow::InstantiateDatamodel(DM::DataModelModeEnum eDataModelMod
     GiveModelFromStateTheUsersWatermarks();
     return true;
   }
+  // The device capabilities alone know none of the trays, papers or media a
+  // learned printer's device gave: their caches come from the state that
+  // holds them, where there is one.
+  if (!kfWholeModel && m_pDataSourceProvider->IsValidDataModelStateCache(m_hPrinter) == 1 &&
+      InstantiateCapabilitiesDatamodelFromState(eDataModelMode))
+    return true;
   InstantiateDatamodelFromSources(eDataModelMode, eWorkflowDatamodelType);
   if (kfWholeModel) StoreStateAndInfoNuggets();
   return true;
@@ -285,6 +291,41 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
     // interface's sources registered with that model, now gone: the model
     // from the sources gets a manager whose sources met no other model.
     if (fSourcesHandedOut) RenewUIManagerAfterFailedModel();
+    return false;
+  }
+}
+
+bool UniversalWorkflow::InstantiateCapabilitiesDatamodelFromState(DM::DataModelModeEnum eDataModelMode) {
+  DataSourceProvider::DataSourceVector vEntries;
+  m_pDataSourceProvider->ProvideDataSources(vEntries);
+  DataSource* poCapabilities = nullptr;
+  for (const DataSourceProvider::DataSourceEntry& krEntry : vEntries)
+    if (krEntry.first == DataSourceProvider::DSK_DEVICE_CAPABILITIES && krEntry.second != nullptr)
+      poCapabilities = krEntry.second;
+  ByteBuffer bufState;
+  m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
+  std::unique_ptr<DataModelManager> apoModel;
+  try {
+    { const AttributeBytesNameSpaces koCheck(bufState, nullptr); }
+    apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
+                                                  m_pApplicationFeatureServices, false, false);
+    auto apoStateSource = std::make_unique<UniversalWorkflowStateSource>(bufState, *apoModel);
+    std::vector<DataSource*> vpoSources{apoStateSource.get()};
+    if (poCapabilities != nullptr) vpoSources.push_back(poCapabilities);
+    apoModel->PopulateFromSourceData(vpoSources, false);
+    m_apoDataModelManager = std::move(apoModel);
+    m_pDataModelManager = m_apoDataModelManager.get();
+    m_apoStateSource = std::move(apoStateSource);
+    m_fModelFromState = true;
+    return true;
+  } catch (const std::exception& kroException) {
+    if (apoModel) {
+      ShutDownDownloadThreads(*apoModel);
+      apoModel.reset();
+    }
+    X_ASSERT(false, u"The cached model state of \"%s\" does not import (%s); it is deleted.",
+             m_csPrinterName.GetLpcwstr(), OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
+    m_pDataSourceProvider->DeleteDataModelStateCache(m_hPrinter);
     return false;
   }
 }

@@ -179,6 +179,11 @@ class UniversalWorkflow : public WorkflowBase {
   // The property sheets' model from the state with the interface's own data
   // sources; false (and the state deleted) when it fails to import.
   bool InstantiateDatamodelFromStateWithUserInterface(DataModelIds::DataModelModeEnum eDataModelMode);
+  // The device capabilities' model of a printer with a stored state: the
+  // state's capabilities with the device-capabilities source over them, so
+  // that its caches are computed from what the printer was learned to have;
+  // false (and the state deleted) when the state fails to import.
+  bool InstantiateCapabilitiesDatamodelFromState(DataModelIds::DataModelModeEnum eDataModelMode);
   // A model from the state lists the watermarks of the account that stored
   // the state; this user's own take their place (not in the spooler, which
   // has none of a user's).

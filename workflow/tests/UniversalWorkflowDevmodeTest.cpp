@@ -676,7 +676,9 @@ TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkRejectsATextOverACounted
 // document sheets' model carries the interface's own sources besides (the
 // OK-or-Apply result among their features), with the stored device features
 // and defaults, and the current settings of the DEVMODE the sheets are
-// opened on; the device-capabilities model is the source's alone.
+// opened on; the device-capabilities model is the state's with the
+// device-capabilities source over it, so that the caches it computes know
+// what the state knows of the printer.
 TEST_F(UniversalWorkflowDevmodeTest, AValidStoredStateServesEveryFullModelAndTheSheetsGetTheirSourcesToo) {
   {
     DataModelManager& roFirst = Model();
@@ -697,7 +699,7 @@ TEST_F(UniversalWorkflowDevmodeTest, AValidStoredStateServesEveryFullModelAndThe
     bool fInterfaceFeatures;
     bool fStoredSettings;  // the stored current settings
     bool fJobSettings = false;  // a job's settings interface makes the model, with a UI manager
-  } const kCases[] = {{WF_DM_DEVICECAPABILITIESONLY, false, 1, false, false},
+  } const kCases[] = {{WF_DM_DEVICECAPABILITIESONLY, false, 1, false, true},
                       {WF_DM_FULLBLOWN, false, 0, false, true},
                       {WF_DM_FULLBLOWN_WITH_UI, true, 0, true, true},
                       // No UI manager, no interface sources: the state alone.

@@ -145,6 +145,12 @@ TEST_F(OrdanUiSpoolerDeviceCapabilitiesTest, TheSpoolerAsksThePrintersDriverForI
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(DeviceCapabilitiesW(m_strName.c_str(), nullptr, 0xFFEC, nullptr, nullptr), 2) << "the private level";
   EXPECT_EQ(DeviceCapabilitiesW(m_strName.c_str(), nullptr, 0xFFEE, nullptr, nullptr), 16);
+  // Those the plug-in answers from its capability caches reach it too: the
+  // spooler keeps no papers (-1), the plug-in's caches list the model's.
+  EXPECT_GT(DeviceCapabilitiesW(m_strName.c_str(), nullptr, DC_PAPERS, nullptr, nullptr), 0) << "the papers";
+  EXPECT_GT(DeviceCapabilitiesW(m_strName.c_str(), nullptr, DC_MEDIATYPES, nullptr, nullptr), 0) << "the media";
+  // Whether the device collates keeps the spooler's answer.
+  EXPECT_EQ(DeviceCapabilitiesW(m_strName.c_str(), nullptr, 0xFFFD, nullptr, nullptr), -1);
   // The margins of a Letter page: the device's edges, in micrometres.
   std::vector<BYTE> vDm = DriverDevmode(h);
   ASSERT_FALSE(vDm.empty());

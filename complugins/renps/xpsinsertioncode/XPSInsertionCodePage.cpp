@@ -16,6 +16,7 @@
 #include "AttributeBytesValueId.h"
 #include "PersistentAttributes.h"
 #include "AttributeBytesReader.h"
+#include "ChosenTrayMedia.h"
 #include "DataModelVocabulary.h"
 #include "Devmode.h"
 #include "FeatureId.h"
@@ -50,16 +51,6 @@ const char16_t* NamedSizeAdobeName(LONG lValue) {
   for (size_t i = 0, cRows = GetPageSizeTableRowCount(); i < cRows; ++i)
     if (kpRows[i].nValue == lValue) return kpRows[i].pszAdobeName;
   return nullptr;
-}
-
-// The workflow's cached device value of an information item, as a value of the feature.
-LONG CachedDeviceValue(WorkflowBase* poWorkflow, HANDLE hPrinter, LONG lItem, LONG lFeature) {
-  if (poWorkflow == nullptr) return DataModelIds::VAL_UNSPECIFIED;
-  CXString csOption;
-  bool fFound = false;
-  poWorkflow->GetOptionFromCachedDataModelInfoNuggets(hPrinter, lItem, csOption, fFound);
-  if (!fFound || csOption.IsEmpty()) return DataModelIds::VAL_UNSPECIFIED;
-  return ValueId(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(lFeature)), csOption).GetValueEnum();
 }
 
 AttributeBytesRawList ToRawList(const AttributeBytesIndexedList& kroList) {
@@ -100,36 +91,19 @@ void XPSInsertionCode::GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOe
         fMedia ? oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY))
                : DataModelIds::VAL_UNSPECIFIED);
   } else if (pDevmode != nullptr) {
-    const DEVMODEW* pPublic = pDevmode->GetXDevmode().GetPPublicDevmode();
-    // A bin the mapper does not know leaves the tray to the printer.
-    try {
-      m_eInputTray = pPublic != nullptr ? pDevmode->GetValuEnumFromMsInputBinId(static_cast<unsigned>(pPublic->dmDefaultSource))
-                                        : DataModelIds::VAL_UNSPECIFIED;
-    } catch (const std::exception&) {
-      m_eInputTray = DataModelIds::VAL_UNSPECIFIED;
-    }
+    m_eInputTray = chosentray::TrayOfBin(*pDevmode, pDevmode->GetXDevmode().GetPPublicDevmode());
   }
   const DataModelIds::tagValueEnum eInputTrayRead = m_eInputTray;
   if (m_poApplicationFeatureServices == nullptr) {
     X_ASSERT(m_poApplicationFeatureServices);
   } else {
-    if (m_eInputTray != DataModelIds::VAL_UNSPECIFIED && m_eInputTray != DataModelIds::VAL_MEDIA_AUTOMATIC) {
-      const DataModelIds::tagValueEnum eTrayType = m_poApplicationFeatureServices->GetTrayMediaType(ValueId(m_eInputTray));
-      if (eTrayType == DataModelIds::VAL_UNSPECIFIED) {
-        m_eMediaColor = DataModelIds::VAL_MEDIA_COLOR_USE_READY;
-        m_eMediaType = DataModelIds::VAL_MEDIA_TYPE_USE_READY;
-      } else {
-        m_fMediaFromTrayTable = true;
-        if (m_eMediaType != eTrayType) {
-          m_eMediaType = eTrayType;
-          fTypeChanged = true;
-        }
-        LONG lTray = CachedDeviceValue(m_poWorkflowObject, hPrinter, 10, DataModelIds::FEAT_INPUT_TRAY);
-        if (lTray >= DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE || lTray == DataModelIds::VAL_UNSPECIFIED)
-          lTray = DataModelIds::VAL_MEDIA_AUTOMATIC;
-        if (lTray != m_eInputTray) m_eInputTray = static_cast<DataModelIds::tagValueEnum>(lTray);
-      }
-    }
+    chosentray::TrayMedia oChosen{m_eInputTray, m_eMediaType, m_eMediaColor, false};
+    chosentray::ApplyChosenTray(*m_poApplicationFeatureServices, m_poWorkflowObject, hPrinter, oChosen);
+    m_fMediaFromTrayTable = oChosen.fFromTrayTable;
+    fTypeChanged = oChosen.fFromTrayTable && oChosen.eMediaType != m_eMediaType;
+    m_eInputTray = oChosen.eTray;
+    m_eMediaType = oChosen.eMediaType;
+    m_eMediaColor = oChosen.eMediaColor;
     if (pPdev != nullptr && pPdev->m_dwCurrentPage >= 2 && m_eMediaType == DataModelIds::VAL_MEDIA_TYPE_ENVELOPE) {
       m_eMediaType = pPdev->m_ePreviousPageMediaType;
       bool fSame = true;
@@ -145,7 +119,7 @@ void XPSInsertionCode::GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOe
       }
       if (!fSame) {
         m_eMediaType = DataModelIds::VAL_UNSPECIFIED;
-        const LONG lCached = CachedDeviceValue(m_poWorkflowObject, hPrinter, 8, DataModelIds::FEAT_MEDIA_TYPE);
+        const LONG lCached = chosentray::CachedDeviceValue(m_poWorkflowObject, hPrinter, 8, DataModelIds::FEAT_MEDIA_TYPE);
         if (lCached < DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE &&
             lCached != DataModelIds::VAL_MEDIA_TYPE_USE_READY && lCached != DataModelIds::VAL_UNSPECIFIED)
           m_eMediaType = static_cast<DataModelIds::tagValueEnum>(lCached);

@@ -7,14 +7,15 @@
 #include "IXMLDOMNamedNodeMap.h"
 #include "IXMLDOMNode.h"
 #include "IXMLDOMNodeList.h"
+#include "PrintSchemaNamespaces.h"
 
 namespace {
 
-constexpr char16_t kszFrameworkUri[] = u"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework";
-constexpr char16_t kszKeywordsUri[] = u"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords";
-constexpr char16_t kszXsiUri[] = u"http://www.w3.org/2001/XMLSchema-instance";
-constexpr char16_t kszXsdUri[] = u"http://www.w3.org/2001/XMLSchema";
-constexpr char16_t kszXmlnsUri[] = u"http://www.w3.org/2000/xmlns/";
+using printschema::kszFrameworkUri;
+using printschema::kszKeywordsUri;
+using printschema::kszXmlnsUri;
+using printschema::kszXsdUri;
+using printschema::kszXsiUri;
 
 // The forms the core driver names by the Print Schema's keywords, their
 // sizes portrait in microns.

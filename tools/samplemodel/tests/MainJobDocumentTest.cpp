@@ -3578,41 +3578,59 @@ const char kszMediaType[] = "ticket jtkf/job-template-attributes/media-col/media
 // DEVMODE of the XPS printer (DocumentPropertiesW's, which holds none of
 // the model's settings): the export gives the job ticket printjob gives for
 // the same choices, field by field (but the document's format: PostScript
-// there, XPS here), the chosen tray and what is ready in it among them. A
-// media type handed to the export (the filter's choice of media) is the job
-// ticket's, from whichever tray holds it, and nothing else changes.
+// there, XPS here), the chosen tray and what is ready in it among them, and
+// for a tray that names a media, that media from a tray the printer picks.
+// A media type handed to the export (the filter's choice of media) is the
+// job ticket's, from whichever tray holds it, and nothing else changes.
 TEST_F(MainJobXpsTicketTest, TheFilterGivesAnApplicationsDevmodePrintjobsJobTicket) {
-  std::string strPrintJobTicket;
-  std::vector<BYTE> vPrintJobDevmode;
-  const Outcome koPrinted = PrintJobOnCopy(kvXpsChoices, strPrintJobTicket, vPrintJobDevmode);
-  ASSERT_EQ(koPrinted.iStatus, 0) << koPrinted.strErr;
-  ASSERT_GE(vPrintJobDevmode.size(), sizeof(DEVMODEW));
-  std::vector<BYTE> vAsked =
-      DocumentDevmode(XpsChoices(reinterpret_cast<const DEVMODEW*>(vPrintJobDevmode.data())->dmDefaultSource));
-  ASSERT_FALSE(vAsked.empty());
-  std::map<std::string, std::string> mapPrintJob = TicketLeaves(strPrintJobTicket);
-  EXPECT_EQ(mapPrintJob[kszDocumentFormat], "application/postscript");
-  mapPrintJob.erase(kszDocumentFormat);
-  EXPECT_EQ(mapPrintJob["ticket jtkf/job-template-attributes/media-col/input-tray"], "tray-2");
+  // The tray asked, and the tray and media printjob's job ticket gives it.
+  struct Case {
+    const char* pszTray;
+    const char* pszTicketTray;
+    const char* pszMediaType;
+  } const kCases[] = {{"tray-2", "tray-2", "use-ready"},
+                      {"bypass-tray", "bypass-tray", "use-ready"},
+                      {"labels", "automatic", "labels"},
+                      {"envelope", "automatic", "envelope"},
+                      {"automatic", "automatic", "stationery"}};
+  for (const Case& krCase : kCases) {
+    SCOPED_TRACE(krCase.pszTray);
+    std::vector<std::string> vChoices = kvXpsChoices;
+    vChoices[1] = std::string("media-col/input-tray=") + krCase.pszTray;
+    std::string strPrintJobTicket;
+    std::vector<BYTE> vPrintJobDevmode;
+    const Outcome koPrinted = PrintJobOnCopy(vChoices, strPrintJobTicket, vPrintJobDevmode);
+    ASSERT_EQ(koPrinted.iStatus, 0) << koPrinted.strErr;
+    ASSERT_GE(vPrintJobDevmode.size(), sizeof(DEVMODEW));
+    std::vector<BYTE> vAsked =
+        DocumentDevmode(XpsChoices(reinterpret_cast<const DEVMODEW*>(vPrintJobDevmode.data())->dmDefaultSource));
+    ASSERT_FALSE(vAsked.empty());
+    std::map<std::string, std::string> mapPrintJob = TicketLeaves(strPrintJobTicket);
+    EXPECT_EQ(mapPrintJob[kszDocumentFormat], "application/postscript");
+    mapPrintJob.erase(kszDocumentFormat);
+    EXPECT_EQ(mapPrintJob["ticket jtkf/job-template-attributes/media-col/input-tray"], krCase.pszTicketTray);
+    EXPECT_EQ(mapPrintJob[kszMediaType], krCase.pszMediaType);
 
-  for (const DataModelIds::tagValueEnum keMediaType :
-       {DataModelIds::VAL_UNSPECIFIED, DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY}) {
-    SCOPED_TRACE(int(keMediaType));
-    XmlRef<IXMLDOMDocument2> apoTicket = Ticket();
-    ASSERT_TRUE(apoTicket.get());
-    PrintTicketXmlDocument oTicket(apoTicket.get());
-    ASSERT_EQ(oTicket.AddOrReplacePageDevmodeSnapshotInPrintTicket(reinterpret_cast<DEVMODEW*>(vAsked.data())), S_OK);
-    std::string strJobTicket;
-    ASSERT_EQ(FilterJobTicket(oTicket, strJobTicket, keMediaType), S_OK);
-    std::map<std::string, std::string> mapFilter = TicketLeaves(strJobTicket), mapExpected = mapPrintJob;
-    EXPECT_EQ(mapFilter[kszDocumentFormat], "application/vnd.ms-xpsdocument");
-    mapFilter.erase(kszDocumentFormat);
-    // The filter chose the media by its type: from whichever tray holds it.
-    if (keMediaType == DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY) {
-      mapExpected[kszMediaType] = "transparency";
-      mapExpected["ticket jtkf/job-template-attributes/media-col/input-tray"] = "automatic";
+    for (const DataModelIds::tagValueEnum keMediaType :
+         {DataModelIds::VAL_UNSPECIFIED, DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY}) {
+      SCOPED_TRACE(int(keMediaType));
+      XmlRef<IXMLDOMDocument2> apoTicket = Ticket();
+      ASSERT_TRUE(apoTicket.get());
+      PrintTicketXmlDocument oTicket(apoTicket.get());
+      ASSERT_EQ(oTicket.AddOrReplacePageDevmodeSnapshotInPrintTicket(reinterpret_cast<DEVMODEW*>(vAsked.data())),
+                S_OK);
+      std::string strJobTicket;
+      ASSERT_EQ(FilterJobTicket(oTicket, strJobTicket, keMediaType), S_OK);
+      std::map<std::string, std::string> mapFilter = TicketLeaves(strJobTicket), mapExpected = mapPrintJob;
+      EXPECT_EQ(mapFilter[kszDocumentFormat], "application/vnd.ms-xpsdocument");
+      mapFilter.erase(kszDocumentFormat);
+      // The filter chose the media by its type: from whichever tray holds it.
+      if (keMediaType == DataModelIds::VAL_MEDIA_TYPE_TRANSPARENCY) {
+        mapExpected[kszMediaType] = "transparency";
+        mapExpected["ticket jtkf/job-template-attributes/media-col/input-tray"] = "automatic";
+      }
+      EXPECT_EQ(mapFilter, mapExpected) << strJobTicket << "\n" << strPrintJobTicket;
     }
-    EXPECT_EQ(mapFilter, mapExpected) << strJobTicket << "\n" << strPrintJobTicket;
   }
 }
 
@@ -3661,7 +3679,11 @@ TEST_F(MainJobXpsTicketTest, AnEnvelopePaperPrintsOnEnvelopes) {
 // which holds none of the model's settings) goes to a print ticket and back
 // into the printer's own DEVMODE as the platform converts them: the core
 // driver's standard features, then the driver's provider. The ticket says
-// each choice, and the DEVMODE comes back with each but the paper.
+// each choice, and the DEVMODE comes back with each, the paper among them:
+// the provider matches the ticket's size in the printer's paper list, the
+// capability caches the UI plug-in fills when the provider's bind asks the
+// platform's DeviceCapabilitiesW for them, from what the printer was
+// learned to have (its trays among them).
 TEST_F(MainJobXpsTicketTest, AnApplicationsDevmodeGoesToATicketAndBack) {
   std::string strPrintJobTicket;
   std::vector<BYTE> vPrintJobDevmode;
@@ -3696,15 +3718,145 @@ TEST_F(MainJobXpsTicketTest, AnApplicationsDevmodeGoesToATicketAndBack) {
   auto* pBack = reinterpret_cast<DEVMODEW*>(vBack.data());
   EXPECT_EQ(CoreDriverPrintTicketToDevMode(apoTicket.get(), pBack), S_OK);
   EXPECT_EQ(apoProvider->ConvertPrintTicketToDevMode(apoTicket.get(), ULONG(vBack.size()), pBack, 0, nullptr), S_OK);
-  // The paper the provider takes from the ticket is matched in the
-  // printer's paper list, its device-capability caches, which the UI
-  // plug-in fills when the platform's DeviceCapabilitiesW reaches it; until
-  // then the provider makes the ticket's size a custom one. The other
-  // choices come back.
-  std::vector<std::string> vBackFields = SharedFields(*pBack), vExpected = kvAsked;
-  vBackFields.erase(vBackFields.begin());
-  vExpected.erase(vExpected.begin());
-  EXPECT_EQ(vBackFields, vExpected);
+  EXPECT_EQ(SharedFields(*pBack), kvAsked) << strTicket;
+}
+
+// The option a print ticket selects for a Print Schema feature, or the value
+// of one of its parameters, as "psk:Name"; empty where it has none.
+std::string TicketSelects(IXMLDOMDocument2* po, const std::string& krstrFeature, bool fParameter = false) {
+  if (po->setProperty(u"SelectionNamespaces", u"xmlns:psf='" + std::u16string(PrintSchema::FRAMEWORK_NS_URI) +
+                                                  u"' xmlns:psk='" + PrintSchema::KEYWORDS_NS_URI + u"'") !=
+      S_OK)
+    return {};
+  const std::u16string kstrQuery = fParameter ? u"/psf:PrintTicket/psf:ParameterInit[@name='psk:" +
+                                                    plat::Utf16Of(krstrFeature) + u"']/psf:Value"
+                                              : u"/psf:PrintTicket/psf:Feature[@name='psk:" +
+                                                    plat::Utf16Of(krstrFeature) + u"']/psf:Option/@name";
+  XmlRef<IXMLDOMNode> apoNode;
+  std::u16string strText;
+  if (po->selectSingleNode(kstrQuery, apoNode) != S_OK || !apoNode || apoNode->get_text(strText) != S_OK)
+    return {};
+  return plat::Utf8Of(strText);
+}
+
+// A print ticket's choices merged into a DEVMODE of the XPS printer, as the
+// platform merges them (the core driver's standard features, then the
+// driver's provider), are the DEVMODE's, whatever it asked before, and the
+// ticket that DEVMODE converts to asks them again: paper, orientation,
+// copies, collation, duplex and tray, on the printer's own DEVMODE (which holds
+// none of the model's settings: DocumentPropertiesW's and the one printjob
+// saves) and on an application's that asked otherwise. xmllint reads the
+// ticket that comes back.
+TEST_F(MainJobXpsTicketTest, ATicketsChoicesGoIntoTheDevmodeAndComeBack) {
+  std::string strPrintJobTicket;
+  std::vector<BYTE> vSaved;
+  const Outcome koPrinted = PrintJobOnCopy({}, strPrintJobTicket, vSaved);
+  ASSERT_EQ(koPrinted.iStatus, 0) << koPrinted.strErr;
+  ASSERT_GE(vSaved.size(), sizeof(DEVMODEW));
+  struct Case {
+    const char* pszWhose;
+    std::vector<BYTE> vDevmode;
+  } const kCases[] = {{"the printer's default", DocumentDevmode()},
+                      {"printjob's saved", vSaved},
+                      {"an application's", DocumentDevmode([](DEVMODEW& r) {
+                         r.dmFields |= DM_PAPERSIZE | DM_ORIENTATION | DM_COPIES | DM_COLLATE | DM_DUPLEX;
+                         r.dmPaperSize = 1;  // Letter
+                         r.dmOrientation = DMORIENT_PORTRAIT;
+                         r.dmCopies = 2;
+                         r.dmCollate = 1;
+                         r.dmDuplex = 1;  // one-sided
+                       })}};
+  std::unique_ptr<IPrintOemPrintTicketProvider, ProviderRelease> apoProvider(BoundProvider());
+  ASSERT_NE(apoProvider, nullptr);
+  const fs::path kScratch = m_oCopy.string() + "-job";
+  // What a ticket asks: a paper of the printer (its Print Schema name,
+  // DEVMODE number and size in micrometres, which a ticket gives as the
+  // paper's properties) and each other shared choice one way or the other.
+  struct Asked {
+    const char* pszPaper;
+    short iPaper;
+    int iWidth, iHeight;
+    bool fLandscape;
+    short iCopies;
+    bool fCollated;
+    short iDuplex;        // 1 one-sided, 2 long edge, 3 short edge
+    const char* pszTray;  // the input bin's option
+  } const kaAsked[] = {{"ISOA4", 9, 210000, 297000, true, 3, false, 2, "vq:tray-2"},
+                       {"ISOA5", 11, 148000, 210000, false, 2, true, 3, "vq:bypass-tray"},
+                       {"ISOA3", 8, 297000, 420000, true, 5, true, 1, "psk:AutoSelect"},
+                       {"NorthAmericaLetter", 1, 215900, 279400, false, 1, false, 2, "vq:tray-1"},
+                       {"NorthAmericaLegal", 5, 215900, 355600, true, 4, false, 3, "vq:tray-3"}};
+  const char* const kapszDuplex[] = {"", "OneSided", "TwoSidedLongEdge", "TwoSidedShortEdge"};
+  const auto kfnSize = [](const char* kpszName, int iMicrons) {
+    return std::string("<psf:ScoredProperty name=\"psk:") + kpszName +
+           "\"><psf:Value xsi:type=\"xsd:integer\">" + std::to_string(iMicrons) +
+           "</psf:Value></psf:ScoredProperty>";
+  };
+  const auto kfnFeature = [](const char* kpszName, const std::string& krstrOption) {
+    return std::string("<psf:Feature name=\"psk:") + kpszName + "\"><psf:Option name=\"psk:" + krstrOption +
+           "\"/></psf:Feature>";
+  };
+  for (const Asked& krAsked : kaAsked) {
+    const std::string kstrOrientation = krAsked.fLandscape ? "Landscape" : "Portrait";
+    const std::string kstrCollate = krAsked.fCollated ? "Collated" : "Uncollated";
+    const std::string kstrDuplex = kapszDuplex[krAsked.iDuplex];
+    const std::string kstrCopies = std::to_string(krAsked.iCopies);
+    for (const Case& krCase : kCases) {
+      SCOPED_TRACE(std::string(krCase.pszWhose) + ", " + krAsked.pszPaper);
+      ASSERT_GE(krCase.vDevmode.size(), sizeof(DEVMODEW));
+      XmlRef<IXMLDOMDocument2> apoAsked = Ticket(
+          std::string("<psf:Feature name=\"psk:PageMediaSize\"><psf:Option name=\"psk:") + krAsked.pszPaper +
+          "\">" + kfnSize("MediaSizeWidth", krAsked.iWidth) + kfnSize("MediaSizeHeight", krAsked.iHeight) +
+          "</psf:Option></psf:Feature>" + kfnFeature("PageOrientation", kstrOrientation) +
+          kfnFeature("DocumentCollate", kstrCollate) +
+          kfnFeature("JobDuplexAllDocumentsContiguously", kstrDuplex) +
+          "<psf:Feature name=\"psk:PageInputBin\"><psf:Option name=\"" + krAsked.pszTray +
+          "\"/></psf:Feature>" +
+          "<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">" +
+          kstrCopies + "</psf:Value></psf:ParameterInit>");
+      ASSERT_TRUE(apoAsked.get());
+      std::vector<BYTE> vDevmode = krCase.vDevmode;
+      auto* pDevmode = reinterpret_cast<DEVMODEW*>(vDevmode.data());
+      EXPECT_EQ(CoreDriverPrintTicketToDevMode(apoAsked.get(), pDevmode), S_OK);
+      EXPECT_EQ(apoProvider->ConvertPrintTicketToDevMode(apoAsked.get(), ULONG(vDevmode.size()), pDevmode, 0,
+                                                         nullptr),
+                S_OK);
+      // The tray's bin is the driver's; the ticket that comes back names it.
+      std::vector<std::string> vFields = SharedFields(*pDevmode);
+      vFields.pop_back();
+      EXPECT_EQ(vFields,
+                (std::vector<std::string>{"paper " + std::to_string(krAsked.iPaper),
+                                          std::string("orientation ") + (krAsked.fLandscape ? "2" : "1"),
+                                          "copies " + kstrCopies,
+                                          std::string("collate ") + (krAsked.fCollated ? "1" : "0"),
+                                          "duplex " + std::to_string(krAsked.iDuplex)}));
+      EXPECT_EQ(pDevmode->dmDefaultSource == 15 /* the form's source */,
+                std::string(krAsked.pszTray) == "psk:AutoSelect")
+          << pDevmode->dmDefaultSource;
+
+      XmlRef<IXMLDOMDocument2> apoBack = Ticket();
+      ASSERT_TRUE(apoBack.get());
+      EXPECT_EQ(CoreDriverDevModeToPrintTicket(pDevmode, apoBack.get()), S_OK);
+      EXPECT_EQ(apoProvider->ConvertDevModeToPrintTicket(ULONG(vDevmode.size()), pDevmode, 0, nullptr,
+                                                         apoBack.get()),
+                S_OK);
+      std::string strBack;
+      ASSERT_EQ(apoBack->saveToBytes(strBack), S_OK);
+      EXPECT_EQ(TicketSelects(apoBack.get(), "PageMediaSize"), std::string("psk:") + krAsked.pszPaper)
+          << strBack;
+      EXPECT_EQ(TicketSelects(apoBack.get(), "PageOrientation"), "psk:" + kstrOrientation) << strBack;
+      EXPECT_EQ(TicketSelects(apoBack.get(), "DocumentCollate"), "psk:" + kstrCollate) << strBack;
+      EXPECT_EQ(TicketSelects(apoBack.get(), "JobDuplexAllDocumentsContiguously"), "psk:" + kstrDuplex)
+          << strBack;
+      EXPECT_EQ(TicketSelects(apoBack.get(), "JobCopiesAllDocuments", true), kstrCopies) << strBack;
+      EXPECT_EQ(TicketSelects(apoBack.get(), "PageInputBin"), krAsked.pszTray) << strBack;
+      const fs::path kTicket = kScratch / "round-trip.xml";
+      std::ofstream(kTicket, std::ios::binary | std::ios::trunc) << strBack;
+      const int kiStatus = ordantest::RunXmllint(kTicket.string());
+      if (kiStatus < 0) ORDAN_PEER_MISSING("xmllint");
+      EXPECT_EQ(kiStatus, 0) << strBack;
+    }
+  }
 }
 
 }  // namespace mainjobdocumenttest
