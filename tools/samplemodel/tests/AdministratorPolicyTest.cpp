@@ -299,7 +299,7 @@ TEST_F(AdministratorPolicyTest, AJobWithoutADevmodePrintsTheAccountsOwnDefault) 
 // restricts nothing, prints all of it in colour.
 TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
   const fs::path kRoot = PolicyRoot("restricted", {});
-  const std::string kstrRestricted = "color-effects-type: 'color' is restricted for this user (%s: Restricted values: color)";
+  const std::string kstrRestricted = "color-effects-type: 'color' is restricted for this user (%s: Restricted values: Color)";
   for (const char* pszPrinter : {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS"}) {
     SCOPED_TRACE(pszPrinter);
     std::string strWords = kstrRestricted;
@@ -414,7 +414,7 @@ TEST_F(AdministratorPolicyTest, WhatTheSheetsHandBackPrintsThePolicyOrIsRefusedI
         const Outcome koColour = Print("colour", strJob);
         EXPECT_NE(koColour.iStatus, 0);
         EXPECT_NE(koColour.strErr.find(": color-effects-type: 'color' is restricted for this user (" +
-                                       std::string(pszPrinter) + ": Restricted values: color)\n"),
+                                       std::string(pszPrinter) + ": Restricted values: Color)\n"),
                   std::string::npos)
             << koColour.strErr;
         EXPECT_TRUE(strJob.empty());
