@@ -5,6 +5,7 @@
 // the job's DEVMODE first. It prints the job id and the file the port wrote.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
@@ -82,9 +83,15 @@ class JobBoxes {
   int Fail(const std::string& krstrWhy) {
     const std::vector<plat::MessageBoxRequest> kvBoxes = End();
     if (kvBoxes.empty()) return ::Fail(krstrWhy);
-    std::string strSaid = plat::Utf8Of(kvBoxes.front().strCaption) + ": ";
+    // A note the driver gave on the way (an information box: a value the
+    // job gave way on) is not why the job failed; the first other box is.
+    auto itWhy = std::find_if(kvBoxes.begin(), kvBoxes.end(), [](const plat::MessageBoxRequest& kro) {
+      return (kro.uType & MB_ICONMASK) != MB_ICONINFORMATION;
+    });
+    if (itWhy == kvBoxes.end()) itWhy = kvBoxes.begin();
+    std::string strSaid = plat::Utf8Of(itWhy->strCaption) + ": ";
     // A box's paragraphs make one line.
-    for (const char c : plat::Utf8Of(kvBoxes.front().strText)) {
+    for (const char c : plat::Utf8Of(itWhy->strText)) {
       if (c != '\r' && c != '\n')
         strSaid += c;
       else if (strSaid.back() != ' ')

@@ -322,6 +322,7 @@ TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
          {"-o", "media-col/input-tray=tray-2"},
          "DeviceGray",
          "printjob: " + strWords + "; the job prints 'monochrome-grayscale'\n"},
+        {"lena", {}, "DeviceGray", "printjob: " + std::string(pszPrinter) + ": Restricted values: Color; the job prints Black and white\n"},
         {"lena", {"--devmode", kDevmode.string()}, nullptr, "printjob: " + kDevmode.string() + ": " + strWords + "\n"},
         {"lena", {"-o", "color-effects-type=color"}, nullptr, "printjob: " + strWords + "\n"},
         {"lena", {"-o", "color-effects-type=monochrome-grayscale"}, "DeviceGray", ""},
