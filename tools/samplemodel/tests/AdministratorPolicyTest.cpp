@@ -292,11 +292,12 @@ TEST_F(AdministratorPolicyTest, AJobWithoutADevmodePrintsTheAccountsOwnDefault) 
 
 // The device keeps what each user may print: the sample device's user lena
 // may not print colour (its restriction covers the office printers; the
-// universal printer has no device of its own to restrict it). Her job of
-// other settings takes the value left to her and says so, another
-// account's colour DEVMODE is refused her in the words -o gets, and the
-// settings list names colour restricted for her; jonas, whom the device
-// restricts nothing, prints all of it in colour.
+// universal printer has no device of its own to restrict it). Her job, of
+// other settings or of none, takes the value left to her and says so,
+// another account's colour DEVMODE is refused her in the words -o gets, and
+// the settings list names colour restricted for her, with the default her
+// job takes; jonas, whom the device restricts nothing, prints all of it in
+// colour.
 TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
   const fs::path kRoot = PolicyRoot("restricted", {});
   const std::string kstrRestricted = "color-effects-type: 'color' is restricted for this user (%s: Restricted values: Color)";
@@ -352,7 +353,7 @@ TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
       EXPECT_EQ(koList.iStatus, 0) << koList.strErr;
       const std::string kstrLine =
           std::string(pszAccount) == "lena"
-              ? "\ncolor-effects-type: color, monochrome-grayscale (unset by default) (" +
+              ? "\ncolor-effects-type: color, monochrome-grayscale (default monochrome-grayscale) (" +
                     strWords.substr(std::string("color-effects-type: ").size()) + ")\n"
               : "\ncolor-effects-type: color, monochrome-grayscale (default color)\n";
       EXPECT_NE(koList.strOut.find(kstrLine), std::string::npos) << koList.strOut;
