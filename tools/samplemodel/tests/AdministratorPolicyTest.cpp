@@ -358,6 +358,17 @@ TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
               : "\ncolor-effects-type: color, monochrome-grayscale (default color)\n";
       EXPECT_NE(koList.strOut.find(kstrLine), std::string::npos) << koList.strOut;
     }
+    // In her language, as her sheets name the values.
+    const fs::path kJob = kRoot.parent_path() / "german.prn";
+    const Outcome koGerman = Run(kRoot, {"ORDAN_ACCOUNT=lena", "ORDAN_ADMINISTRATOR=0", "LANG=de_DE.UTF-8"}, "printjob",
+                                 {"--output", kJob.string(), pszPrinter,
+                                  ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    ASSERT_EQ(koGerman.iStatus, 0) << koGerman.strErr;
+    EXPECT_NE(koGerman.strErr.find(std::string(pszPrinter) +
+                                   ": Eingeschr\u00e4nkte Werte: Farbe; der Auftrag druckt Schwarzwei\u00df\n"),
+              std::string::npos)
+        << koGerman.strErr;
+    EXPECT_NE(ReadAll(kJob).find("/ProcessColorModel /DeviceGray"), std::string::npos);
   }
 }
 
