@@ -3,6 +3,7 @@
 #include "UniversalWorkflowStateSource.h"
 #include "UniversalWorkflowPrinterNameSource.h"
 
+#include <new>
 #include <vector>
 
 #include "AttributeBytes.h"
@@ -181,6 +182,22 @@ ProductStringLoader* UniversalWorkflow::GetProductStringLoader() {
   return m_apoProductStringLoader.get();
 }
 
+namespace {
+
+// The device's last answer for the user, as cached: a cache that cannot be
+// read restricts nothing the job could know of (memory is said as memory).
+bool CachedAnswerRestricts(HANDLE hPrinter) {
+  try {
+    return ContextBasedRestrictions::CachedForPrinter(hPrinter) == ContextBasedRestrictions::CachedAnswer::kRestricts;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
 bool UniversalWorkflow::InstantiateDatamodel(DM::DataModelModeEnum eDataModelMode,
                                              WorkflowDatamodelType eWorkflowDatamodelType) {
   if (m_apoDataModelManager) return true;
@@ -206,7 +223,7 @@ bool UniversalWorkflow::InstantiateDatamodel(DM::DataModelModeEnum eDataModelMod
   const bool kfWithRestrictions =
       kfFromState && !kfWithUserInterface && eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI &&
       kpoProvider != nullptr &&
-      ContextBasedRestrictions::CachedForPrinter(m_hPrinter) == ContextBasedRestrictions::CachedAnswer::kRestricts &&
+      CachedAnswerRestricts(m_hPrinter) &&
       kpoProvider->CreateDeviceDataSource(m_hPrinter, 0, true, true) != nullptr;
   if (kfFromState && (kfWithUserInterface || kfWithRestrictions ? InstantiateDatamodelFromStateWithUserInterface(eDataModelMode)
                                                                  : InstantiateDatamodelFromState(eDataModelMode))) {
