@@ -79,16 +79,15 @@ class JobBoxes {
   JobBoxes& operator=(const JobBoxes&) = delete;
 
   // The job failed: printjob's one line, the first box's "caption: text"
-  // when the driver showed one, else krstrWhy.
+  // when the driver showed one, else krstrWhy. A note the driver gave on
+  // the way (an information box: a value the job gave way on) is not why
+  // the job failed, and goes with the job that was not printed.
   int Fail(const std::string& krstrWhy) {
     const std::vector<plat::MessageBoxRequest> kvBoxes = End();
-    if (kvBoxes.empty()) return ::Fail(krstrWhy);
-    // A note the driver gave on the way (an information box: a value the
-    // job gave way on) is not why the job failed; the first other box is.
-    auto itWhy = std::find_if(kvBoxes.begin(), kvBoxes.end(), [](const plat::MessageBoxRequest& kro) {
+    const auto itWhy = std::find_if(kvBoxes.begin(), kvBoxes.end(), [](const plat::MessageBoxRequest& kro) {
       return (kro.uType & MB_ICONMASK) != MB_ICONINFORMATION;
     });
-    if (itWhy == kvBoxes.end()) itWhy = kvBoxes.begin();
+    if (itWhy == kvBoxes.end()) return ::Fail(krstrWhy);
     std::string strSaid = plat::Utf8Of(itWhy->strCaption) + ": ";
     // A box's paragraphs make one line.
     for (const char c : plat::Utf8Of(itWhy->strText)) {

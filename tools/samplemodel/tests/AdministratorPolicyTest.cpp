@@ -24,6 +24,7 @@
 #include "SourceTree.h"
 #include "Spooler.h"
 #include "TakenPlatformRoot.h"
+#include "TestDisks.h"
 
 namespace fs = std::filesystem;
 
@@ -105,6 +106,23 @@ class AdministratorPolicyTest : public ::testing::Test {
         Run(krRoot, {std::string("ORDAN_ACCOUNT=") + pszAccount, "ORDAN_ADMINISTRATOR=0"}, "printjob", vOptions);
     rstrJob = fs::exists(kJob) ? ReadAll(kJob) : std::string();
     return ko;
+  }
+
+  // The account's own default DEVMODE of the printer (level 9), or none
+  // when krvDevmode is empty.
+  static void StoreOwnDevmode(const fs::path& krRoot, const std::u16string& krstrAccount, const char* pszPrinter,
+                              std::vector<BYTE> vDevmode) {
+    ordantest::TakenPlatformRoot oRoot;
+    oRoot.Take(krRoot.string());
+    const plat::Identity koBefore = plat::Identity::Process();
+    plat::Identity::SetProcess(plat::Identity::Account(krstrAccount, false));
+    std::u16string strPrinter(pszPrinter, pszPrinter + std::string(pszPrinter).size());
+    HANDLE hPrinter = nullptr;
+    EXPECT_TRUE(OpenPrinterW(strPrinter.data(), &hPrinter, nullptr));
+    PRINTER_INFO_9W oOwn{vDevmode.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(vDevmode.data())};
+    EXPECT_TRUE(hPrinter != nullptr && SetPrinterW(hPrinter, 9, reinterpret_cast<BYTE*>(&oOwn), 0));
+    if (hPrinter != nullptr) ClosePrinter(hPrinter);
+    plat::Identity::SetProcess(koBefore);
   }
 
   static mainjobfiles::OwnMainJobRun s_oRun;
@@ -358,6 +376,61 @@ TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
               : "\ncolor-effects-type: color, monochrome-grayscale (default color)\n";
       EXPECT_NE(koList.strOut.find(kstrLine), std::string::npos) << koList.strOut;
     }
+    // Her own default DEVMODE (stored as hers, level 9) asking colour, as
+    // jonas's does, with three copies: her plain job and one of other
+    // settings print her copies in black and white and say so, and the
+    // settings list gives the default her job takes.
+    {
+      std::vector<BYTE> vOwn;
+      const std::string kstrBytes = ReadAll(kDevmode);
+      vOwn.assign(kstrBytes.begin(), kstrBytes.end());
+      ASSERT_GE(vOwn.size(), sizeof(DEVMODEW));
+      reinterpret_cast<DEVMODEW*>(vOwn.data())->dmCopies = 3;
+      StoreOwnDevmode(kRoot, u"lena", pszPrinter, vOwn);
+    }
+    for (const std::vector<std::string>& krvOptions :
+         {std::vector<std::string>{}, std::vector<std::string>{"-o", "media-col/input-tray=tray-2"}}) {
+      SCOPED_TRACE("her own DEVMODE " + (krvOptions.empty() ? std::string() : krvOptions[1]));
+      const Outcome ko = NilsPrints(kRoot, pszPrinter, krvOptions, strJob, "lena");
+      ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
+      EXPECT_NE(ko.strErr.find(krvOptions.empty()
+                                   ? "printjob: " + std::string(pszPrinter) +
+                                         ": Restricted values: Color; the job prints Black and white\n"
+                                   : "printjob: " + strWords + "; the job prints 'monochrome-grayscale'\n"),
+                std::string::npos)
+          << ko.strErr;
+      EXPECT_NE(strJob.find("/ProcessColorModel /DeviceGray"), std::string::npos);
+      EXPECT_NE(strJob.find("NumCopies 3"), std::string::npos);
+    }
+    {
+      const Outcome koList =
+          Run(kRoot, {"ORDAN_ACCOUNT=lena", "ORDAN_ADMINISTRATOR=0"}, "printjob", {"--help-settings", pszPrinter});
+      EXPECT_EQ(koList.iStatus, 0) << koList.strErr;
+      const std::string kstrLine = "\ncolor-effects-type: color, monochrome-grayscale (default monochrome-grayscale) (" +
+                                   strWords.substr(std::string("color-effects-type: ").size()) + ")\n";
+      EXPECT_NE(koList.strOut.find(kstrLine), std::string::npos) << koList.strOut;
+    }
+    // A job of hers that fails after the driver gave way is said by what
+    // failed, not by the note: her long job on a spool folder's disk too
+    // small for it.
+    {
+      const fs::path kSpool = kRoot / "drive_c/Windows/System32/spool/PRINTERS";
+      fs::create_directories(kSpool);
+      const ordantest::TestDisk koDisk = ordantest::TestDisk::Small(kSpool.string(), 32 * 1024);
+      ASSERT_TRUE(koDisk.Made()) << koDisk.Why();
+      const fs::path kLong = kRoot.parent_path() / "long.txt";
+      {
+        std::ofstream oLong(kLong);
+        for (int i = 0; i < 3000; ++i) oLong << "A line of the report, number " << i << "\n";
+      }
+      const fs::path kJob = kRoot.parent_path() / "long.prn";
+      const Outcome ko = Run(kRoot, {"ORDAN_ACCOUNT=lena", "ORDAN_ADMINISTRATOR=0"}, "printjob",
+                             {"--output", kJob.string(), pszPrinter, kLong.string()});
+      EXPECT_NE(ko.iStatus, 0);
+      EXPECT_EQ(ko.strErr, "printjob: the document cannot be spooled (the spool folder of the platform root " +
+                               kRoot.string() + "): There is not enough space on the disk. (112)\n");
+    }
+    StoreOwnDevmode(kRoot, u"lena", pszPrinter, {});
     // In her language, as her sheets name the values.
     const fs::path kJob = kRoot.parent_path() / "german.prn";
     const Outcome koGerman = Run(kRoot, {"ORDAN_ACCOUNT=lena", "ORDAN_ADMINISTRATOR=0", "LANG=de_DE.UTF-8"}, "printjob",
