@@ -1,5 +1,6 @@
 #include "ContextBasedRestrictions.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <new>
@@ -167,15 +168,28 @@ bool ContextBasedRestrictions::AreKnownOnceAsked(const CXString& krcsPort, Produ
   return true;
 }
 
-bool ContextBasedRestrictions::WereLearnedForPrinter(HANDLE hPrinter) {
-  if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) return true;
+ContextBasedRestrictions::CachedAnswer ContextBasedRestrictions::CachedForPrinter(HANDLE hPrinter) {
+  if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) return CachedAnswer::kNone;
   CXString csAddress;
   const bool kfAddress = Printer().GetCurrentPrinterIPOrHost(hPrinter, csAddress, nullptr) && !csAddress.IsBlank();
   ProductData oProduct;
-  if (!kfAddress || !oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString())) return true;
+  if (!kfAddress || !oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString()))
+    return CachedAnswer::kNone;
   ContextBasedRestrictions oCached;
   oCached.Initialize(UPDATE_NEVER, NormalizePort(csAddress), &oProduct, false);
-  return !oCached.m_bProceedWithBidi || oCached.m_bCachedDataUnpacked;
+  if (!oCached.m_bProceedWithBidi) return CachedAnswer::kNone;
+  if (!oCached.m_bCachedDataUnpacked) return CachedAnswer::kUnknown;
+  // A restriction is a "restricted" or "restricted-all-but" collection of
+  // the answer; an answer of contexts alone restricts nothing.
+  static constexpr char kszRestricted[] = "<restricted";
+  const ByteBuffer& krb = oCached.m_oCachedCbrs;
+  return std::search(krb.begin(), krb.end(), kszRestricted, kszRestricted + sizeof(kszRestricted) - 1) != krb.end()
+             ? CachedAnswer::kRestricts
+             : CachedAnswer::kNone;
+}
+
+bool ContextBasedRestrictions::WereLearnedForPrinter(HANDLE hPrinter) {
+  return CachedForPrinter(hPrinter) != CachedAnswer::kUnknown;
 }
 
 BOOL OrdanUserRestrictionsKnown(HANDLE hPrinter) {

@@ -55,6 +55,10 @@ class HUBMODEL_API ContextBasedRestrictions : public ThreadedBidi {
   // ago (the last answer holds while the device is silent). Reads the
   // cache only.
   static bool WereLearnedForPrinter(HANDLE hPrinter);
+  // What that cache read finds: nothing to ask, no answer for the user yet,
+  // or an answer that restricts something.
+  enum class CachedAnswer { kNone, kUnknown, kRestricts };
+  static CachedAnswer CachedForPrinter(HANDLE hPrinter);
 
   std::atomic<bool> m_bCbrsDownloaded;
   ByteBuffer m_oDownloadedCbrs;

@@ -61,8 +61,9 @@ void DataSourceProviderWithDataSources::ProvideDataSources(DataSourceVector& rvD
 }
 
 DataSource* DataSourceProviderWithDataSources::CreateDeviceDataSource(HANDLE hPrinter, DWORD dwDetectionWait,
-                                                                      bool fLearned) {
-  if (!m_apDeviceInterface) m_apDeviceInterface = WorkflowDeviceInterface::Create(hPrinter, dwDetectionWait, fLearned);
+                                                                      bool fLearned, bool fAsksNothing) {
+  if (!m_apDeviceInterface)
+    m_apDeviceInterface = WorkflowDeviceInterface::Create(hPrinter, dwDetectionWait, fLearned, fAsksNothing);
   return PeekDeviceDataSource();
 }
 

@@ -122,8 +122,10 @@ class DataSourceProviderWithDataSources : public DataSourceProvider {
   // first call for the printer: null, and asked again next time, when the
   // printer names no device of the driver's models. Its identification
   // waits at most dwDetectionWait ms for the device's answer; a learned
-  // printer's asks the device only for what is not known (Create's fLearned).
-  DataSource* CreateDeviceDataSource(HANDLE hPrinter, DWORD dwDetectionWait = INFINITE, bool fLearned = false);
+  // printer's asks the device only for what is not known (Create's fLearned),
+  // and with fAsksNothing nothing at all.
+  DataSource* CreateDeviceDataSource(HANDLE hPrinter, DWORD dwDetectionWait = INFINITE, bool fLearned = false,
+                                     bool fAsksNothing = false);
   DataSource* PeekDeviceDataSource() override;
   // Made on first call, pointed at the printer each time.
   DataSource* GetStoredInstalledOptionsSource(HANDLE hPrinter) override;

@@ -12,7 +12,7 @@
 WorkflowDeviceInterface::~WorkflowDeviceInterface() = default;
 
 std::unique_ptr<WorkflowDeviceInterface> WorkflowDeviceInterface::Create(HANDLE hPrinter, DWORD dwDetectionWait,
-                                                                        bool fLearned) {
+                                                                        bool fLearned, bool fAsksNothing) {
   if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) return nullptr;
   Printer oPrinter;
   oPrinter.CreateHandle(hPrinter, nullptr);
@@ -35,9 +35,9 @@ std::unique_ptr<WorkflowDeviceInterface> WorkflowDeviceInterface::Create(HANDLE 
   // cached restrictions are the device's at that address. The account's
   // jobs started at once ask the device as one: the others wait for the
   // first's answer and take it.
-  const bool kfAsks = !fLearned || csAddress.IsBlank() ||
+  const bool kfAsks = !fAsksNothing && (!fLearned || csAddress.IsBlank() ||
                       !ContextBasedRestrictions::AreKnownOnceAsked(ThreadedBidi::NormalizePort(csAddress),
-                                                                   apo->m_oProduct, apo->m_oAsking);
+                                                                   apo->m_oProduct, apo->m_oAsking));
   apo->m_apDevice = std::make_unique<DeviceInterface>(csName, csAddress, hPrinter,
                                                       kfAsks ? DeviceInterface::BIDI_ENABLED
                                                              : DeviceInterface::BIDI_DISABLED,

@@ -34,9 +34,10 @@ class WorkflowDeviceInterface {
   // are cached within their lifetime (or the product has none), the
   // interface asks no device and the model takes the cached restrictions;
   // while another process of the account asks for them, it waits for that
-  // answer (boundedly) first.
+  // answer (boundedly) first. With fAsksNothing the device is never asked:
+  // the model takes the restrictions last cached for the user, however old.
   static std::unique_ptr<WorkflowDeviceInterface> Create(HANDLE hPrinter, DWORD dwDetectionWait = INFINITE,
-                                                         bool fLearned = false);
+                                                         bool fLearned = false, bool fAsksNothing = false);
   ~WorkflowDeviceInterface();
   WorkflowDeviceInterface(const WorkflowDeviceInterface&) = delete;
   WorkflowDeviceInterface& operator=(const WorkflowDeviceInterface&) = delete;

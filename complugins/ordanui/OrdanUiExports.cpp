@@ -4,14 +4,28 @@
 #include <memory>
 
 #include "ApplicationFeatureServices.h"
+#include "AttributeValue.h"
 #include "BasicExecutionContext.h"
+#include "CbrServices.h"
+#include "DataModelManager.h"
 #include "DataModelIds.h"
 #include "Devmode.h"
 #include "ExecutionContextLifetime.h"
+#include "FeatureId.h"
+#include "InterpretedState.h"
 #include "MsFeatureManager.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanTiming.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "OptionWithState.h"
+#include "Printer.h"
+#include "ProductStringLoader.h"
+#include "SettingIdentifier.h"
+#include "TextResourceLoader.h"
+#include "UiWindows.h"
+#include "ValueId.h"
 #include "WorkflowBase.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "XDevmode.h"
@@ -22,6 +36,49 @@ constexpr LONG kOuiFirstManagerKind = 3;      // made with the caller's core hel
 constexpr LONG kOuiValidatedManagerKind = 5;  // follows the validated DEVMODE
 constexpr WORD kOuiFullPublicSize = 220;
 constexpr LONG kOuiCoreHelperKind = 2;        // IPrintCoreHelper is available
+
+constexpr UINT kuiTheJobPrints = 5788;
+
+// A value the job holds that the device's restrictions take from this user
+// (the model offers it to her disabled, with the restriction's words) gives
+// way to the first value left to her, and the job says so in those words:
+// her job prints as she may print it, as one of her settings would.
+void GiveRestrictedValuesWay(DataModelManager& roModel, ProductStringLoader* poTexts, HANDLE hPrinter) {
+  for (const FeatureId& kroFeature : roModel.GetCbrServices().GetRestrictedFeatures()) {
+    const SettingIdentifier koSetting(kroFeature);
+    if (!roModel.IsFeatureSupported(koSetting, true) ||
+        koSetting.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_OPTION)
+      continue;
+    OptionFeatureRef oFeature = roModel.GetOptionFeature(koSetting);
+    // The value the job holds, whether the DEVMODE or the printer's defaults gave it.
+    ValueId oHeld;
+    oFeature.GetValue(oHeld, DataModelIds::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    OdqUniquePtr<const OptionCapability> apoCaps = oFeature.GetOptionCapabilities();
+    if (!apoCaps) continue;
+    bool fHeldRestricted = false;
+    const OptionWithState* kpoAllowed = nullptr;
+    for (int i = 0; i < apoCaps->GetNumberOfValues(); ++i) {
+      const OptionWithState& kroOption = apoCaps->GetOptionWithState(static_cast<unsigned int>(i));
+      const InterpretedState& kroState = kroOption.GetInterpretedState();
+      if (kroState.IsDisabled() && kroState.HasCbrBtnMsg())
+        fHeldRestricted = fHeldRestricted || kroOption.GetValueId().GetValueEnum() == oHeld.GetValueEnum();
+      else if (!kroState.IsDisabled() && kpoAllowed == nullptr)
+        kpoAllowed = &kroOption;
+    }
+    if (!fHeldRestricted || kpoAllowed == nullptr) continue;
+    const ValueId koAllowed = kpoAllowed->GetValueId();
+    oFeature.SetValue(koAllowed, true, false);
+    // Named as the sheets name the option.
+    CXString csValue = poTexts != nullptr ? poTexts->GetStringForValue(koAllowed.GetValueEnum()) : CXString();
+    if (csValue.IsEmpty()) csValue = koAllowed.GetDisplayString();
+    if (csValue.IsEmpty()) csValue = koAllowed.GetValueName();
+    CXString csPrinter;
+    Printer().GetPrinterName(hPrinter, csPrinter);
+    const CXString kcsText = apoCaps->GetCombinedOptionCbrButtonMsg() + u"; " +
+                             TextResourceLoader::LoadStringW(kuiTheJobPrints) + u" " + csValue;
+    MessageBoxW(nullptr, kcsText.GetLpcwstr(), csPrinter.GetLpcwstr(), MB_OK | MB_ICONINFORMATION);
+  }
+}
 
 }  // namespace
 
@@ -70,6 +127,8 @@ WorkflowObjectWithReusableDataModel* OrdanUiInstantiateDataModelAndValidatePrint
       epCaught) {
     std::rethrow_exception(epCaught);
   }
+  if (DataModelManager* poModel = apoWorkflow->GetDataModelManager())
+    GiveRestrictedValuesWay(*poModel, apoWorkflow->GetWorkflowPtr()->GetProductStringLoader(), hPrinter);
   apoWorkflow->CreateMsFeatureManagerFromDevmode(hPrinter, pPublicDevmode, kOuiValidatedManagerKind, nullptr,
                                                  poServices, true, false);
   apoWorkflow->UpdatePublicAndPrivateDevmodeWithDataModelData();

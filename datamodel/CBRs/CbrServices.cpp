@@ -321,6 +321,20 @@ void CbrServices::GetCbrReportForUi(CbrReportType& rvReport) const {
   }
 }
 
+std::vector<FeatureId> CbrServices::GetRestrictedFeatures() const {
+  std::vector<FeatureId> vFeatures;
+  const CbrList* kpoList = GetCbrList();
+  if (kpoList == nullptr) return vFeatures;
+  for (const OdqSharedPtr<CbrInstance>& kshpoInstance : kpoList->GetCbrInstances()) {
+    if (!kshpoInstance->IsActive() || kshpoInstance->GetCbrRestrictionList() == nullptr ||
+        kshpoInstance->GetCbrRestrictionList()->GetCbrRestrictions().empty())
+      continue;
+    const FeatureId koFeature = kshpoInstance->GetTargetFeature();
+    if (std::find(vFeatures.begin(), vFeatures.end(), koFeature) == vFeatures.end()) vFeatures.push_back(koFeature);
+  }
+  return vFeatures;
+}
+
 CXString CbrServices::GetCbrDescriptionForSingleFeature(const FeatureId&, const CbrList& kroList,
                                                         bool fForMessage) const {
   const CXString csRestrictedValues = GetRestrictedValuesDescription(kroList);

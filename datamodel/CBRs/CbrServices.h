@@ -63,6 +63,9 @@ class HUBMODEL_API CbrServices : public IConstraintMsgGenerator, public IObserve
   // One entry per restricted feature of the current list (features of
   // equal display names share one); replaces the report's contents.
   void GetCbrReportForUi(CbrReportType& rvReport) const;
+  // The features whose values the active restrictions take from the user,
+  // each once, in the list's order.
+  std::vector<FeatureId> GetRestrictedFeatures() const;
 
   // IConstraintMsgGenerator: the message for the CBR instances behind a
   // restricted feature or value, widened by the other contexts of the same

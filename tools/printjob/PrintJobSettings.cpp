@@ -911,6 +911,11 @@ HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrL
     if (kiLine == std::string::npos) continue;
     const size_t kiEnd = rstrLines.find('\n', kiLine);
     std::string strLine = rstrLines.substr(kiLine, kiEnd - kiLine);
+    // The default the model leaves her without is the value her job takes.
+    static constexpr char kszUnset[] = " (unset by default)";
+    const size_t kiUnset = strLine.find(kszUnset);
+    if (kiUnset != std::string::npos && !oRestricted.strAllowed.empty())
+      strLine.replace(kiUnset, sizeof kszUnset - 1, " (default " + Utf8(oRestricted.strAllowed) + ")");
     strLine += " (" + RestrictedText(krstrName, oRestricted).substr(krstrName.size() + 2) + ")";
     rstrLines.replace(kiLine, kiEnd - kiLine, strLine);
   }

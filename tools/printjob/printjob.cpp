@@ -5,6 +5,7 @@
 // the job's DEVMODE first. It prints the job id and the file the port wrote.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
@@ -78,13 +79,18 @@ class JobBoxes {
   JobBoxes& operator=(const JobBoxes&) = delete;
 
   // The job failed: printjob's one line, the first box's "caption: text"
-  // when the driver showed one, else krstrWhy.
+  // when the driver showed one, else krstrWhy. A note the driver gave on
+  // the way (an information box: a value the job gave way on) is not why
+  // the job failed, and goes with the job that was not printed.
   int Fail(const std::string& krstrWhy) {
     const std::vector<plat::MessageBoxRequest> kvBoxes = End();
-    if (kvBoxes.empty()) return ::Fail(krstrWhy);
-    std::string strSaid = plat::Utf8Of(kvBoxes.front().strCaption) + ": ";
+    const auto itWhy = std::find_if(kvBoxes.begin(), kvBoxes.end(), [](const plat::MessageBoxRequest& kro) {
+      return (kro.uType & MB_ICONMASK) != MB_ICONINFORMATION;
+    });
+    if (itWhy == kvBoxes.end()) return ::Fail(krstrWhy);
+    std::string strSaid = plat::Utf8Of(itWhy->strCaption) + ": ";
     // A box's paragraphs make one line.
-    for (const char c : plat::Utf8Of(kvBoxes.front().strText)) {
+    for (const char c : plat::Utf8Of(itWhy->strText)) {
       if (c != '\r' && c != '\n')
         strSaid += c;
       else if (strSaid.back() != ' ')

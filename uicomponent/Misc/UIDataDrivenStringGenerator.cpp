@@ -966,13 +966,13 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       break;
     case 23:
       if (kfOption) {
-        if (fnFamily() != DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS) return DsgText(4227);
+        const auto keFamily = static_cast<DM::tagValueEnum>(fnFamily());
         bool fColor = true;
-        if (DsgSupported(p, DsgTop({DM::FEAT_COLOR_SUPPORTED})))
+        if (keFamily == DM::VAL_PRINTER_CONTROLLER_FAMILY_TARVOS && DsgSupported(p, DsgTop({DM::FEAT_COLOR_SUPPORTED})))
           p->GetFeatures()
               .GetBooleanFeature(FeatureId(DM::FEAT_COLOR_SUPPORTED))
               .GetValue(fColor, DM::E_ASSERT_IF_UNSUPPORTED);
-        return DsgText(fColor ? 4227 : 789);
+        return DsgText(ProductStringLoader::ColourModeTextId(static_cast<DM::tagValueEnum>(iValue), keFamily, fColor));
       }
       break;
     case 24:

@@ -402,10 +402,18 @@ CXString ProductStringLoader::GetStringForFeature(tagFeatureEnum eFeature) {
   return LoadStringW(uId);
 }
 
+UINT ProductStringLoader::ColourModeTextId(tagValueEnum eValue, tagValueEnum eFamily, bool fColorSupported) {
+  if (eValue == DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE) return 4983;
+  return eFamily != VAL_PRINTER_CONTROLLER_FAMILY_TARVOS || fColorSupported ? 4227 : 789;
+}
+
 CXString ProductStringLoader::GetStringForValue(tagValueEnum eValue) {
   const auto it = m_mapValueStrings.find(eValue);
   if (it != m_mapValueStrings.end()) return it->second;
   const int32_t iValue = eValue;
+  // A colour mode asked of the product (a restriction of it) is one it prints.
+  if (iValue == DataModelIds::VAL_MS_COLOR_MODE_COLOR || iValue == DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE)
+    return LoadStringW(ColourModeTextId(eValue, m_pProductData->GetControllerFamily(true), true));
   if (iValue >= DataModelIds::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_1 &&
       iValue <= DataModelIds::VAL_MEDIA_TYPE_CUSTOM_MEDIA_TYPE_150)
     return CXString();

@@ -32,6 +32,12 @@ class TOOLBASE_API ProductStringLoader {
   CXString LoadStringW(UINT uId);
   CXString GetStringForFeature(DataModelIds::tagFeatureEnum eFeature);
   CXString GetStringForValue(DataModelIds::tagValueEnum eValue);
+  // The text id of a colour mode (colour, or black and white) as the sheets'
+  // options name it, for the device's restrictions and the sheets' colour
+  // wording alike: a product of the Tarvos family that prints no colour
+  // words its colour option otherwise.
+  static UINT ColourModeTextId(DataModelIds::tagValueEnum eValue, DataModelIds::tagValueEnum eFamily,
+                               bool fColorSupported);
   // The first text set for a value stays for the life of the loader.
   void SetStringForValue(DataModelIds::tagValueEnum eValue, CXString csText);
 

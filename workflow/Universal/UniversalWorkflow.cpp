@@ -4,6 +4,7 @@
 #include "UniversalWorkflowPolicySource.h"
 #include "UniversalWorkflowPrinterNameSource.h"
 
+#include <new>
 #include <vector>
 
 #include "AttributeBytes.h"
@@ -18,6 +19,7 @@
 #include "BytesFeatureRef.h"
 #include "ByteBuffer.h"
 #include "CodeModules.h"
+#include "ContextBasedRestrictions.h"
 #include "PlatformVersion.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
@@ -181,6 +183,22 @@ ProductStringLoader* UniversalWorkflow::GetProductStringLoader() {
   return m_apoProductStringLoader.get();
 }
 
+namespace {
+
+// The device's last answer for the user, as cached: a cache that cannot be
+// read restricts nothing the job could know of (memory is said as memory).
+bool CachedAnswerRestricts(HANDLE hPrinter) {
+  try {
+    return ContextBasedRestrictions::CachedForPrinter(hPrinter) == ContextBasedRestrictions::CachedAnswer::kRestricts;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
 bool UniversalWorkflow::InstantiateDatamodel(DM::DataModelModeEnum eDataModelMode,
                                              WorkflowDatamodelType eWorkflowDatamodelType) {
   if (m_apoDataModelManager) return true;
@@ -196,9 +214,20 @@ bool UniversalWorkflow::InstantiateDatamodel(DM::DataModelModeEnum eDataModelMod
   const bool kfWithUserInterface = eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI && m_spUIManager;
   // Only a whole model is stored, so only a whole model starts from one.
   const bool kfWholeModel = eWorkflowDatamodelType != WF_DM_DEVICECAPABILITIESONLY;
-  if (kfWholeModel && m_pDataSourceProvider->IsValidDataModelStateCache(m_hPrinter) == 1 &&
-      (kfWithUserInterface ? InstantiateDatamodelFromStateWithUserInterface(eDataModelMode)
-                           : InstantiateDatamodelFromState(eDataModelMode))) {
+  const bool kfFromState = kfWholeModel && m_pDataSourceProvider->IsValidDataModelStateCache(m_hPrinter) == 1;
+  // A job's model of a user whom the device's last answer, cached for her,
+  // restricts something takes those restrictions in as the sheets' model
+  // does, through the device's interface asking the device nothing: what
+  // a DEVMODE asks of it meets them there. Any other job's model starts
+  // from the state alone.
+  auto* const kpoProvider = dynamic_cast<DataSourceProviderWithDataSources*>(m_pDataSourceProvider);
+  const bool kfWithRestrictions =
+      kfFromState && !kfWithUserInterface && eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI &&
+      kpoProvider != nullptr &&
+      CachedAnswerRestricts(m_hPrinter) &&
+      kpoProvider->CreateDeviceDataSource(m_hPrinter, 0, true, true) != nullptr;
+  if (kfFromState && (kfWithUserInterface || kfWithRestrictions ? InstantiateDatamodelFromStateWithUserInterface(eDataModelMode)
+                                                                 : InstantiateDatamodelFromState(eDataModelMode))) {
     GiveModelFromStateTheUsersWatermarks();
     return true;
   }

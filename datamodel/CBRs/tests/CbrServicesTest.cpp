@@ -19,6 +19,7 @@
 #include "ComplexCondition.h"
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIOptions.h"
+#include "OrdanUtilities.h"
 #include "SimpleCondition.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
@@ -431,9 +432,33 @@ TEST_F(CbrServicesTest, ValuesWithEqualTextsShowOnce) {
 TEST_F(CbrServicesTest, AValueWithoutAProductTextIsNamedByTheModel) {
   const CbrList koList =
       ImportAsCurrentList(cbr::Cbr(cbr::Context(cbr::User("a")),
-                                   cbr::Restricted(cbr::Keywords("color-effects-type-supported", {"color"}))),
+                                   cbr::Restricted(cbr::Keywords("sides-supported", {"one-sided"}))),
                           DM::VAL_APPLICATIONS_EXPLORER);
-  EXPECT_EQ(ValuesOf(m_oServices, koList), u"Restricted values: color");
+  EXPECT_EQ(ValuesOf(m_oServices, koList), u"Restricted values: one-sided");
+}
+
+// A restricted colour mode is named as the sheets name its option, in the
+// user's language, where the message gave its keyword.
+TEST_F(CbrServicesTest, ARestrictedColourModeIsNamedAsTheSheetsNameItInTheUsersLanguage) {
+  const struct {
+    const char16_t* pszLanguage;
+    const char* pszValue;
+    const char16_t* pszExpected;
+  } kaCases[] = {{u"en-us", "color", u"Restricted values: Color"},
+                 {u"en-us", "monochrome-grayscale", u"Restricted values: Black and white"},
+                 {u"de", "color", u"Eingeschr\u00e4nkte Werte: Farbe"},
+                 {u"de", "monochrome-grayscale", u"Eingeschr\u00e4nkte Werte: Schwarzwei\u00df"}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszValue);
+    CXString csPath;
+    csPath.Format(u"%sOrdan\\Language Data\\V5.0\\%s\\textpack.dll", OrdanUtilities::getModulePath().GetLpcwstr(),
+                  c.pszLanguage);
+    ASSERT_TRUE(TextResourceLoader::Initialize(csPath, true));
+    const CbrList koList = ImportAsCurrentList(
+        cbr::Cbr(cbr::Context(cbr::User("a")), cbr::Restricted(cbr::Keywords("color-effects-type-supported", {c.pszValue}))),
+        DM::VAL_APPLICATIONS_EXPLORER);
+    EXPECT_EQ(ValuesOf(m_oServices, koList), std::u16string(c.pszExpected));
+  }
 }
 
 TEST_F(CbrServicesTest, MessagesAndReportLinesSeparateTheirSections) {

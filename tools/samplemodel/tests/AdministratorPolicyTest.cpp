@@ -26,6 +26,7 @@
 #include "SourceTree.h"
 #include "Spooler.h"
 #include "TakenPlatformRoot.h"
+#include "TestDisks.h"
 
 namespace fs = std::filesystem;
 
@@ -124,6 +125,23 @@ class AdministratorPolicyTest : public ::testing::Test {
         Run(krRoot, {std::string("ORDAN_ACCOUNT=") + pszAccount, "ORDAN_ADMINISTRATOR=0"}, "printjob", vOptions);
     rstrJob = fs::exists(kJob) ? ReadAll(kJob) : std::string();
     return ko;
+  }
+
+  // The account's own default DEVMODE of the printer (level 9), or none
+  // when krvDevmode is empty.
+  static void StoreOwnDevmode(const fs::path& krRoot, const std::u16string& krstrAccount, const char* pszPrinter,
+                              std::vector<BYTE> vDevmode) {
+    ordantest::TakenPlatformRoot oRoot;
+    oRoot.Take(krRoot.string());
+    const plat::Identity koBefore = plat::Identity::Process();
+    plat::Identity::SetProcess(plat::Identity::Account(krstrAccount, false));
+    std::u16string strPrinter(pszPrinter, pszPrinter + std::string(pszPrinter).size());
+    HANDLE hPrinter = nullptr;
+    EXPECT_TRUE(OpenPrinterW(strPrinter.data(), &hPrinter, nullptr));
+    PRINTER_INFO_9W oOwn{vDevmode.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(vDevmode.data())};
+    EXPECT_TRUE(hPrinter != nullptr && SetPrinterW(hPrinter, 9, reinterpret_cast<BYTE*>(&oOwn), 0));
+    if (hPrinter != nullptr) ClosePrinter(hPrinter);
+    plat::Identity::SetProcess(koBefore);
   }
 
   static mainjobfiles::OwnMainJobRun s_oRun;
@@ -311,14 +329,15 @@ TEST_F(AdministratorPolicyTest, AJobWithoutADevmodePrintsTheAccountsOwnDefault) 
 
 // The device keeps what each user may print: the sample device's user lena
 // may not print colour (its restriction covers the office printers; the
-// universal printer has no device of its own to restrict it). Her job of
-// other settings takes the value left to her and says so, another
-// account's colour DEVMODE is refused her in the words -o gets, and the
-// settings list names colour restricted for her; jonas, whom the device
-// restricts nothing, prints all of it in colour.
+// universal printer has no device of its own to restrict it). Her job, of
+// other settings or of none, takes the value left to her and says so,
+// another account's colour DEVMODE is refused her in the words -o gets, and
+// the settings list names colour restricted for her, with the default her
+// job takes; jonas, whom the device restricts nothing, prints all of it in
+// colour.
 TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
   const fs::path kRoot = PolicyRoot("restricted", {});
-  const std::string kstrRestricted = "color-effects-type: 'color' is restricted for this user (%s: Restricted values: color)";
+  const std::string kstrRestricted = "color-effects-type: 'color' is restricted for this user (%s: Restricted values: Color)";
   for (const char* pszPrinter : {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS"}) {
     SCOPED_TRACE(pszPrinter);
     std::string strWords = kstrRestricted;
@@ -341,6 +360,7 @@ TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
          {"-o", "media-col/input-tray=tray-2"},
          "DeviceGray",
          "printjob: " + strWords + "; the job prints 'monochrome-grayscale'\n"},
+        {"lena", {}, "DeviceGray", "printjob: " + std::string(pszPrinter) + ": Restricted values: Color; the job prints Black and white\n"},
         {"lena", {"--devmode", kDevmode.string()}, nullptr, "printjob: " + kDevmode.string() + ": " + strWords + "\n"},
         {"lena", {"-o", "color-effects-type=color"}, nullptr, "printjob: " + strWords + "\n"},
         {"lena", {"-o", "color-effects-type=monochrome-grayscale"}, "DeviceGray", ""},
@@ -370,11 +390,77 @@ TEST_F(AdministratorPolicyTest, TheDevicesRestrictionForAUserHoldsOnEveryRoad) {
       EXPECT_EQ(koList.iStatus, 0) << koList.strErr;
       const std::string kstrLine =
           std::string(pszAccount) == "lena"
-              ? "\ncolor-effects-type: color, monochrome-grayscale (unset by default) (" +
+              ? "\ncolor-effects-type: color, monochrome-grayscale (default monochrome-grayscale) (" +
                     strWords.substr(std::string("color-effects-type: ").size()) + ")\n"
               : "\ncolor-effects-type: color, monochrome-grayscale (default color)\n";
       EXPECT_NE(koList.strOut.find(kstrLine), std::string::npos) << koList.strOut;
     }
+    // Her own default DEVMODE (stored as hers, level 9) asking colour, as
+    // jonas's does, with three copies: her plain job and one of other
+    // settings print her copies in black and white and say so, and the
+    // settings list gives the default her job takes.
+    {
+      std::vector<BYTE> vOwn;
+      const std::string kstrBytes = ReadAll(kDevmode);
+      vOwn.assign(kstrBytes.begin(), kstrBytes.end());
+      ASSERT_GE(vOwn.size(), sizeof(DEVMODEW));
+      reinterpret_cast<DEVMODEW*>(vOwn.data())->dmCopies = 3;
+      StoreOwnDevmode(kRoot, u"lena", pszPrinter, vOwn);
+    }
+    for (const std::vector<std::string>& krvOptions :
+         {std::vector<std::string>{}, std::vector<std::string>{"-o", "media-col/input-tray=tray-2"}}) {
+      SCOPED_TRACE("her own DEVMODE " + (krvOptions.empty() ? std::string() : krvOptions[1]));
+      const Outcome ko = NilsPrints(kRoot, pszPrinter, krvOptions, strJob, "lena");
+      ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
+      EXPECT_NE(ko.strErr.find(krvOptions.empty()
+                                   ? "printjob: " + std::string(pszPrinter) +
+                                         ": Restricted values: Color; the job prints Black and white\n"
+                                   : "printjob: " + strWords + "; the job prints 'monochrome-grayscale'\n"),
+                std::string::npos)
+          << ko.strErr;
+      EXPECT_NE(strJob.find("/ProcessColorModel /DeviceGray"), std::string::npos);
+      EXPECT_NE(strJob.find("NumCopies 3"), std::string::npos);
+    }
+    {
+      const Outcome koList =
+          Run(kRoot, {"ORDAN_ACCOUNT=lena", "ORDAN_ADMINISTRATOR=0"}, "printjob", {"--help-settings", pszPrinter});
+      EXPECT_EQ(koList.iStatus, 0) << koList.strErr;
+      const std::string kstrLine = "\ncolor-effects-type: color, monochrome-grayscale (default monochrome-grayscale) (" +
+                                   strWords.substr(std::string("color-effects-type: ").size()) + ")\n";
+      EXPECT_NE(koList.strOut.find(kstrLine), std::string::npos) << koList.strOut;
+    }
+    // A job of hers that fails after the driver gave way is said by what
+    // failed, not by the note: her long job on a spool folder's disk too
+    // small for it.
+    {
+      const fs::path kSpool = kRoot / "drive_c/Windows/System32/spool/PRINTERS";
+      fs::create_directories(kSpool);
+      const ordantest::TestDisk koDisk = ordantest::TestDisk::Small(kSpool.string(), 32 * 1024);
+      ASSERT_TRUE(koDisk.Made()) << koDisk.Why();
+      const fs::path kLong = kRoot.parent_path() / "long.txt";
+      {
+        std::ofstream oLong(kLong);
+        for (int i = 0; i < 3000; ++i) oLong << "A line of the report, number " << i << "\n";
+      }
+      const fs::path kJob = kRoot.parent_path() / "long.prn";
+      const Outcome ko = Run(kRoot, {"ORDAN_ACCOUNT=lena", "ORDAN_ADMINISTRATOR=0"}, "printjob",
+                             {"--output", kJob.string(), pszPrinter, kLong.string()});
+      EXPECT_NE(ko.iStatus, 0);
+      EXPECT_EQ(ko.strErr, "printjob: the document cannot be spooled (the spool folder of the platform root " +
+                               kRoot.string() + "): There is not enough space on the disk. (112)\n");
+    }
+    StoreOwnDevmode(kRoot, u"lena", pszPrinter, {});
+    // In her language, as her sheets name the values.
+    const fs::path kJob = kRoot.parent_path() / "german.prn";
+    const Outcome koGerman = Run(kRoot, {"ORDAN_ACCOUNT=lena", "ORDAN_ADMINISTRATOR=0", "LANG=de_DE.UTF-8"}, "printjob",
+                                 {"--output", kJob.string(), pszPrinter,
+                                  ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    ASSERT_EQ(koGerman.iStatus, 0) << koGerman.strErr;
+    EXPECT_NE(koGerman.strErr.find(std::string(pszPrinter) +
+                                   ": Eingeschr\u00e4nkte Werte: Farbe; der Auftrag druckt Schwarzwei\u00df\n"),
+              std::string::npos)
+        << koGerman.strErr;
+    EXPECT_NE(ReadAll(kJob).find("/ProcessColorModel /DeviceGray"), std::string::npos);
   }
 }
 
@@ -539,7 +625,7 @@ TEST_F(AdministratorPolicyTest, WhatTheSheetsHandBackPrintsThePolicyOrIsRefusedI
                                         {"--devmode", (kOut / "colour.devmode").string()}, strJob, "lena");
     EXPECT_NE(koColour.iStatus, 0);
     EXPECT_NE(koColour.strErr.find(": color-effects-type: 'color' is restricted for this user (" +
-                                   std::string(pszPrinter) + ": Restricted values: color)\n"),
+                                   std::string(pszPrinter) + ": Restricted values: Color)\n"),
               std::string::npos)
         << koColour.strErr;
     EXPECT_TRUE(strJob.empty());

@@ -855,7 +855,7 @@ TEST_F(OfficePrinterTest, TheDevicesRestrictionRefusesOneUserColourWithItsMessag
       EXPECT_NE(koRun.iStatus, 0) << koRun.strOut;
       // Not "not one of: color, ...": the value is offered, but not to her.
       EXPECT_NE(koRun.strErr.find("printjob: color-effects-type: 'color' is restricted for this user "
-                                  "(Ordan Office C5540 MFP: Restricted values: color)\n"),
+                                  "(Ordan Office C5540 MFP: Restricted values: Color)\n"),
                 std::string::npos)
           << koRun.strErr;
       EXPECT_EQ(koRun.strErr.find("not one of"), std::string::npos) << koRun.strErr;
