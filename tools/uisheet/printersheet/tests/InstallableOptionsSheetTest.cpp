@@ -485,25 +485,108 @@ TEST_F(InstallableOptionsSheetTest, AUserWhoMayNotChangeThePrinterSeesThePageRea
   EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszLearnedKeyword));
 }
 
-// Learning the printer again from its device after a user took the
-// finisher away, as its initialisation learns it: the auto-configuration
-// sets the installed options from the device's answers, so the printer's
-// device settings hold the device's finisher again, the sheets show it and
-// the document sheet has its Finishing page.
-TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAnswer) {
-  const UnitCase& kr = Finisher();
-  ASSERT_NO_FATAL_FAILURE(KeepOnOptionsPage(kr, kr.pszAbsent, kr.pszAbsentKeyword));
-  ASSERT_EQ(Narrow(ReopenedValue(kr.pszItem)), Narrow(kr.pszAbsent));
-  const ordantest::ProgramOutcome koLearned = Relearn();
-  ASSERT_EQ(koLearned.iStatus, 0) << koLearned.strErr;
-  EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszLearnedKeyword));
-  EXPECT_EQ(Narrow(ReopenedValue(kr.pszItem)), Narrow(kr.pszLearned));
+// What one account sees of the finisher: whether its "Printing
+// Preferences" have a Finishing page, what its printer sheet shows, and
+// how its job asking for a staple ends.
+struct AccountView {
+  bool fFinishingPage = false;
+  std::u16string strShown;
+  ordantest::ProgramOutcome oJob;
+};
+
+// The account's view of the finisher (the account stored its state first).
+AccountView ViewOf(const char16_t* pszAccount, const std::function<ordantest::ProgramOutcome()>& krfnJob) {
+  AccountView o;
+  const plat::Identity koAdministrator = plat::Identity::Process();
+  plat::Identity::SetProcess(plat::Identity::Account(pszAccount, false));
   std::vector<std::u16string> vTitles;
   DocumentProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
     vTitles = PageTitles(hFrame);
     roRobot.Click(hFrame, IDCANCEL);
   });
-  EXPECT_EQ(std::count(vTitles.begin(), vTitles.end(), u"Finishing"), 1);
+  o.fFinishingPage = std::count(vTitles.begin(), vTitles.end(), u"Finishing") == 1;
+  o.strShown = ReopenedValue(Finisher().pszItem);
+  plat::Identity::SetProcess(koAdministrator);
+  o.oJob = krfnJob();
+  return o;
+}
+
+// The device answers with the lines of its MIB replaced (line to line),
+// from a folder of its documents beside the printer's; none given, as its
+// fixture has it.
+bool DeviceAnswers(sampleproduct::SimulatedOfficeDevice& roDevice, const fs::path& krFolder,
+                   const std::vector<std::pair<std::string, std::string>>& krvReplaced) {
+  roDevice.Stop();
+  if (krvReplaced.empty()) return roDevice.Start();
+  std::error_code ec;
+  fs::remove_all(krFolder, ec);
+  fs::copy(sampleproduct::SimulatedOfficeDevice::DataFolder(), krFolder, ec);
+  if (ec) return false;
+  std::string strMib;
+  {
+    std::ifstream in(krFolder / "device.mib", std::ios::binary);
+    strMib.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (const auto& [krstrFrom, krstrTo] : krvReplaced) {
+    const size_t ki = strMib.find(krstrFrom + "\n");
+    if (ki == std::string::npos) return false;
+    strMib.replace(ki, krstrFrom.size(), krstrTo);
+  }
+  std::ofstream(krFolder / "device.mib", std::ios::binary | std::ios::trunc) << strMib;
+  return roDevice.Start(krFolder);
+}
+
+// Learning the printer again from its device (officerelearn, as the
+// administrator) after the administrator took the finisher away: where
+// the device answers as at the last learning, the administrator's choice
+// stays, for a plain user too (her sheet, her Printing Preferences, her
+// staple refused); where the device's answer changed since, the device's
+// answer is taken: its duplex unit gone and back, and the finisher it
+// reports again after it said it had none, which then staples. Last, the
+// printer is as learned.
+TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAnswer) {
+  const UnitCase& kr = Finisher();
+  const UnitCase& krDuplex = kaUnits[6];
+  constexpr char16_t kszUser[] = u"office-user-4";
+  ASSERT_TRUE(StoreStateOf(kszUser));
+  const std::vector<std::string> kvStaple{"-o", "stapling.helper=one-staple-left-corner"};
+  const auto kView = [&] { return ViewOf(kszUser, [&] { return Job(kvStaple, kszUser); }); };
+  const std::string kstrDuplex = ".1.3.6.1.4.1.9999.40.1.1.0 integer ";
+  const std::string kstrFinisher = ".1.3.6.1.2.1.43.30.1.1.10.1.1 string ";
+  ASSERT_NO_FATAL_FAILURE(KeepOnOptionsPage(kr, kr.pszAbsent, kr.pszAbsentKeyword));
+  const struct {
+    const char* pszWhat;
+    std::vector<std::pair<std::string, std::string>> vDevice;  // the device's answers changed
+    bool fFinisher;                                            // the finisher is installed after it
+    bool fDuplex;                                              // the duplex unit is
+  } kaLearnings[] = {
+      {"the device as before", {}, false, true},
+      {"the device's duplex unit gone", {{kstrDuplex + "1", kstrDuplex + "0"}}, false, false},
+      {"the device's duplex unit back", {}, false, true},
+      {"the device without its finisher", {{kstrFinisher + "Booklet Finisher", kstrFinisher + "Inserter"}}, false, true},
+      {"the device's finisher back", {}, true, true},
+      {"the device as before, again", {}, true, true},
+  };
+  for (const auto& krLearning : kaLearnings) {
+    SCOPED_TRACE(krLearning.pszWhat);
+    ASSERT_TRUE(DeviceAnswers(*s_pDevice, *s_pFolder / "changed-device", krLearning.vDevice));
+    const ordantest::ProgramOutcome koLearned = Relearn();
+    ASSERT_EQ(koLearned.iStatus, 0) << koLearned.strErr;
+    EXPECT_TRUE(StoredOptionIs(kr.pszMember, krLearning.fFinisher ? kr.pszLearnedKeyword : kr.pszAbsentKeyword));
+    EXPECT_TRUE(StoredOptionIs(krDuplex.pszMember,
+                               krLearning.fDuplex ? krDuplex.pszLearnedKeyword : krDuplex.pszAbsentKeyword));
+    const AccountView koView = kView();
+    EXPECT_EQ(koView.fFinishingPage, krLearning.fFinisher);
+    EXPECT_EQ(Narrow(koView.strShown), Narrow(krLearning.fFinisher ? kr.pszLearned : kr.pszAbsent));
+    if (krLearning.fFinisher) {
+      EXPECT_EQ(koView.oJob.iStatus, 0) << koView.oJob.strErr;
+      EXPECT_NE(ReadAll(*s_pFolder / "job.prn").find("<finishings syntax=\"1setOf\">"), std::string::npos);
+    } else {
+      EXPECT_NE(koView.oJob.iStatus, 0);
+      EXPECT_EQ(koView.oJob.strErr, "printjob: stapling.helper: the printer does not offer this setting\n");
+    }
+  }
+  EXPECT_TRUE(StoredOptionIs(krDuplex.pszMember, krDuplex.pszLearnedKeyword));
 }
 
 // Learning a printer of the machine is the administrator's: a plain user's
@@ -523,15 +606,6 @@ TEST_F(InstallableOptionsSheetTest, APlainUsersLearningIsRefusedAndLeavesTheAdmi
   KeepOnOptionsPage(kr, kr.pszLearned, kr.pszLearnedKeyword);
 }
 
-// What one account sees of the finisher: whether its "Printing
-// Preferences" have a Finishing page, what its printer sheet shows, and
-// how its job asking for a staple ends.
-struct AccountView {
-  bool fFinishingPage = false;
-  std::u16string strShown;
-  ordantest::ProgramOutcome oJob;
-};
-
 // The installed options are the printer's: the administrator's change
 // reaches the account that stored a state of its own before it, in its
 // Printing Preferences, its printer sheet and its job, and so does giving
@@ -541,21 +615,7 @@ TEST_F(InstallableOptionsSheetTest, EveryAccountFollowsTheAdministratorsChange) 
   constexpr char16_t kszUser[] = u"office-user-2";
   ASSERT_TRUE(StoreStateOf(kszUser));
   const std::vector<std::string> kvStaple{"-o", "stapling.helper=one-staple-left-corner"};
-  const auto kView = [&] {
-    AccountView o;
-    const plat::Identity koAdministrator = plat::Identity::Process();
-    plat::Identity::SetProcess(plat::Identity::Account(kszUser, false));
-    std::vector<std::u16string> vTitles;
-    DocumentProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
-      vTitles = PageTitles(hFrame);
-      roRobot.Click(hFrame, IDCANCEL);
-    });
-    o.fFinishingPage = std::count(vTitles.begin(), vTitles.end(), u"Finishing") == 1;
-    o.strShown = ReopenedValue(kr.pszItem);
-    plat::Identity::SetProcess(koAdministrator);
-    o.oJob = Job(kvStaple, kszUser);
-    return o;
-  };
+  const auto kView = [&] { return ViewOf(kszUser, [&] { return Job(kvStaple, kszUser); }); };
   for (const bool kfAway : {true, false}) {
     SCOPED_TRACE(kfAway ? "finisher taken away" : "finisher given back");
     PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
