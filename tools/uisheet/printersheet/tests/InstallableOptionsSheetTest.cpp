@@ -30,6 +30,7 @@
 #include "DeviceSettingsManager.h"
 #include "DevlinkPeers.h"
 #include "DialogRobot.h"
+#include "DialogWords.h"
 #include "FeatureId.h"
 #include "Identity.h"
 #include "NarrowText.h"
@@ -40,6 +41,7 @@
 #include "Printer.h"
 #include "ProductData.h"
 #include "PropertySheets.h"
+#include "SaidMessageBoxes.h"
 #include "SampleMainPrinter.h"
 #include "SamplePrinterConfiguration.h"
 #include "SheetRobot.h"
@@ -587,6 +589,97 @@ TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAns
     }
   }
   EXPECT_TRUE(StoredOptionIs(krDuplex.pszMember, krDuplex.pszLearnedKeyword));
+}
+
+// The messages the sheet's thread has waiting handled, as its message loop
+// does while the user looks at the sheet.
+void AsTheSheetWaits() {
+  MSG oMessage;
+  while (PeekMessageW(&oMessage, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&oMessage);
+    DispatchMessageW(&oMessage);
+  }
+}
+
+// The printer's data refuse the device settings (a full registry) while
+// the administrator takes the finisher away: Apply, then OK, say so in a
+// box over the sheet, in English and then German as the user reads, and
+// store nothing, so that a plain user still has the finisher; once the
+// data take writes again, OK on the same sheet stores the change.
+TEST_F(InstallableOptionsSheetTest, SettingsThePrinterRefusesAreSaidAndNothingIsStored) {
+  const UnitCase& kr = Finisher();
+  constexpr char16_t kszUser[] = u"office-user-5";
+  ASSERT_TRUE(StoreStateOf(kszUser));
+  const DWORD kdwBefore = StoredSettingsCrc();
+  const std::u16string kstrCaption = std::u16string(officeprinter::kszPrinter) + u": ";
+  const std::u16string kstrEnglish = kstrCaption + u"The printer's settings could not be saved; nothing was changed.";
+  const std::u16string kstrGerman =
+      kstrCaption + u"Die Einstellungen des Druckers konnten nicht gespeichert werden; es wurde nichts geändert.";
+  uitest::UiLanguageReset oLanguage;
+  std::vector<plat::MessageBoxRequest> vBoxes;
+  const plat::MessageBoxPresenter kfnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& krBox) {
+    vBoxes.push_back(krBox);
+    return IDOK;
+  });
+  plat::SetPrinterDataFailureForTesting(u"OdqDeviceSettings", ERROR_DISK_FULL);
+  HWND hSheet = nullptr;
+  int iPage = -1, iItem = -1, iEntry = -1;
+  std::vector<plat::MessageBoxRequest> vApplied;
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    hSheet = hFrame;
+    // Where the choice lies, for the German sheet.
+    HWND hPage = ShowSheetPage(hFrame, u"Installable Options", &iPage);
+    iItem = hPage != nullptr ? ItemNamed(hPage, kr.pszItem) : -1;
+    if (iItem >= 0) {
+      const std::vector<std::u16string> kv = roRobot.TreeChoices(hPage, iItem);
+      iEntry = int(std::find(kv.begin(), kv.end(), std::u16string(kr.pszAbsent)) - kv.begin());
+    }
+    EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kr.pszAbsent));
+    AsTheSheetWaits();
+    roRobot.Click(hFrame, IDC_PROPSHEET_APPLYNOW);
+    vApplied = vBoxes;
+    roRobot.Click(hFrame, IDOK);
+  });
+  const std::vector<plat::MessageBoxRequest> kvOk(vBoxes.begin() + std::ptrdiff_t(vApplied.size()), vBoxes.end());
+  const DWORD kdwRefused = StoredSettingsCrc();
+  const AccountView koRefused = ViewOf(kszUser, [] { return ordantest::ProgramOutcome(); });
+  // The German user's OK, then OK on the same sheet once the data take it.
+  vBoxes.clear();
+  std::vector<plat::MessageBoxRequest> vGerman;
+  plat::SetUILanguagesForTesting(0x0407, 0x0407);
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    SendMessageW(hFrame, PSM_SETCURSEL, WPARAM(iPage), 0);
+    const std::vector<HWND> kvPages = plat::PropertySheetPages(hFrame);
+    EXPECT_TRUE(iPage >= 0 && size_t(iPage) < kvPages.size() && roRobot.TreeChoose(kvPages[size_t(iPage)], iItem, iEntry));
+    AsTheSheetWaits();
+    roRobot.Click(hFrame, IDC_PROPSHEET_APPLYNOW);
+    vGerman = vBoxes;
+    plat::SetPrinterDataFailureForTesting(u"", 0);
+    roRobot.Click(hFrame, IDOK);
+  });
+  plat::SetPrinterDataFailureForTesting(u"", 0);
+  plat::SetMessageBoxPresenter(kfnPrevious);
+  plat::SetUILanguagesForTesting(0, 0);
+  const std::vector<plat::MessageBoxRequest> kvAfter(vBoxes.begin() + std::ptrdiff_t(vGerman.size()), vBoxes.end());
+  const auto kSaid = [](const std::vector<plat::MessageBoxRequest>& krv) {
+    std::vector<std::string> v;
+    for (const plat::MessageBoxRequest& krBox : krv) v.push_back(Narrow(krBox.strCaption + u": " + krBox.strText));
+    return v;
+  };
+  EXPECT_EQ(kSaid(vApplied), std::vector<std::string>{Narrow(kstrEnglish)});
+  EXPECT_EQ(kSaid(kvOk), std::vector<std::string>{Narrow(kstrEnglish)});
+  EXPECT_EQ(kSaid(vGerman), std::vector<std::string>{Narrow(kstrGerman)});
+  EXPECT_EQ(kSaid(kvAfter), std::vector<std::string>());
+  if (!vApplied.empty()) {
+    EXPECT_EQ(vApplied[0].hwndOwner, hSheet);
+    EXPECT_EQ(vApplied[0].uType & MB_ICONERROR, UINT(MB_ICONERROR));
+  }
+  EXPECT_EQ(kdwRefused, kdwBefore);
+  EXPECT_TRUE(koRefused.fFinishingPage);
+  EXPECT_EQ(Narrow(koRefused.strShown), Narrow(kr.pszLearned));
+  // Stored at last, and given back for the next test.
+  EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszAbsentKeyword));
+  KeepOnOptionsPage(kr, kr.pszLearned, kr.pszLearnedKeyword);
 }
 
 // Learning a printer of the machine is the administrator's: a plain user's
