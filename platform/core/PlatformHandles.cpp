@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -857,6 +859,8 @@ struct NamedAccess {
 // escaped object name takes: made with the object, it is no change of the
 // descriptor store that every process would have to read again.
 std::string DescriptorFileOf(const std::string& objectFile) { return objectFile + "~sd"; }
+// Its maker's account (the object's owner), in a file of its own beside it.
+std::string OwnerFileOf(const std::string& objectFile) { return objectFile + "~owner"; }
 
 // A new object's descriptor: the one its creator gave, else the platform's
 // default for objects (the creator, SYSTEM and the administrators), its
@@ -877,8 +881,21 @@ bool SetNamedSecurity(const std::string& objectFile, const std::u16string& secur
       security.labelPolicy = 0x1;  // no write up
     }
   }
-  if (plat::PlatformSecurity::WriteApart(DescriptorFileOf(objectFile), securityName, security)) return true;
-  SetLastError(ErrorFromErrno(errno));
+  if (!plat::PlatformSecurity::WriteApart(DescriptorFileOf(objectFile), securityName, security)) {
+    SetLastError(ErrorFromErrno(errno));
+    return false;
+  }
+  // Written whole under a name of its own, then put in place: a reader
+  // finds the last maker's account or none, never a part.
+  const std::string owner = OwnerFileOf(objectFile), part = owner + "~part";
+  const std::string sid = Utf8(creator.Sid());
+  const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const bool written = fd >= 0 && write(fd, sid.data(), sid.size()) == ssize_t(sid.size());
+  const int error = errno;
+  if (fd >= 0) close(fd);
+  if (written && rename(part.c_str(), owner.c_str()) == 0) return true;
+  unlink(part.c_str());
+  SetLastError(ErrorFromErrno(written ? errno : error));
   return false;
 }
 
@@ -1104,6 +1121,35 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner,
   if (h != nullptr) SetLastError(ERROR_SUCCESS);
   return h;
 }
+
+namespace plat {
+
+BOOL NamedObjectOwner(LPCWSTR lpName, std::u16string* pOwnerSid) {
+  if (!ValidName(lpName, true) || pOwnerSid == nullptr) {
+    if (pOwnerSid == nullptr) SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  Globals& g = G();
+  std::lock_guard<std::mutex> named(g.namedLock);
+  for (Kind kind : kAllKinds) {
+    std::string file, folder;
+    std::vector<std::string> vOthers;
+    std::u16string securityName;
+    if (!FilesOf(kind, lpName, file, folder, vOthers, securityName)) return FALSE;
+    const auto it = g.named.find(file);
+    if (!((it != g.named.end() && !it->second.expired()) || NameInUse(file))) continue;
+    std::ifstream in(OwnerFileOf(file), std::ios::binary);
+    const std::string sid((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // An object made before owners were kept is nobody's.
+    *pOwnerSid = Utf16(sid);
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+  }
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  return FALSE;
+}
+
+}  // namespace plat
 
 HANDLE OpenMutexW(DWORD dwDesiredAccess, BOOL, LPCWSTR lpName) {
   if (!ValidName(lpName, true)) return nullptr;
