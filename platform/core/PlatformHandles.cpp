@@ -19,8 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -796,6 +794,12 @@ bool FilesOf(Kind kind, const std::u16string& name, std::string& rMine, std::str
   return true;
 }
 
+// A named object's maker's account (its owner), in a file of its own beside
+// the object's, in a name no escaped object name takes: each maker of the
+// name removes the last one's before it is present and writes its own after,
+// both under the gate, and it is read under the gate while the name is held.
+std::string OwnerFileOf(const std::string& objectFile) { return objectFile + "~owner"; }
+
 struct OpenResult {
   int fd = -1;
   bool existed = false;
@@ -835,12 +839,25 @@ bool OpenNamedFile(const std::string& folder, const std::string& file, bool crea
   rOut.existed = OthersHoldByte(fd, kPresenceByte);
   rOut.empty = st.st_size == 0;
   rOut.size = st.st_size;
+  // An ended object's owner record goes before the new one is present: a
+  // reader never takes it for the new object's maker, whether or not this
+  // process is stopped before it writes its own.
+  if (!rOut.existed && create && unlink(OwnerFileOf(file).c_str()) != 0 && errno != ENOENT) {
+    const DWORD error = ErrorFromErrno(errno);
+    DropGate(fd);
+    close(fd);
+    SetLastError(error);
+    return false;
+  }
   if ((!rOut.existed && !create) || !LockByte(fd, kPresenceByte, F_RDLCK, true)) {
     DropGate(fd);
     close(fd);
     SetLastError(ERROR_FILE_NOT_FOUND);
     return false;
   }
+  // One that passed by this process stopped at the gate may have made the
+  // object meanwhile: this process opens it then, and writes no record of it.
+  if (!rOut.existed && OthersHoldByte(fd, kPresenceByte)) rOut.existed = true;
   rOut.fd = fd;
   return true;
 }
@@ -859,8 +876,6 @@ struct NamedAccess {
 // escaped object name takes: made with the object, it is no change of the
 // descriptor store that every process would have to read again.
 std::string DescriptorFileOf(const std::string& objectFile) { return objectFile + "~sd"; }
-// Its maker's account (the object's owner), in a file of its own beside it.
-std::string OwnerFileOf(const std::string& objectFile) { return objectFile + "~owner"; }
 
 // A new object's descriptor: the one its creator gave, else the platform's
 // default for objects (the creator, SYSTEM and the administrators), its
@@ -1136,11 +1151,28 @@ BOOL NamedObjectOwner(LPCWSTR lpName, std::u16string* pOwnerSid) {
     std::vector<std::string> vOthers;
     std::u16string securityName;
     if (!FilesOf(kind, lpName, file, folder, vOthers, securityName)) return FALSE;
+    const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    // Under the gate no maker is between removing the last record and
+    // writing its own, unless it is stopped there: then there is none.
+    if (!TakeGate(fd)) {
+      close(fd);
+      continue;
+    }
     const auto it = g.named.find(file);
-    if (!((it != g.named.end() && !it->second.expired()) || NameInUse(file))) continue;
-    std::ifstream in(OwnerFileOf(file), std::ios::binary);
-    const std::string sid((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // An object made before owners were kept is nobody's.
+    const bool held = (it != g.named.end() && !it->second.expired()) || OthersHoldByte(fd, kPresenceByte);
+    std::string sid;
+    if (held) {
+      const int owner = open(OwnerFileOf(file).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      char buffer[256];
+      const ssize_t cb = owner >= 0 ? read(owner, buffer, sizeof(buffer)) : -1;
+      // A record missing, or longer than a SID, names nobody.
+      if (cb > 0 && size_t(cb) < sizeof(buffer)) sid.assign(buffer, size_t(cb));
+      if (owner >= 0) close(owner);
+    }
+    DropGate(fd);
+    close(fd);
+    if (!held) continue;
     *pOwnerSid = Utf16(sid);
     SetLastError(ERROR_SUCCESS);
     return TRUE;

@@ -294,8 +294,9 @@ PLATCORE_API DWORD NamedMutexOwnerProcess(HANDLE hMutex);
 // The account (its SID in text) that made the named mutex, event or section
 // of the name, as the owner of the object's descriptor that a query of its
 // security answers: false (ERROR_FILE_NOT_FOUND) when no process holds an
-// object of that name. A caller that found a name made already tells its
-// own object from one another account made first.
+// object of that name, and an empty SID while its maker has not yet written
+// it (a maker stopped as it makes the object). A caller that found a name
+// made already tells its own object from one another account made first.
 PLATCORE_API BOOL NamedObjectOwner(LPCWSTR lpName, std::u16string* pOwnerSid);
 
 // Stands for the time of every wait passing at once: while set, a wait with a
