@@ -91,8 +91,9 @@ bool XSharedMemory::EventInitialize(bool fSlave) {
     return false;
   }
   if (dwError == ERROR_ALREADY_EXISTS && !MadeByOwnAccount(kszWriteEventName)) {
-    RELAY_DEBUG_MSG(u"XSharedMemory::EventInitialize",
-                    u"++++OrdanException at XSharedMemory::EventInitialize g_hWriteEvent made by another account");
+    RELAY_DEBUG_MSG(
+        u"XSharedMemory::EventInitialize",
+        u"++++OrdanException at XSharedMemory::EventInitialize g_hWriteEvent made by another account");
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
@@ -110,8 +111,9 @@ bool XSharedMemory::EventInitialize(bool fSlave) {
     return false;
   }
   if (dwError == ERROR_ALREADY_EXISTS && !MadeByOwnAccount(kszReadEventName)) {
-    RELAY_DEBUG_MSG(u"XSharedMemory::EventInitialize",
-                    u"++++OrdanException at XSharedMemory::EventInitialize g_hReadEvent made by another account");
+    RELAY_DEBUG_MSG(
+        u"XSharedMemory::EventInitialize",
+        u"++++OrdanException at XSharedMemory::EventInitialize g_hReadEvent made by another account");
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
@@ -129,8 +131,9 @@ bool XSharedMemory::SharedMemInitialize() {
     return false;
   }
   if (GetLastError() == ERROR_ALREADY_EXISTS && !MadeByOwnAccount(kszSharedMemoryName)) {
-    RELAY_DEBUG_MSG(u"XSharedMemory::SharedMemInitialize",
-                    u"++++OrdanException at XSharedMemory::SharedMemInitialize g_hSharedMemory made by another account");
+    RELAY_DEBUG_MSG(
+        u"XSharedMemory::SharedMemInitialize",
+        u"++++OrdanException at XSharedMemory::SharedMemInitialize g_hSharedMemory made by another account");
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }

@@ -82,8 +82,9 @@ const AttributeBytesFeatureId& InstalledOptionsId() {
 // or it holds no list.
 const AttributeBytesListValue* InstalledOptionsOf(const AttributeBytesIndexedList& kroSettings) {
   const AttributeBytes* kpoRecord = kroSettings.GetAttributeBytesPtr(InstalledOptionsId());
-  return kpoRecord != nullptr ? dynamic_cast<const AttributeBytesListValue*>(&kpoRecord->GetAttributeBytesValue())
-                              : nullptr;
+  return kpoRecord != nullptr
+             ? dynamic_cast<const AttributeBytesListValue*>(&kpoRecord->GetAttributeBytesValue())
+             : nullptr;
 }
 
 // The learned settings with the installed options the device answers as at
@@ -119,13 +120,15 @@ AttributeBytesRawList KeepTheChoicesTheDeviceLeft(const AttributeBytesRawList& k
     }
   }
   if (!fChanged) return kroLearned;
-  const AttributeBytes koOptions(InstalledOptionsId(), AttributeBytesListValue(kpoNow->GetKindOfList(), oKept));
+  const AttributeBytes koOptions(InstalledOptionsId(),
+                                 AttributeBytesListValue(kpoNow->GetKindOfList(), oKept));
   oLearned.DeleteAttributesBytes(InstalledOptionsId());
   oLearned.AddAttributeBytes(koOptions);
   if (fFinisherKept) {
     const AttributeBytesFeatureId koStaple(DataModelIds::FEAT_DEVICE_STAPLE);
     oLearned.DeleteAttributesBytes(koStaple);
-    if (const AttributeBytes* kpoStaple = kroStored.GetAttributeBytesPtr(koStaple)) oLearned.AddAttributeBytes(*kpoStaple);
+    if (const AttributeBytes* kpoStaple = kroStored.GetAttributeBytesPtr(koStaple))
+      oLearned.AddAttributeBytes(*kpoStaple);
   }
   AttributeBytesRawList oWritten;
   oWritten.ImportFromIndexedList(oLearned);
@@ -364,9 +367,9 @@ bool DeviceSettingsManager::SaveDeviceSettingsRawList(const AttributeBytesRawLis
 
 bool DeviceSettingsManager::WritePrinterData(const char16_t* pszValue, const ByteBuffer& krbufData) const {
   ByteBuffer bufData = krbufData;
-  const DWORD kdwResult = Printer::SetPrinterDataExMandatoryWrapper(m_oPrinter.GetPrinterHandle(false), kDriverDataKey,
-                                                                    pszValue, kRegBinary, bufData.getLpbyte(),
-                                                                    bufData.getDword());
+  const DWORD kdwResult =
+      Printer::SetPrinterDataExMandatoryWrapper(m_oPrinter.GetPrinterHandle(false), kDriverDataKey, pszValue,
+                                                kRegBinary, bufData.getLpbyte(), bufData.getDword());
   if (kdwResult != 0) SetLastError(kdwResult);
   return kdwResult == 0;
 }

@@ -488,7 +488,8 @@ TEST_F(RelayProgramTest, ObjectsAPlainUserMadeFirstCarryNoOtherAccountsEvent) {
   const struct {
     const char* pszWhat;
     bool fMutex, fSlot;
-  } kaCases[] = {{"every object", true, true}, {"the slot and its events", false, true}, {"the mutex", true, false}};
+  } kaCases[] = {
+      {"every object", true, true}, {"the slot and its events", false, true}, {"the mutex", true, false}};
   for (const auto& kr : kaCases) {
     SCOPED_TRACE(kr.pszWhat);
     for (const auto& kro : std::filesystem::recursive_directory_iterator(m_oRoot.Root()))
@@ -501,9 +502,11 @@ TEST_F(RelayProgramTest, ObjectsAPlainUserMadeFirstCarryNoOtherAccountsEvent) {
       if (kr.fSlot) {
         hRead = CreateEventW(&oOpen, FALSE, FALSE, u"Odq.Org.Telem.XSMem.ReadEvent");
         hWrite = CreateEventW(&oOpen, FALSE, FALSE, u"Odq.Org.Telem.XSMem.WriteEvent");
-        hMapping = CreateFileMappingW(INVALID_HANDLE_VALUE, &oOpen, PAGE_READWRITE, 0, XSharedMemory::kcbMapping,
-                                      u"Odq.Org.Telem.XSMem.Impl");
-        p = hMapping != nullptr ? static_cast<char16_t*>(MapViewOfFile(hMapping, FILE_MAP_ALL_ACCESS, 0, 0, 0)) : nullptr;
+        hMapping = CreateFileMappingW(INVALID_HANDLE_VALUE, &oOpen, PAGE_READWRITE, 0,
+                                      XSharedMemory::kcbMapping, u"Odq.Org.Telem.XSMem.Impl");
+        p = hMapping != nullptr
+                ? static_cast<char16_t*>(MapViewOfFile(hMapping, FILE_MAP_ALL_ACCESS, 0, 0, 0))
+                : nullptr;
       }
     }
     ASSERT_EQ(kr.fMutex, hMutex != nullptr);
@@ -516,13 +519,18 @@ TEST_F(RelayProgramTest, ObjectsAPlainUserMadeFirstCarryNoOtherAccountsEvent) {
     unsetenv("ORDAN_ACCOUNT");
     unsetenv("ORDAN_ADMINISTRATOR");
     EXPECT_EQ(0, Wait(kpid));
-    if (hWrite != nullptr) EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(hWrite, 0)) << "nothing written";
-    if (p != nullptr) EXPECT_EQ(std::u16string(), std::u16string(p));
+    if (hWrite != nullptr) {
+      EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(hWrite, 0)) << "nothing written";
+    }
+    if (p != nullptr) {
+      EXPECT_EQ(std::u16string(), std::u16string(p));
+    }
     const std::string kstrFile = DataFile();
     std::string strOut;
     if (!kstrFile.empty())
-      ordantest::RunProgram("/usr/bin/jq", {"-r", ".[0].data.baseData.properties | \"\\(.Seq) \\(.user_Id_Name)\"", kstrFile},
-                            &strOut);
+      ordantest::RunProgram(
+          "/usr/bin/jq", {"-r", ".[0].data.baseData.properties | \"\\(.Seq) \\(.user_Id_Name)\"", kstrFile},
+          &strOut);
     EXPECT_EQ("boss boss\n", strOut) << "sent by the administrator's relay itself";
     if (p != nullptr) UnmapViewOfFile(p);
     for (HANDLE h : {hMapping, hWrite, hRead, hMutex})

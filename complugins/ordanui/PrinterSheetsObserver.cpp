@@ -94,8 +94,9 @@ void PrinterSheetsObserver::SayTheSettingsWereNotStored() const {
   CXString csPrinter;
   Printer(m_hPrinter).GetPrinterName(m_hPrinter, csPrinter);
   const HWND khwndSheet = m_hwndPage != nullptr && IsWindow(m_hwndPage) ? GetParent(m_hwndPage) : nullptr;
-  MessageBoxW(khwndSheet, TextResourceLoader::LoadStringW(kuiNotStoredText).GetLpcwstr(), csPrinter.GetLpcwstr(),
-              MB_OK | MB_ICONERROR | (TextResourceLoader::IsRightToLeftLanguage() ? UINT(MB_RTLREADING) : 0u));
+  MessageBoxW(
+      khwndSheet, TextResourceLoader::LoadStringW(kuiNotStoredText).GetLpcwstr(), csPrinter.GetLpcwstr(),
+      MB_OK | MB_ICONERROR | (TextResourceLoader::IsRightToLeftLanguage() ? UINT(MB_RTLREADING) : 0u));
 }
 
 PrinterSheetsObserver::Stored PrinterSheetsObserver::StoreDeviceSettings() {

@@ -46,6 +46,6 @@ class PrinterSheetsObserver final : public IObserver {
   WorkflowObject& m_roWorkflow;
   DataModelManager* m_poModel = nullptr;
   HANDLE m_hPrinter = nullptr;
-  HWND m_hwndPage = nullptr;  // the page last shown, whose sheet owns what is said
+  HWND m_hwndPage = nullptr;       // the page last shown, whose sheet owns what is said
   AttributeBytesRawList m_oShown;  // the model's device settings as shown (or last applied)
 };

@@ -721,7 +721,9 @@ DWORD g_printerDataFailure = 0;
 
 DWORD PrinterDataFailureOf(LPCWSTR pValueName) {
   std::lock_guard<std::mutex> lock(g_printerDataFailureLock);
-  return !g_printerDataFailureValue.empty() && g_printerDataFailureValue == Text(pValueName) ? g_printerDataFailure : 0;
+  return !g_printerDataFailureValue.empty() && g_printerDataFailureValue == Text(pValueName)
+             ? g_printerDataFailure
+             : 0;
 }
 }  // namespace
 

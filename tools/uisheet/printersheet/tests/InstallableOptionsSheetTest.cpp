@@ -565,7 +565,10 @@ TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAns
       {"the device as before", {}, false, true},
       {"the device's duplex unit gone", {{kstrDuplex + "1", kstrDuplex + "0"}}, false, false},
       {"the device's duplex unit back", {}, false, true},
-      {"the device without its finisher", {{kstrFinisher + "Booklet Finisher", kstrFinisher + "Inserter"}}, false, true},
+      {"the device without its finisher",
+       {{kstrFinisher + "Booklet Finisher", kstrFinisher + "Inserter"}},
+       false,
+       true},
       {"the device's finisher back", {}, true, true},
       {"the device as before, again", {}, true, true},
   };
@@ -574,7 +577,8 @@ TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAns
     ASSERT_TRUE(DeviceAnswers(*s_pDevice, *s_pFolder / "changed-device", krLearning.vDevice));
     const ordantest::ProgramOutcome koLearned = Relearn();
     ASSERT_EQ(koLearned.iStatus, 0) << koLearned.strErr;
-    EXPECT_TRUE(StoredOptionIs(kr.pszMember, krLearning.fFinisher ? kr.pszLearnedKeyword : kr.pszAbsentKeyword));
+    EXPECT_TRUE(
+        StoredOptionIs(kr.pszMember, krLearning.fFinisher ? kr.pszLearnedKeyword : kr.pszAbsentKeyword));
     EXPECT_TRUE(StoredOptionIs(krDuplex.pszMember,
                                krLearning.fDuplex ? krDuplex.pszLearnedKeyword : krDuplex.pszAbsentKeyword));
     const AccountView koView = kView();
@@ -612,15 +616,18 @@ TEST_F(InstallableOptionsSheetTest, SettingsThePrinterRefusesAreSaidAndNothingIs
   ASSERT_TRUE(StoreStateOf(kszUser));
   const DWORD kdwBefore = StoredSettingsCrc();
   const std::u16string kstrCaption = std::u16string(officeprinter::kszPrinter) + u": ";
-  const std::u16string kstrEnglish = kstrCaption + u"The printer's settings could not be saved; nothing was changed.";
+  const std::u16string kstrEnglish =
+      kstrCaption + u"The printer's settings could not be saved; nothing was changed.";
   const std::u16string kstrGerman =
-      kstrCaption + u"Die Einstellungen des Druckers konnten nicht gespeichert werden; es wurde nichts geändert.";
+      kstrCaption +
+      u"Die Einstellungen des Druckers konnten nicht gespeichert werden; es wurde nichts geändert.";
   uitest::UiLanguageReset oLanguage;
   std::vector<plat::MessageBoxRequest> vBoxes;
-  const plat::MessageBoxPresenter kfnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& krBox) {
-    vBoxes.push_back(krBox);
-    return IDOK;
-  });
+  const plat::MessageBoxPresenter kfnPrevious =
+      plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& krBox) {
+        vBoxes.push_back(krBox);
+        return IDOK;
+      });
   plat::SetPrinterDataFailureForTesting(u"OdqDeviceSettings", ERROR_DISK_FULL);
   HWND hSheet = nullptr;
   int iPage = -1, iItem = -1, iEntry = -1;
@@ -640,7 +647,8 @@ TEST_F(InstallableOptionsSheetTest, SettingsThePrinterRefusesAreSaidAndNothingIs
     vApplied = vBoxes;
     roRobot.Click(hFrame, IDOK);
   });
-  const std::vector<plat::MessageBoxRequest> kvOk(vBoxes.begin() + std::ptrdiff_t(vApplied.size()), vBoxes.end());
+  const std::vector<plat::MessageBoxRequest> kvOk(vBoxes.begin() + std::ptrdiff_t(vApplied.size()),
+                                                  vBoxes.end());
   const DWORD kdwRefused = StoredSettingsCrc();
   const AccountView koRefused = ViewOf(kszUser, [] { return ordantest::ProgramOutcome(); });
   // The German user's OK, then OK on the same sheet once the data take it.
@@ -650,7 +658,8 @@ TEST_F(InstallableOptionsSheetTest, SettingsThePrinterRefusesAreSaidAndNothingIs
   PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
     SendMessageW(hFrame, PSM_SETCURSEL, WPARAM(iPage), 0);
     const std::vector<HWND> kvPages = plat::PropertySheetPages(hFrame);
-    EXPECT_TRUE(iPage >= 0 && size_t(iPage) < kvPages.size() && roRobot.TreeChoose(kvPages[size_t(iPage)], iItem, iEntry));
+    EXPECT_TRUE(iPage >= 0 && size_t(iPage) < kvPages.size() &&
+                roRobot.TreeChoose(kvPages[size_t(iPage)], iItem, iEntry));
     AsTheSheetWaits();
     roRobot.Click(hFrame, IDC_PROPSHEET_APPLYNOW);
     vGerman = vBoxes;
@@ -660,10 +669,12 @@ TEST_F(InstallableOptionsSheetTest, SettingsThePrinterRefusesAreSaidAndNothingIs
   plat::SetPrinterDataFailureForTesting(u"", 0);
   plat::SetMessageBoxPresenter(kfnPrevious);
   plat::SetUILanguagesForTesting(0, 0);
-  const std::vector<plat::MessageBoxRequest> kvAfter(vBoxes.begin() + std::ptrdiff_t(vGerman.size()), vBoxes.end());
+  const std::vector<plat::MessageBoxRequest> kvAfter(vBoxes.begin() + std::ptrdiff_t(vGerman.size()),
+                                                     vBoxes.end());
   const auto kSaid = [](const std::vector<plat::MessageBoxRequest>& krv) {
     std::vector<std::string> v;
-    for (const plat::MessageBoxRequest& krBox : krv) v.push_back(Narrow(krBox.strCaption + u": " + krBox.strText));
+    for (const plat::MessageBoxRequest& krBox : krv)
+      v.push_back(Narrow(krBox.strCaption + u": " + krBox.strText));
     return v;
   };
   EXPECT_EQ(kSaid(vApplied), std::vector<std::string>{Narrow(kstrEnglish)});
