@@ -546,7 +546,7 @@ bool DeviceAnswers(sampleproduct::SimulatedOfficeDevice& roDevice, const fs::pat
 // answer is taken: its duplex unit gone and back, and the finisher it
 // reports again after it said it had none, which then staples. Last, the
 // printer is as learned.
-TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAnswer) {
+TEST_F(InstallableOptionsSheetTest, LearningAgainKeepsTheAdministratorsOptionsWhereTheDeviceAnswersAlike) {
   const UnitCase& kr = Finisher();
   const UnitCase& krDuplex = kaUnits[6];
   constexpr char16_t kszUser[] = u"office-user-4";
