@@ -1085,22 +1085,26 @@ HANDLE CreateOrOpenEvent(const std::u16string& name, bool create, const NamedAcc
 
 // A page-file-backed section by name: its file holds the section's bytes. The
 // last holder of the name in any process empties the file and removes its
-// descriptor, so that what the section held does not outlive it and the next
-// creator starts from zeros.
+// descriptor and owner, so that what the section held does not outlive it
+// and the next creator starts from zeros.
 // A forked child's copy shares the opener's description, and with it the
 // presence lock, so it cannot tell whether others hold the name: it only
 // closes its descriptor.
 class NamedSection : public NamedObject, public plat::internal::SectionSource {
  public:
-  NamedSection(int fd, ULONGLONG cbSize, std::string descriptorFile)
+  NamedSection(int fd, ULONGLONG cbSize, const std::string& file)
       : NamedObject(fd),
         m_cbSize(cbSize),
         m_opener(pid_t(GetCurrentProcessId())),
-        m_descriptorFile(std::move(descriptorFile)) {}
+        m_descriptorFile(DescriptorFileOf(file)),
+        m_ownerFile(OwnerFileOf(file)) {}
   ~NamedSection() override {
     if (pid_t(GetCurrentProcessId()) == m_opener && TakeGate(m_fd)) {
-      // The next creator empties it and writes its descriptor as well.
-      if (!OthersHoldByte(m_fd, kPresenceByte) && ftruncate(m_fd, 0) == 0) unlink(m_descriptorFile.c_str());
+      // The next creator empties it and writes its descriptor and owner as well.
+      if (!OthersHoldByte(m_fd, kPresenceByte) && ftruncate(m_fd, 0) == 0) {
+        unlink(m_descriptorFile.c_str());
+        unlink(m_ownerFile.c_str());
+      }
       DropGate(m_fd);
     }
   }
@@ -1112,6 +1116,7 @@ class NamedSection : public NamedObject, public plat::internal::SectionSource {
   ULONGLONG m_cbSize;
   pid_t m_opener;
   std::string m_descriptorFile;
+  std::string m_ownerFile;
 };
 
 bool ValidName(LPCWSTR lpName, bool required) {
@@ -1277,7 +1282,7 @@ HANDLE plat::internal::CreateOrOpenNamedSection(const std::u16string& name, bool
           }
           cbHeld = cbSize;
         }
-        return std::make_shared<NamedSection>(opened.fd, cbHeld, DescriptorFileOf(file));
+        return std::make_shared<NamedSection>(opened.fd, cbHeld, file);
       });
 }
 
