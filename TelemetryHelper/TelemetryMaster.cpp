@@ -182,6 +182,9 @@ bool Master::ProcessMessageFromNewInstance(const std::u16string& krstrCommandLin
   if (!m_SharedMemPtr) {
     RELAY_DEBUG_MSG(u"Master::ProcessMessageFromNewInstance",
                     u"Error in initializing XSharedMemory::Initialize() m_SharedMemPtr");
+    // Without a slot of its own (another account made the objects first)
+    // the master still sends its own event, as a slave without one does.
+    SendOneEvent(krstrCommandLine);
     return false;
   }
   g_MasterRunningLock.lock();

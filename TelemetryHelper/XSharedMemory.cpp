@@ -40,6 +40,11 @@ SECURITY_ATTRIBUTES* XSharedMemory::OwnAccountOnly() {
   return &t_oAttributes;
 }
 
+bool XSharedMemory::MadeByOwnAccount(const char16_t* pszName) {
+  std::u16string strOwner;
+  return plat::NamedObjectOwner(pszName, &strOwner) && strOwner == plat::Identity::Current().Sid();
+}
+
 void XSharedMemory::SetWaitForTesting(DWORD dwMilliseconds) { g_dwSharedMemoryWait = dwMilliseconds; }
 DWORD XSharedMemory::WaitMilliseconds() { return g_dwSharedMemoryWait; }
 
@@ -87,6 +92,13 @@ bool XSharedMemory::EventInitialize(bool fSlave) {
                     OrdanUtilities::FormatLastErrorDisplayString(dwError, false));
     return false;
   }
+  if (dwError == ERROR_ALREADY_EXISTS && !MadeByOwnAccount(kszWriteEventName)) {
+    RELAY_DEBUG_MSG(
+        u"XSharedMemory::EventInitialize",
+        u"++++OrdanException at XSharedMemory::EventInitialize g_hWriteEvent made by another account");
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   g_hReadEvent = CreateEventW(OwnAccountOnly(), FALSE, FALSE, kszReadEventName);
   dwError = GetLastError();
   if (g_hReadEvent == nullptr) {
@@ -100,6 +112,13 @@ bool XSharedMemory::EventInitialize(bool fSlave) {
                     OrdanUtilities::FormatLastErrorDisplayString(dwError, false));
     return false;
   }
+  if (dwError == ERROR_ALREADY_EXISTS && !MadeByOwnAccount(kszReadEventName)) {
+    RELAY_DEBUG_MSG(
+        u"XSharedMemory::EventInitialize",
+        u"++++OrdanException at XSharedMemory::EventInitialize g_hReadEvent made by another account");
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   return true;
 }
 
@@ -111,6 +130,13 @@ bool XSharedMemory::SharedMemInitialize() {
     RELAY_DEBUG_MSG(u"XSharedMemory::SharedMemInitialize",
                     u"++++OrdanException at XSharedMemory::SharedMemInitialize g_hSharedMemory NULL: %s",
                     LastErrorDisplay());
+    return false;
+  }
+  if (GetLastError() == ERROR_ALREADY_EXISTS && !MadeByOwnAccount(kszSharedMemoryName)) {
+    RELAY_DEBUG_MSG(
+        u"XSharedMemory::SharedMemInitialize",
+        u"++++OrdanException at XSharedMemory::SharedMemInitialize g_hSharedMemory made by another account");
+    SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
   g_pBuffer = MapViewOfFile(g_hSharedMemory, FILE_MAP_ALL_ACCESS, 0, 0, 0);

@@ -41,6 +41,10 @@ class XSharedMemory {
   // system's) neither hands its events to this account's master, which would
   // send them under this account's name, nor serves this account's.
   static SECURITY_ATTRIBUTES* OwnAccountOnly();
+  // An object of the name that existed already is the relay's own only when
+  // its account made it: one another account made first (a plain user's,
+  // open to all) would read what this account's relays write, or feed them.
+  static bool MadeByOwnAccount(const char16_t* pszName);
 
   static constexpr DWORD kcbMapping = 0x10000;
   static constexpr size_t kcchMaxText = 32767;

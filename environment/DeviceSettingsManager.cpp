@@ -6,11 +6,16 @@
 
 #include <exception>
 
+#include "AttributeBytes.h"
+#include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesListIterator.h"
+#include "AttributeBytesListValue.h"
 #include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesRawList.h"
 #include "ByteBuffer.h"
 #include "Crc32.h"
+#include "DataModelVocabulary.h"
 #include "DebugMessageCategories.h"
 #include "DriverLoadedContext.h"
 #include "DriverVersion.h"
@@ -31,6 +36,10 @@ using printersupport::kDriverDataKey;
 constexpr char16_t kDeviceSettingsValue[] = u"OdqDeviceSettings";
 constexpr char16_t kDeviceSettingsCrcValue[] = u"OdqDeviceSettingsCrc";
 constexpr DWORD kRegBinary = 3;
+// The installed options the device answered at the printer's last learning,
+// in the form of "OdqDeviceSettings": what the settings hold otherwise is
+// an administrator's choice.
+constexpr char16_t kLearnedOptionsValue[] = u"OdqLearnedInstalledOptions";
 
 // The device-settings list of a stored state. The bytes come from storage
 // that other processes write, so they are decoded whole here; a state that
@@ -53,6 +62,77 @@ bool DecodeSettings(const ByteBuffer& krbufState, AttributeBytesRawList& roRawLi
                 u"DeviceSettingsManager: stored device settings cannot be read.");
   }
   return false;
+}
+
+// The persistent-attributes state of a settings list, as "OdqDeviceSettings" holds it.
+ByteBuffer StateOf(const AttributeBytesRawList& kroRawList) {
+  AttributeBytesNameSpaces oNameSpaces;
+  oNameSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), kroRawList);
+  PersistentAttributes oAttributes;
+  oAttributes.SetAttributeBytesNameSpaces(oNameSpaces);
+  return oAttributes.GetPersistentAttributesState();
+}
+
+const AttributeBytesFeatureId& InstalledOptionsId() {
+  static const AttributeBytesFeatureId s_oId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL);
+  return s_oId;
+}
+
+// The installed-options record of a settings list, null when it has none
+// or it holds no list.
+const AttributeBytesListValue* InstalledOptionsOf(const AttributeBytesIndexedList& kroSettings) {
+  const AttributeBytes* kpoRecord = kroSettings.GetAttributeBytesPtr(InstalledOptionsId());
+  return kpoRecord != nullptr
+             ? dynamic_cast<const AttributeBytesListValue*>(&kpoRecord->GetAttributeBytesValue())
+             : nullptr;
+}
+
+// The learned settings with the installed options the device answers as at
+// the last learning (kpoBefore) taken from the stored settings; the
+// device's stapling follows the finisher it went with.
+AttributeBytesRawList KeepTheChoicesTheDeviceLeft(const AttributeBytesRawList& kroLearned,
+                                                  const AttributeBytesListValue& kroBefore,
+                                                  const AttributeBytesIndexedList& kroStored) {
+  AttributeBytesIndexedList oLearned;
+  oLearned.ImportFromRawList(kroLearned);
+  const AttributeBytesListValue* kpoNow = InstalledOptionsOf(oLearned);
+  const AttributeBytesListValue* kpoStored = InstalledOptionsOf(kroStored);
+  if (kpoNow == nullptr || kpoStored == nullptr) return kroLearned;
+  AttributeBytesIndexedList oBefore, oStored;
+  oBefore.ImportFromRawList(kroBefore.GetRawList());
+  oStored.ImportFromRawList(kpoStored->GetRawList());
+  const AttributeBytesRawList& kroNow = kpoNow->GetRawList();
+  AttributeBytesRawList oKept;
+  bool fChanged = false, fFinisherKept = false;
+  for (std::unique_ptr<AttributeBytesListIterator> apo = kroNow.GetIterator(); kroNow.IsValid(*apo);) {
+    const AttributeBytes koNow = kroNow.GetNextAttributeBytes(*apo);
+    const AttributeBytes* kpoBefore = oBefore.GetAttributeBytesPtr(koNow.GetAttributeBytesId());
+    const AttributeBytes* kpoChosen = oStored.GetAttributeBytesPtr(koNow.GetAttributeBytesId());
+    if (kpoBefore != nullptr && *kpoBefore == koNow && kpoChosen != nullptr && !(*kpoChosen == koNow)) {
+      oKept.AddAttributeBytes(*kpoChosen);
+      fChanged = true;
+      const AttributeBytesId& kroId = koNow.GetAttributeBytesId();
+      fFinisherKept = fFinisherKept || (kroId.GetAttributeBytesIdType() == AttributeBytesId::ABIDE_FEATURE &&
+                                        static_cast<const AttributeBytesFeatureId&>(kroId).GetFeatureId() ==
+                                            DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL);
+    } else {
+      oKept.AddAttributeBytes(koNow);
+    }
+  }
+  if (!fChanged) return kroLearned;
+  const AttributeBytes koOptions(InstalledOptionsId(),
+                                 AttributeBytesListValue(kpoNow->GetKindOfList(), oKept));
+  oLearned.DeleteAttributesBytes(InstalledOptionsId());
+  oLearned.AddAttributeBytes(koOptions);
+  if (fFinisherKept) {
+    const AttributeBytesFeatureId koStaple(DataModelIds::FEAT_DEVICE_STAPLE);
+    oLearned.DeleteAttributesBytes(koStaple);
+    if (const AttributeBytes* kpoStaple = kroStored.GetAttributeBytesPtr(koStaple))
+      oLearned.AddAttributeBytes(*kpoStaple);
+  }
+  AttributeBytesRawList oWritten;
+  oWritten.ImportFromIndexedList(oLearned);
+  return oWritten;
 }
 
 // The cache lies in storage that processes of lower rights can write: the
@@ -247,21 +327,58 @@ bool DeviceSettingsManager::ClearDeviceSettingsCacheIfExists() {
   return m_oPrinter.ClearDeviceSettingsCacheIfExists(false);
 }
 
+bool DeviceSettingsManager::SaveLearnedDeviceSettings(const AttributeBytesRawList& kroLearned) {
+  m_apoDeviceSettings.reset();
+  // Both from the printer's data, never a cache that lower rights write.
+  ByteBuffer bufStored, bufBefore;
+  const bool kfStored = ReadPrinterDataSettings(bufStored);
+  AttributeBytesRawList oStoredList, oBeforeList;
+  AttributeBytesIndexedList oStored, oBefore;
+  if (kfStored && DecodeSettings(bufStored, oStoredList)) oStored.ImportFromRawList(oStoredList);
+  if (Printer::Marrow_cannot_use_GetPrinterData_use_GetPrinterDataMandatoryWrapper_in_Printer_class_instead(
+          m_oPrinter.GetPrinterHandle(false), CXString(kLearnedOptionsValue), bufBefore) &&
+      !bufBefore.empty() && DecodeSettings(bufBefore, oBeforeList))
+    oBefore.ImportFromRawList(oBeforeList);
+  AttributeBytesIndexedList oLearned;
+  oLearned.ImportFromRawList(kroLearned);
+  const AttributeBytesListValue* kpoBefore = InstalledOptionsOf(oBefore);
+  const AttributeBytesRawList koWritten =
+      kpoBefore != nullptr ? KeepTheChoicesTheDeviceLeft(kroLearned, *kpoBefore, oStored) : kroLearned;
+  if (!SaveDeviceSettingsRawList(koWritten)) return false;
+  // The device's own answers, for the next learning to tell its change.
+  AttributeBytesRawList oAnswers;
+  if (const AttributeBytes* kpoAnswers = oLearned.GetAttributeBytesPtr(InstalledOptionsId()))
+    oAnswers.AddAttributeBytes(*kpoAnswers);
+  if (WritePrinterData(kLearnedOptionsValue, StateOf(oAnswers))) return true;
+  // A learning half written is none: the settings go back to what they were.
+  const DWORD kdwError = GetLastError();
+  if (kfStored)
+    WriteDeviceSettingsDataToStorage(bufStored);
+  else
+    Printer::DeletePrinterDataExMandatoryWrapper(m_oPrinter.GetPrinterHandle(false), kDriverDataKey,
+                                                 kDeviceSettingsValue);
+  SetLastError(kdwError);
+  return false;
+}
+
 bool DeviceSettingsManager::SaveDeviceSettingsRawList(const AttributeBytesRawList& kroRawList) {
-  AttributeBytesNameSpaces oNameSpaces;
-  oNameSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), kroRawList);
-  PersistentAttributes oAttributes;
-  oAttributes.SetAttributeBytesNameSpaces(oNameSpaces);
-  return WriteDeviceSettingsDataToStorage(oAttributes.GetPersistentAttributesState());
+  return WriteDeviceSettingsDataToStorage(StateOf(kroRawList));
+}
+
+bool DeviceSettingsManager::WritePrinterData(const char16_t* pszValue, const ByteBuffer& krbufData) const {
+  ByteBuffer bufData = krbufData;
+  const DWORD kdwResult =
+      Printer::SetPrinterDataExMandatoryWrapper(m_oPrinter.GetPrinterHandle(false), kDriverDataKey, pszValue,
+                                                kRegBinary, bufData.getLpbyte(), bufData.getDword());
+  if (kdwResult != 0) SetLastError(kdwResult);
+  return kdwResult == 0;
 }
 
 bool DeviceSettingsManager::WriteDeviceSettingsDataToStorage(const ByteBuffer& krbufData) const {
-  ByteBuffer bufData = krbufData;
-  const DWORD dwResult = Printer::SetPrinterDataExMandatoryWrapper(
-      m_oPrinter.GetPrinterHandle(false), kDriverDataKey, kDeviceSettingsValue, kRegBinary, bufData.getLpbyte(),
-      bufData.getDword());
+  const bool kfWritten = WritePrinterData(kDeviceSettingsValue, krbufData);
+  const DWORD kdwError = GetLastError();
   // Recorded also after a failed write, so that an older cache is not used.
   m_oPrinter.SetCachedDeviceSettingsInRegistry(false, ByteBuffer());
-  if (dwResult != 0) SetLastError(dwResult);
-  return dwResult == 0;
+  if (!kfWritten) SetLastError(kdwError);
+  return kfWritten;
 }

@@ -51,6 +51,16 @@ class TOOLBASE_API DeviceSettingsManager : public AttributeBytesReader {
   // Drops the kept list and writes the given one: false when the printer's
   // data could not be written (an earlier cache is not used either way).
   bool SaveUpdatedDeviceSettingsFromDataModel(const AttributeBytesRawList& kroRawList);
+  // Writes the settings a learning from the device gave. An installed
+  // option (a member of "installable-options-actual-col") that the device
+  // answers as it did at the printer's last learning keeps what the stored
+  // settings hold, the choice of whoever may change the printer (and the
+  // device's stapling goes with its finisher); one whose answer changed,
+  // and all of a printer not learned so before, take the device's answer.
+  // The device's answers are kept apart from the settings for the next
+  // learning. False when the printer's data could not be written; the
+  // settings are then as they were.
+  bool SaveLearnedDeviceSettings(const AttributeBytesRawList& kroLearned);
   // Stores bytes in the printer data's form as the cache.
   void CacheUpdatedDeviceSettingsFromDataModel(ByteBuffer& rbufSettings);
   // The printer's clear without the default user's copy.
@@ -63,6 +73,7 @@ class TOOLBASE_API DeviceSettingsManager : public AttributeBytesReader {
   bool SaveDeviceSettingsRawList(const AttributeBytesRawList& kroRawList);
   bool WriteDeviceSettingsDataToStorage(const ByteBuffer& krbufData) const;
   bool ReadPrinterDataSettings(ByteBuffer& rbufData) const;
+  bool WritePrinterData(const char16_t* pszValue, const ByteBuffer& krbufData) const;
   void SetCrc(const ByteBuffer* pkbufData) const;
 
   Printer& m_oPrinter;

@@ -112,12 +112,16 @@ inline bool ConfigurePrinterModel(HANDLE hPrinter, DataSource* poFurtherDevice =
   if (fConfigured) {
     // The device settings first (the sample device installs no options: its
     // list is empty, and stored so), then the state that belongs to them.
-    if (fDeviceSettings) {
+    // A learned device's settings are the model's, with the installed
+    // options chosen on the printer that the device still answers alike.
+    if (fDeviceSettings && poLearnedDevice == nullptr) {
       Printer oPrinter(hPrinter);
       fConfigured = DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(AttributeBytesRawList());
     }
+    poWorkflow->m_fLearnsFromDevice = poLearnedDevice != nullptr;
     fConfigured = fConfigured && poWorkflow->UpdateRegistryWithDataModelData(true, fDeviceSettings) &&
                   oObject.IsValidDataModelStateCache(hPrinter) == 1;
+    poWorkflow->m_fLearnsFromDevice = false;
   }
   oObject.m_iLockCount = 0;
   return fConfigured;

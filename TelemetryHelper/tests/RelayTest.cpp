@@ -19,6 +19,7 @@
 #include "PeerProgram.h"
 #include "PlatformFileMapping.h"
 #include "PlatformHandles.h"
+#include "PlatformSecurity.h"
 #include "Registry.h"
 #include "TelemetryMaster.h"
 #include "TestProcess.h"
@@ -470,6 +471,70 @@ TEST_F(RelayProgramTest, EachAccountsEventIsSentUnderItsOwnAccountName) {
     }
     std::sort(vSent.begin(), vSent.end());
     EXPECT_EQ(vSent, (std::vector<std::string>{"alice alice", "boss boss"}));
+  }
+}
+
+// A plain user's process makes the relay's named objects before any relay
+// runs, open to every account, and waits in the slot as a master would: an
+// administrator's relay then started neither hands its event to her (her
+// slot stays empty) nor keeps quiet, but sends its event itself under its
+// own name; so too when she made only the slot and its events, and when
+// she made the mutex alone.
+TEST_F(RelayProgramTest, ObjectsAPlainUserMadeFirstCarryNoOtherAccountsEvent) {
+  setenv("ORDAN_TEST_PULSESVC_WAIT_MS", "1500", 1);
+  plat::ObjectSecurity oEveryone;
+  oEveryone.dacl = {{0, 0, GENERIC_ALL, u"S-1-1-0"}};
+  SECURITY_ATTRIBUTES oOpen{sizeof(SECURITY_ATTRIBUTES), &oEveryone, FALSE};
+  const struct {
+    const char* pszWhat;
+    bool fMutex, fSlot;
+  } kaCases[] = {
+      {"every object", true, true}, {"the slot and its events", false, true}, {"the mutex", true, false}};
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.pszWhat);
+    for (const auto& kro : std::filesystem::recursive_directory_iterator(m_oRoot.Root()))
+      if (kro.path().filename() == "Telemetrydatafile.txt") std::filesystem::remove(kro.path());
+    HANDLE hMutex = nullptr, hRead = nullptr, hWrite = nullptr, hMapping = nullptr;
+    char16_t* p = nullptr;
+    {
+      const plat::Identity::ThreadScope koAs(plat::Identity::Account(u"mallory", false));
+      if (kr.fMutex) hMutex = CreateMutexW(&oOpen, FALSE, u"OdqOrgV3DrvTelemHlprLock");
+      if (kr.fSlot) {
+        hRead = CreateEventW(&oOpen, FALSE, FALSE, u"Odq.Org.Telem.XSMem.ReadEvent");
+        hWrite = CreateEventW(&oOpen, FALSE, FALSE, u"Odq.Org.Telem.XSMem.WriteEvent");
+        hMapping = CreateFileMappingW(INVALID_HANDLE_VALUE, &oOpen, PAGE_READWRITE, 0,
+                                      XSharedMemory::kcbMapping, u"Odq.Org.Telem.XSMem.Impl");
+        p = hMapping != nullptr
+                ? static_cast<char16_t*>(MapViewOfFile(hMapping, FILE_MAP_ALL_ACCESS, 0, 0, 0))
+                : nullptr;
+      }
+    }
+    ASSERT_EQ(kr.fMutex, hMutex != nullptr);
+    ASSERT_EQ(kr.fSlot, p != nullptr);
+    // Her slot is free for a writer.
+    if (hRead != nullptr) SetEvent(hRead);
+    setenv("ORDAN_ACCOUNT", "boss", 1);
+    setenv("ORDAN_ADMINISTRATOR", "1", 1);
+    const pid_t kpid = Start({"Run|RunEventType:V3", "", "APP_PID|x;Seq|boss;", ""});
+    unsetenv("ORDAN_ACCOUNT");
+    unsetenv("ORDAN_ADMINISTRATOR");
+    EXPECT_EQ(0, Wait(kpid));
+    if (hWrite != nullptr) {
+      EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(hWrite, 0)) << "nothing written";
+    }
+    if (p != nullptr) {
+      EXPECT_EQ(std::u16string(), std::u16string(p));
+    }
+    const std::string kstrFile = DataFile();
+    std::string strOut;
+    if (!kstrFile.empty())
+      ordantest::RunProgram(
+          "/usr/bin/jq", {"-r", ".[0].data.baseData.properties | \"\\(.Seq) \\(.user_Id_Name)\"", kstrFile},
+          &strOut);
+    EXPECT_EQ("boss boss\n", strOut) << "sent by the administrator's relay itself";
+    if (p != nullptr) UnmapViewOfFile(p);
+    for (HANDLE h : {hMapping, hWrite, hRead, hMutex})
+      if (h != nullptr) CloseHandle(h);
   }
 }
 

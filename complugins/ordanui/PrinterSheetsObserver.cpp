@@ -13,6 +13,8 @@
 #include "OrdanDebugMsg.h"
 #include "Printer.h"
 #include "SettingsSecrets.h"
+#include "TextResourceLoader.h"
+#include "UiWindows.h"
 #include "WorkflowBase.h"
 #include "WorkflowObject.h"
 
@@ -20,7 +22,12 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::EventEnum kaWatchedEvents[] = {DM::EVENT_DRIVER_UI_MAIN_OK, DM::EVENT_DRIVER_UI_MAIN_APPLY};
+// The pages' activation names the page shown (its parameter).
+constexpr DM::EventEnum keTabActivated = static_cast<DM::EventEnum>(21023);
+constexpr DM::EventEnum kaWatchedEvents[] = {DM::EVENT_DRIVER_UI_MAIN_OK, DM::EVENT_DRIVER_UI_MAIN_APPLY,
+                                             keTabActivated};
+// "The printer's settings could not be saved; nothing was changed."
+constexpr UINT kuiNotStoredText = 5830;
 // Last: what other observers settle on OK belongs in the stored settings too.
 constexpr unsigned int kuiPriority = DM::OBSERVER_PRIORITY_EVENT_DELAYED;
 
@@ -30,6 +37,7 @@ PrinterSheetsObserver::~PrinterSheetsObserver() { Release(); }
 
 void PrinterSheetsObserver::Watch(DataModelManager& roModel, HANDLE hPrinter) {
   m_hPrinter = hPrinter;
+  m_hwndPage = nullptr;
   if (m_poModel != &roModel) {
     Release();
     for (DM::EventEnum e : kaWatchedEvents) roModel.RegisterObserver(*this, EventId(e), kuiPriority);
@@ -58,22 +66,46 @@ void PrinterSheetsObserver::ProcessNotification(const INotification& kroNotifica
   const auto* kpoEvent = dynamic_cast<const EventNotification*>(&kroNotification);
   if (kpoEvent == nullptr || m_poModel == nullptr) return;
   const DM::EventEnum keEvent = kpoEvent->GetEventId().GetEventEnum();
+  if (keEvent == keTabActivated) {
+    m_hwndPage = static_cast<HWND>(kpoEvent->GetParam());
+    return;
+  }
   if (keEvent != DM::EVENT_DRIVER_UI_MAIN_OK && keEvent != DM::EVENT_DRIVER_UI_MAIN_APPLY) return;
   WorkflowBase* poWorkflow = m_roWorkflow.IsWorkflowInitialized() ? m_roWorkflow.GetWorkflowPtr() : nullptr;
   if (poWorkflow == nullptr || poWorkflow->m_fNoPermission) return;
   // The settings first: the state stored next belongs to them. Nothing
-  // changed, nothing is stored.
-  if (StoreDeviceSettings() && !m_roWorkflow.UpdateRegistryWithDataModelData(true, false))
-    X_DEBUG_MSG(DebugMessageCategories::guidll, u"The printer sheets' model state was not stored.");
+  // changed, nothing is stored; settings refused, nothing either.
+  switch (StoreDeviceSettings()) {
+    case Stored::Nothing:
+      return;
+    case Stored::Refused:
+      SayTheSettingsWereNotStored();
+      return;
+    case Stored::Written:
+      if (!m_roWorkflow.UpdateRegistryWithDataModelData(true, false))
+        X_DEBUG_MSG(DebugMessageCategories::guidll, u"The printer sheets' model state was not stored.");
+      return;
+  }
 }
 
-bool PrinterSheetsObserver::StoreDeviceSettings() {
-  if (m_hPrinter == nullptr) return false;
+void PrinterSheetsObserver::SayTheSettingsWereNotStored() const {
+  X_DEBUG_MSG(DebugMessageCategories::guidll | DebugMessageCategories::errors,
+              u"The printer sheets' device settings were not stored (error %u).", unsigned(GetLastError()));
+  CXString csPrinter;
+  Printer(m_hPrinter).GetPrinterName(m_hPrinter, csPrinter);
+  const HWND khwndSheet = m_hwndPage != nullptr && IsWindow(m_hwndPage) ? GetParent(m_hwndPage) : nullptr;
+  MessageBoxW(
+      khwndSheet, TextResourceLoader::LoadStringW(kuiNotStoredText).GetLpcwstr(), csPrinter.GetLpcwstr(),
+      MB_OK | MB_ICONERROR | (TextResourceLoader::IsRightToLeftLanguage() ? UINT(MB_RTLREADING) : 0u));
+}
+
+PrinterSheetsObserver::Stored PrinterSheetsObserver::StoreDeviceSettings() {
+  if (m_hPrinter == nullptr) return Stored::Nothing;
   const AttributeBytesRawList koClean = DeviceSettingsOfModel();
-  if (koClean.IsEmpty()) return false;
+  if (koClean.IsEmpty()) return Stored::Nothing;
   // The settings as the sheets showed them are not written again: the
   // stored state of every user holds while the stored settings do.
-  if (koClean == m_oShown) return false;
+  if (koClean == m_oShown) return Stored::Nothing;
   Printer oPrinter(m_hPrinter);
   DeviceSettingsManager oSettings(oPrinter);
   AttributeBytesRawList oStored;
@@ -94,8 +126,9 @@ bool PrinterSheetsObserver::StoreDeviceSettings() {
   }
   AttributeBytesRawList oWritten;
   oWritten.ImportFromIndexedList(oMerged);
-  if (!oSettings.SaveUpdatedDeviceSettingsFromDataModel(oWritten)) return false;
+  // Refused, the change stays the sheets' own: the next OK tries it again.
+  if (!oSettings.SaveUpdatedDeviceSettingsFromDataModel(oWritten)) return Stored::Refused;
   // An Apply's settings are the ones the next OK starts from.
   m_oShown = koClean;
-  return true;
+  return Stored::Written;
 }

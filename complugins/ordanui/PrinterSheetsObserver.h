@@ -7,7 +7,9 @@
 // not store), and then the user's state of the model, so that the
 // printer's next models (the sheets opened again, the document sheets, a
 // job, every account's) start from them. Sheets shown to a user who may
-// not change the printer store nothing.
+// not change the printer store nothing. Settings the printer's data refuse
+// are said in a box over the sheet, in the user's language, and then
+// nothing of the change is stored.
 #include "AttributeBytesRawList.h"
 #include "IObserver.h"
 #include "PlatformTypes.h"
@@ -32,13 +34,18 @@ class PrinterSheetsObserver final : public IObserver {
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
  private:
-  // False when nothing was stored: the pages changed none of the device
-  // settings, or the model has none.
-  bool StoreDeviceSettings();
+  enum class Stored { Nothing, Written, Refused };
+  // Nothing: the pages changed none of the device settings, or the model
+  // has none. Refused: the printer's data took no write, and nothing is
+  // stored.
+  Stored StoreDeviceSettings();
   AttributeBytesRawList DeviceSettingsOfModel() const;
+  // Tells the user, over the sheet, that the change was not stored.
+  void SayTheSettingsWereNotStored() const;
 
   WorkflowObject& m_roWorkflow;
   DataModelManager* m_poModel = nullptr;
   HANDLE m_hPrinter = nullptr;
+  HWND m_hwndPage = nullptr;       // the page last shown, whose sheet owns what is said
   AttributeBytesRawList m_oShown;  // the model's device settings as shown (or last applied)
 };

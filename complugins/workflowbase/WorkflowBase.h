@@ -237,6 +237,11 @@ class WorkflowBase {
   FeatureServices* m_pFeatureServices = nullptr;
   // When set, UpdateRegistryWithDataModelData writes nothing.
   bool m_fNoPermission = false;
+  // Set while the model holds what was just learned from the device: the
+  // device settings UpdateRegistryWithDataModelData writes keep the
+  // installed options chosen on the printer where the device's answer did
+  // not change since the last learning.
+  bool m_fLearnsFromDevice = false;
   // The document sheets' saved-settings manager, made by the UI plug-in's
   // data sources (which own it); null before.
   SavedSettingsMgr* m_pSavedSettingsMgr = nullptr;

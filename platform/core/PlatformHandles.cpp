@@ -795,6 +795,12 @@ bool FilesOf(Kind kind, const std::u16string& name, std::string& rMine, std::str
   return true;
 }
 
+// A named object's maker's account (its owner), in a file of its own beside
+// the object's, in a name no escaped object name takes: each maker of the
+// name removes the last one's before it is present and writes its own after,
+// both under the gate, and it is read under the gate while the name is held.
+std::string OwnerFileOf(const std::string& objectFile) { return objectFile + "~owner"; }
+
 struct OpenResult {
   int fd = -1;
   bool existed = false;
@@ -834,12 +840,25 @@ bool OpenNamedFile(const std::string& folder, const std::string& file, bool crea
   rOut.existed = OthersHoldByte(fd, kPresenceByte);
   rOut.empty = st.st_size == 0;
   rOut.size = st.st_size;
+  // An ended object's owner record goes before the new one is present: a
+  // reader never takes it for the new object's maker, whether or not this
+  // process is stopped before it writes its own.
+  if (!rOut.existed && create && unlink(OwnerFileOf(file).c_str()) != 0 && errno != ENOENT) {
+    const DWORD error = ErrorFromErrno(errno);
+    DropGate(fd);
+    close(fd);
+    SetLastError(error);
+    return false;
+  }
   if ((!rOut.existed && !create) || !LockByte(fd, kPresenceByte, F_RDLCK, true)) {
     DropGate(fd);
     close(fd);
     SetLastError(ERROR_FILE_NOT_FOUND);
     return false;
   }
+  // One that passed by this process stopped at the gate may have made the
+  // object meanwhile: this process opens it then, and writes no record of it.
+  if (!rOut.existed && OthersHoldByte(fd, kPresenceByte)) rOut.existed = true;
   rOut.fd = fd;
   return true;
 }
@@ -878,8 +897,21 @@ bool SetNamedSecurity(const std::string& objectFile, const std::u16string& secur
       security.labelPolicy = 0x1;  // no write up
     }
   }
-  if (plat::PlatformSecurity::WriteApart(DescriptorFileOf(objectFile), securityName, security)) return true;
-  SetLastError(ErrorFromErrno(errno));
+  if (!plat::PlatformSecurity::WriteApart(DescriptorFileOf(objectFile), securityName, security)) {
+    SetLastError(ErrorFromErrno(errno));
+    return false;
+  }
+  // Written whole under a name of its own, then put in place: a reader
+  // finds the last maker's account or none, never a part.
+  const std::string owner = OwnerFileOf(objectFile), part = owner + "~part";
+  const std::string sid = Utf8(creator.Sid());
+  const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const bool written = fd >= 0 && write(fd, sid.data(), sid.size()) == ssize_t(sid.size());
+  const int error = errno;
+  if (fd >= 0) close(fd);
+  if (written && rename(part.c_str(), owner.c_str()) == 0) return true;
+  unlink(part.c_str());
+  SetLastError(ErrorFromErrno(written ? errno : error));
   return false;
 }
 
@@ -1054,22 +1086,26 @@ HANDLE CreateOrOpenEvent(const std::u16string& name, bool create, const NamedAcc
 
 // A page-file-backed section by name: its file holds the section's bytes. The
 // last holder of the name in any process empties the file and removes its
-// descriptor, so that what the section held does not outlive it and the next
-// creator starts from zeros.
+// descriptor and owner, so that what the section held does not outlive it
+// and the next creator starts from zeros.
 // A forked child's copy shares the opener's description, and with it the
 // presence lock, so it cannot tell whether others hold the name: it only
 // closes its descriptor.
 class NamedSection : public NamedObject, public plat::internal::SectionSource {
  public:
-  NamedSection(int fd, ULONGLONG cbSize, std::string descriptorFile)
+  NamedSection(int fd, ULONGLONG cbSize, const std::string& file)
       : NamedObject(fd),
         m_cbSize(cbSize),
         m_opener(pid_t(GetCurrentProcessId())),
-        m_descriptorFile(std::move(descriptorFile)) {}
+        m_descriptorFile(DescriptorFileOf(file)),
+        m_ownerFile(OwnerFileOf(file)) {}
   ~NamedSection() override {
     if (pid_t(GetCurrentProcessId()) == m_opener && TakeGate(m_fd)) {
-      // The next creator empties it and writes its descriptor as well.
-      if (!OthersHoldByte(m_fd, kPresenceByte) && ftruncate(m_fd, 0) == 0) unlink(m_descriptorFile.c_str());
+      // The next creator empties it and writes its descriptor and owner as well.
+      if (!OthersHoldByte(m_fd, kPresenceByte) && ftruncate(m_fd, 0) == 0) {
+        unlink(m_descriptorFile.c_str());
+        unlink(m_ownerFile.c_str());
+      }
       DropGate(m_fd);
     }
   }
@@ -1081,6 +1117,7 @@ class NamedSection : public NamedObject, public plat::internal::SectionSource {
   ULONGLONG m_cbSize;
   pid_t m_opener;
   std::string m_descriptorFile;
+  std::string m_ownerFile;
 };
 
 bool ValidName(LPCWSTR lpName, bool required) {
@@ -1105,6 +1142,52 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner,
   if (h != nullptr) SetLastError(ERROR_SUCCESS);
   return h;
 }
+
+namespace plat {
+
+BOOL NamedObjectOwner(LPCWSTR lpName, std::u16string* pOwnerSid) {
+  if (!ValidName(lpName, true) || pOwnerSid == nullptr) {
+    if (pOwnerSid == nullptr) SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  Globals& g = G();
+  std::lock_guard<std::mutex> named(g.namedLock);
+  for (Kind kind : kAllKinds) {
+    std::string file, folder;
+    std::vector<std::string> vOthers;
+    std::u16string securityName;
+    if (!FilesOf(kind, lpName, file, folder, vOthers, securityName)) return FALSE;
+    const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    // Under the gate no maker is between removing the last record and
+    // writing its own, unless it is stopped there: then there is none.
+    if (!TakeGate(fd)) {
+      close(fd);
+      continue;
+    }
+    const auto it = g.named.find(file);
+    const bool held = (it != g.named.end() && !it->second.expired()) || OthersHoldByte(fd, kPresenceByte);
+    std::string sid;
+    if (held) {
+      const int owner = open(OwnerFileOf(file).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      char buffer[256];
+      const ssize_t cb = owner >= 0 ? read(owner, buffer, sizeof(buffer)) : -1;
+      // A record missing, or longer than a SID, names nobody.
+      if (cb > 0 && size_t(cb) < sizeof(buffer)) sid.assign(buffer, size_t(cb));
+      if (owner >= 0) close(owner);
+    }
+    DropGate(fd);
+    close(fd);
+    if (!held) continue;
+    *pOwnerSid = Utf16(sid);
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+  }
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  return FALSE;
+}
+
+}  // namespace plat
 
 HANDLE OpenMutexW(DWORD dwDesiredAccess, BOOL, LPCWSTR lpName) {
   if (!ValidName(lpName, true)) return nullptr;
@@ -1200,7 +1283,7 @@ HANDLE plat::internal::CreateOrOpenNamedSection(const std::u16string& name, bool
           }
           cbHeld = cbSize;
         }
-        return std::make_shared<NamedSection>(opened.fd, cbHeld, DescriptorFileOf(file));
+        return std::make_shared<NamedSection>(opened.fd, cbHeld, file);
       });
 }
 

@@ -291,6 +291,14 @@ PLATCORE_API void SetFileInUseByAnotherProcessForTesting(LPCWSTR lpFileName, boo
 // again, from one that is only slow: see ProcessStopped.)
 PLATCORE_API DWORD NamedMutexOwnerProcess(HANDLE hMutex);
 
+// The account (its SID in text) that made the named mutex, event or section
+// of the name, as the owner of the object's descriptor that a query of its
+// security answers: false (ERROR_FILE_NOT_FOUND) when no process holds an
+// object of that name, and an empty SID while its maker has not yet written
+// it (a maker stopped as it makes the object). A caller that found a name
+// made already tells its own object from one another account made first.
+PLATCORE_API BOOL NamedObjectOwner(LPCWSTR lpName, std::u16string* pOwnerSid);
+
 // Stands for the time of every wait passing at once: while set, a wait with a
 // timeout whose objects are not free returns WAIT_TIMEOUT without waiting, so
 // a test of a caller that gives up after its tries need not sit them out.

@@ -714,6 +714,27 @@ DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, L
   return status;
 }
 
+namespace {
+std::mutex g_printerDataFailureLock;
+std::u16string g_printerDataFailureValue;
+DWORD g_printerDataFailure = 0;
+
+DWORD PrinterDataFailureOf(LPCWSTR pValueName) {
+  std::lock_guard<std::mutex> lock(g_printerDataFailureLock);
+  return !g_printerDataFailureValue.empty() && g_printerDataFailureValue == Text(pValueName)
+             ? g_printerDataFailure
+             : 0;
+}
+}  // namespace
+
+namespace plat {
+void SetPrinterDataFailureForTesting(const std::u16string& krstrValueName, DWORD dwError) {
+  std::lock_guard<std::mutex> lock(g_printerDataFailureLock);
+  g_printerDataFailureValue = krstrValueName;
+  g_printerDataFailure = dwError;
+}
+}  // namespace plat
+
 DWORD SetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, DWORD Type, LPBYTE pData,
                         DWORD cbData) {
   CountCall("SetPrinterDataExW");
@@ -721,6 +742,7 @@ DWORD SetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, D
   if (const DWORD error = CheckAccess(hPrinter, PRINTER_ACCESS_ADMINISTER, &name)) return error;
   if (Text(pKeyName).empty()) return ERROR_INVALID_PARAMETER;
   if (IsSpoolerRecordKey(Text(pKeyName))) return ERROR_ACCESS_DENIED;
+  if (const DWORD failure = PrinterDataFailureOf(pValueName)) return failure;
   AsSpooler self;
   name = DataPrinterOf(name);
   HKEY key = nullptr;

@@ -564,6 +564,10 @@ PLATSPOOL_API BOOL GetJobPortOutput(HANDLE hPrinter, DWORD dwJobId, std::u16stri
 // Every SetJobW fails with this error, changing nothing, until it is set
 // back to 0 (as spoolers that do not take job changes answer).
 PLATSPOOL_API void SetJobFailureForTesting(DWORD dwError);
+// Every SetPrinterDataExW of the value (any key, any printer) fails with
+// dwError, writing nothing, until an empty name puts it back (as a spooler
+// whose registry is full answers).
+PLATSPOOL_API void SetPrinterDataFailureForTesting(const std::u16string& krstrValueName, DWORD dwError);
 // The job's submission time (UTC), as the spooler would have recorded it.
 PLATSPOOL_API BOOL SetJobSubmittedForTesting(HANDLE hPrinter, DWORD dwJobId, const SYSTEMTIME& krstSubmitted);
 // The next dwTimes GetJobW calls that offer a large enough buffer fail with

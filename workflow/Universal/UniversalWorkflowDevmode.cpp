@@ -300,7 +300,9 @@ bool UniversalWorkflow::UpdateRegistryWithDataModelData(bool fFirstFlag, bool fS
       Printer oPrinter(m_hPrinter);
       DeviceSettingsManager oDeviceSettings(oPrinter);
       // A write the printer's data refused is no learning: said by the caller.
-      if (!oDeviceSettings.SaveUpdatedDeviceSettingsFromDataModel(oClean)) return false;
+      if (!(m_fLearnsFromDevice ? oDeviceSettings.SaveLearnedDeviceSettings(oClean)
+                                : oDeviceSettings.SaveUpdatedDeviceSettingsFromDataModel(oClean)))
+        return false;
       fWritten = true;
     }
   }

@@ -19,11 +19,13 @@
 #include <thread>
 #include <vector>
 
+#include "Identity.h"
 #include "LastError.h"
 #include "PlatformFileMapping.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformRoot.h"
+#include "PlatformSecurity.h"
 #include "ScratchFolder.h"
 #include "TestDisks.h"
 
@@ -754,6 +756,218 @@ TEST_F(PlatformHandlesTest, AProcessStoppedWhileItNamesAnObjectHoldsUpNoOtherTha
   EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 0));
   EXPECT_TRUE(ReleaseMutex(h));
   EXPECT_TRUE(CloseHandle(h));
+#endif
+}
+
+#if defined(__x86_64__)
+// Where a maker of a named object is stopped: as its look whether others
+// hold the name (under the gate) returns, or as its presence lock does.
+enum class MakerStop { Look, Presence };
+
+// Forks a child that makes the event of the name as `who`, open to every
+// account, traced and left stopped at that point: a process stopped
+// (Ctrl-Z, a debugger) there as it makes an object. Its pid, or -1 (with a
+// failure added) when it ended first.
+pid_t StopAMaker(const plat::Identity& who, const char16_t* name, MakerStop at) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const plat::Identity::ThreadScope koAs(who);
+    plat::ObjectSecurity oEveryone;
+    oEveryone.dacl = {{0, 0, GENERIC_ALL, u"S-1-1-0"}};
+    SECURITY_ATTRIBUTES oOpen{sizeof(SECURITY_ATTRIBUTES), &oEveryone, FALSE};
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    raise(SIGSTOP);
+    HANDLE h = CreateEventW(&oOpen, TRUE, FALSE, name);
+    _exit(h != nullptr ? 0 : GetLastError() == ERROR_ACCESS_DENIED ? 2 : 1);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status) ||
+      ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_EXITKILL | PTRACE_O_TRACESYSGOOD) != 0) {
+    ADD_FAILURE() << "the child was not traced";
+    return -1;
+  }
+  // The gate is the write lock of the file's third byte, the presence a
+  // shared lock of its second, which the look asks of after the gate.
+  bool fEntry = true, fGateCall = false, fGate = false, fLockCall = false;
+  for (;;) {
+    if (ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr) != 0 || waitpid(pid, &status, 0) != pid ||
+        !WIFSTOPPED(status)) {
+      ADD_FAILURE() << "the child ended before it took the lock";
+      return -1;
+    }
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) continue;
+    user_regs_struct regs{};
+    if (ptrace(PTRACE_GETREGS, pid, nullptr, &regs) != 0) continue;
+    if (fEntry) {
+      fGateCall = fLockCall = false;
+      if (regs.orig_rax == SYS_fcntl &&
+          (regs.rsi == F_OFD_SETLK || regs.rsi == F_OFD_SETLKW || regs.rsi == F_OFD_GETLK)) {
+        errno = 0;
+        const long kTypeWord = ptrace(PTRACE_PEEKDATA, pid, reinterpret_cast<void*>(regs.rdx), nullptr);
+        const long kStart = ptrace(PTRACE_PEEKDATA, pid, reinterpret_cast<void*>(regs.rdx + 8), nullptr);
+        const short kType = errno == 0 ? short(kTypeWord & 0xffff) : -1;
+        const bool kfSet = regs.rsi != F_OFD_GETLK;
+        fGateCall = kfSet && kType == F_WRLCK && kStart == 2;
+        fLockCall =
+            at == MakerStop::Look ? fGate && !kfSet && kStart == 1 : kfSet && kType == F_RDLCK && kStart == 1;
+      }
+    } else if (long(regs.rax) == 0) {
+      if (fLockCall) break;
+      fGate = fGate || fGateCall;
+    }
+    fEntry = !fEntry;
+  }
+  ptrace(PTRACE_DETACH, pid, nullptr, reinterpret_cast<void*>(SIGSTOP));
+  return pid;
+}
+
+// Runs the call on a thread and waits for it within a bound: false when it
+// did not return (the stopped child is then ended, so that it does).
+template <class F>
+bool AnsweredWhileStopped(pid_t child, F call) {
+  std::atomic<bool> fAnswered{false};
+  std::thread oCall([&] {
+    call();
+    fAnswered = true;
+  });
+  const auto kUntil = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fAnswered && std::chrono::steady_clock::now() < kUntil)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const bool kfAnswered = fAnswered;
+  if (!kfAnswered) kill(child, SIGKILL);
+  oCall.join();
+  return kfAnswered;
+}
+#endif
+
+// A named object's owner is its maker while the name is held, whoever had
+// the name before, in every process; an open by another account makes it
+// no one else's, and an ended object has none.
+TEST_F(PlatformHandlesTest, ANamedObjectsOwnerIsItsMakerWhileTheNameIsHeld) {
+  const plat::Identity kAdmin = plat::Identity::Account(u"owner-admin", true);
+  const plat::Identity kPlain = plat::Identity::Account(u"owner-plain", false);
+  const auto kMake = [](int kind, const char16_t* name) -> HANDLE {
+    switch (kind) {
+      case 0:
+        return CreateMutexW(nullptr, FALSE, name);
+      case 1:
+        return CreateEventW(nullptr, TRUE, FALSE, name);
+    }
+    return CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name);
+  };
+  const auto kOwner = [](const char16_t* name, std::u16string& rSid) {
+    rSid = u"unset";
+    const BOOL kf = plat::NamedObjectOwner(name, &rSid);
+    return kf ? DWORD(ERROR_SUCCESS) : GetLastError();
+  };
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(testing::Message() << "kind " << kind);
+    const std::u16string kName = u"Global\\Owned" + std::u16string(1, char16_t(u'0' + kind));
+    std::u16string sid;
+    {
+      const plat::Identity::ThreadScope koAs(kAdmin);
+      HANDLE h = kMake(kind, kName.c_str());
+      ASSERT_NE(nullptr, h);
+      EXPECT_EQ(DWORD(ERROR_SUCCESS), kOwner(kName.c_str(), sid));
+      EXPECT_EQ(kAdmin.Sid(), sid);
+      CloseHandle(h);
+    }
+    EXPECT_EQ(DWORD(ERROR_FILE_NOT_FOUND), kOwner(kName.c_str(), sid)) << "an ended object has no owner";
+    HANDLE hPlain = nullptr;
+    {
+      const plat::Identity::ThreadScope koAs(kPlain);
+      hPlain = kMake(kind, kName.c_str());
+      ASSERT_NE(nullptr, hPlain);
+      EXPECT_EQ(DWORD(ERROR_SUCCESS), GetLastError());
+    }
+    EXPECT_EQ(DWORD(ERROR_SUCCESS), kOwner(kName.c_str(), sid));
+    EXPECT_EQ(kPlain.Sid(), sid) << "the new maker's, not the ended object's";
+    EXPECT_EQ(0, InChild([&] {
+                std::u16string strOther;
+                return plat::NamedObjectOwner(kName.c_str(), &strOther) && strOther == kPlain.Sid() ? 0 : 1;
+              }))
+        << "another process finds the same owner";
+    {
+      const plat::Identity::ThreadScope koAs(kAdmin);
+      HANDLE h = kMake(kind, kName.c_str());
+      ASSERT_NE(nullptr, h);
+      EXPECT_EQ(DWORD(ERROR_ALREADY_EXISTS), GetLastError());
+      EXPECT_EQ(DWORD(ERROR_SUCCESS), kOwner(kName.c_str(), sid));
+      EXPECT_EQ(kPlain.Sid(), sid) << "an open changes no owner";
+      CloseHandle(h);
+    }
+    CloseHandle(hPlain);
+    EXPECT_EQ(DWORD(ERROR_FILE_NOT_FOUND), kOwner(kName.c_str(), sid));
+  }
+}
+
+// A plain user stopped while she makes a name an administrator's object had
+// before: after her object is present and before she wrote her record, the
+// ended object's record is not taken for hers; and one stopped as she found
+// the name free, passed by while the administrator makes it, then goes on
+// and opens his object as any other would, where she made it hers (open to
+// all, its state reset).
+TEST_F(PlatformHandlesTest, AStoppedMakerLeavesNoOtherObjectsOwnerOrDescriptorOnANewOne) {
+#if !defined(__x86_64__)
+  GTEST_SKIP() << "reads the traced child's registers as x86-64 has them";
+#else
+  const plat::Identity kAdmin = plat::Identity::Account(u"owner-admin", true);
+  const plat::Identity kPlain = plat::Identity::Account(u"owner-plain", false);
+  const char16_t* const kpszName = u"Global\\Remade";
+  {
+    const plat::Identity::ThreadScope koAs(kAdmin);
+    HANDLE h = CreateEventW(nullptr, TRUE, FALSE, kpszName);
+    ASSERT_NE(nullptr, h);
+    CloseHandle(h);
+  }
+  // Stopped as her presence lock returns.
+  pid_t pid = StopAMaker(kPlain, kpszName, MakerStop::Presence);
+  ASSERT_GT(pid, 0);
+  BOOL fOwner = FALSE;
+  std::u16string sid;
+  HANDLE hAdmin = nullptr;
+  DWORD dwError = 0;
+  EXPECT_TRUE(AnsweredWhileStopped(pid, [&] {
+    const plat::Identity::ThreadScope koAs(kAdmin);
+    fOwner = plat::NamedObjectOwner(kpszName, &sid);
+    hAdmin = CreateEventW(nullptr, TRUE, FALSE, kpszName);
+    dwError = GetLastError();
+  }));
+  EXPECT_TRUE(fOwner) << "her object is present";
+  EXPECT_NE(kAdmin.Sid(), sid) << "the ended object's maker is not her object's";
+  if (hAdmin != nullptr) {
+    EXPECT_EQ(DWORD(ERROR_ALREADY_EXISTS), dwError);
+    EXPECT_TRUE(plat::NamedObjectOwner(kpszName, &sid));
+    EXPECT_NE(kAdmin.Sid(), sid);
+    CloseHandle(hAdmin);
+  }
+  int status = 0;
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+
+  // Stopped as her look finds the name free.
+  pid = StopAMaker(kPlain, kpszName, MakerStop::Look);
+  ASSERT_GT(pid, 0);
+  hAdmin = nullptr;
+  EXPECT_TRUE(AnsweredWhileStopped(pid, [&] {
+    const plat::Identity::ThreadScope koAs(kAdmin);
+    hAdmin = CreateEventW(nullptr, TRUE, TRUE, kpszName);
+    dwError = GetLastError();
+  }));
+  ASSERT_NE(nullptr, hAdmin);
+  EXPECT_EQ(DWORD(ERROR_SUCCESS), dwError);
+  kill(pid, SIGCONT);
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(2, WEXITSTATUS(status)) << "his object is not hers to open";
+  {
+    const plat::Identity::ThreadScope koAs(kPlain);
+    EXPECT_EQ(nullptr, OpenEventW(EVENT_MODIFY_STATE, FALSE, kpszName)) << "his descriptor stands";
+  }
+  EXPECT_TRUE(plat::NamedObjectOwner(kpszName, &sid));
+  EXPECT_NE(kPlain.Sid(), sid);
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hAdmin, 0)) << "his event's state stands";
+  CloseHandle(hAdmin);
 #endif
 }
 

@@ -30,6 +30,7 @@
 #include "DeviceSettingsManager.h"
 #include "DevlinkPeers.h"
 #include "DialogRobot.h"
+#include "DialogWords.h"
 #include "FeatureId.h"
 #include "Identity.h"
 #include "NarrowText.h"
@@ -40,6 +41,7 @@
 #include "Printer.h"
 #include "ProductData.h"
 #include "PropertySheets.h"
+#include "SaidMessageBoxes.h"
 #include "SampleMainPrinter.h"
 #include "SamplePrinterConfiguration.h"
 #include "SheetRobot.h"
@@ -485,25 +487,210 @@ TEST_F(InstallableOptionsSheetTest, AUserWhoMayNotChangeThePrinterSeesThePageRea
   EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszLearnedKeyword));
 }
 
-// Learning the printer again from its device after a user took the
-// finisher away, as its initialisation learns it: the auto-configuration
-// sets the installed options from the device's answers, so the printer's
-// device settings hold the device's finisher again, the sheets show it and
-// the document sheet has its Finishing page.
-TEST_F(InstallableOptionsSheetTest, LearningAgainFromTheDeviceTakesTheDevicesAnswer) {
-  const UnitCase& kr = Finisher();
-  ASSERT_NO_FATAL_FAILURE(KeepOnOptionsPage(kr, kr.pszAbsent, kr.pszAbsentKeyword));
-  ASSERT_EQ(Narrow(ReopenedValue(kr.pszItem)), Narrow(kr.pszAbsent));
-  const ordantest::ProgramOutcome koLearned = Relearn();
-  ASSERT_EQ(koLearned.iStatus, 0) << koLearned.strErr;
-  EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszLearnedKeyword));
-  EXPECT_EQ(Narrow(ReopenedValue(kr.pszItem)), Narrow(kr.pszLearned));
+// What one account sees of the finisher: whether its "Printing
+// Preferences" have a Finishing page, what its printer sheet shows, and
+// how its job asking for a staple ends.
+struct AccountView {
+  bool fFinishingPage = false;
+  std::u16string strShown;
+  ordantest::ProgramOutcome oJob;
+};
+
+// The account's view of the finisher (the account stored its state first).
+AccountView ViewOf(const char16_t* pszAccount, const std::function<ordantest::ProgramOutcome()>& krfnJob) {
+  AccountView o;
+  const plat::Identity koAdministrator = plat::Identity::Process();
+  plat::Identity::SetProcess(plat::Identity::Account(pszAccount, false));
   std::vector<std::u16string> vTitles;
   DocumentProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
     vTitles = PageTitles(hFrame);
     roRobot.Click(hFrame, IDCANCEL);
   });
-  EXPECT_EQ(std::count(vTitles.begin(), vTitles.end(), u"Finishing"), 1);
+  o.fFinishingPage = std::count(vTitles.begin(), vTitles.end(), u"Finishing") == 1;
+  o.strShown = ReopenedValue(Finisher().pszItem);
+  plat::Identity::SetProcess(koAdministrator);
+  o.oJob = krfnJob();
+  return o;
+}
+
+// The device answers with the lines of its MIB replaced (line to line),
+// from a folder of its documents beside the printer's; none given, as its
+// fixture has it.
+bool DeviceAnswers(sampleproduct::SimulatedOfficeDevice& roDevice, const fs::path& krFolder,
+                   const std::vector<std::pair<std::string, std::string>>& krvReplaced) {
+  roDevice.Stop();
+  if (krvReplaced.empty()) return roDevice.Start();
+  std::error_code ec;
+  fs::remove_all(krFolder, ec);
+  fs::copy(sampleproduct::SimulatedOfficeDevice::DataFolder(), krFolder, ec);
+  if (ec) return false;
+  std::string strMib;
+  {
+    std::ifstream in(krFolder / "device.mib", std::ios::binary);
+    strMib.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (const auto& [krstrFrom, krstrTo] : krvReplaced) {
+    const size_t ki = strMib.find(krstrFrom + "\n");
+    if (ki == std::string::npos) return false;
+    strMib.replace(ki, krstrFrom.size(), krstrTo);
+  }
+  std::ofstream(krFolder / "device.mib", std::ios::binary | std::ios::trunc) << strMib;
+  return roDevice.Start(krFolder);
+}
+
+// Learning the printer again from its device (officerelearn, as the
+// administrator) after the administrator took the finisher away: where
+// the device answers as at the last learning, the administrator's choice
+// stays, for a plain user too (her sheet, her Printing Preferences, her
+// staple refused); where the device's answer changed since, the device's
+// answer is taken: its duplex unit gone and back, and the finisher it
+// reports again after it said it had none, which then staples. Last, the
+// printer is as learned.
+TEST_F(InstallableOptionsSheetTest, LearningAgainKeepsTheAdministratorsOptionsWhereTheDeviceAnswersAlike) {
+  const UnitCase& kr = Finisher();
+  const UnitCase& krDuplex = kaUnits[6];
+  constexpr char16_t kszUser[] = u"office-user-4";
+  ASSERT_TRUE(StoreStateOf(kszUser));
+  const std::vector<std::string> kvStaple{"-o", "stapling.helper=one-staple-left-corner"};
+  const auto kView = [&] { return ViewOf(kszUser, [&] { return Job(kvStaple, kszUser); }); };
+  const std::string kstrDuplex = ".1.3.6.1.4.1.9999.40.1.1.0 integer ";
+  const std::string kstrFinisher = ".1.3.6.1.2.1.43.30.1.1.10.1.1 string ";
+  ASSERT_NO_FATAL_FAILURE(KeepOnOptionsPage(kr, kr.pszAbsent, kr.pszAbsentKeyword));
+  const struct {
+    const char* pszWhat;
+    std::vector<std::pair<std::string, std::string>> vDevice;  // the device's answers changed
+    bool fFinisher;                                            // the finisher is installed after it
+    bool fDuplex;                                              // the duplex unit is
+  } kaLearnings[] = {
+      {"the device as before", {}, false, true},
+      {"the device's duplex unit gone", {{kstrDuplex + "1", kstrDuplex + "0"}}, false, false},
+      {"the device's duplex unit back", {}, false, true},
+      {"the device without its finisher",
+       {{kstrFinisher + "Booklet Finisher", kstrFinisher + "Inserter"}},
+       false,
+       true},
+      {"the device's finisher back", {}, true, true},
+      {"the device as before, again", {}, true, true},
+  };
+  for (const auto& krLearning : kaLearnings) {
+    SCOPED_TRACE(krLearning.pszWhat);
+    ASSERT_TRUE(DeviceAnswers(*s_pDevice, *s_pFolder / "changed-device", krLearning.vDevice));
+    const ordantest::ProgramOutcome koLearned = Relearn();
+    ASSERT_EQ(koLearned.iStatus, 0) << koLearned.strErr;
+    EXPECT_TRUE(
+        StoredOptionIs(kr.pszMember, krLearning.fFinisher ? kr.pszLearnedKeyword : kr.pszAbsentKeyword));
+    EXPECT_TRUE(StoredOptionIs(krDuplex.pszMember,
+                               krLearning.fDuplex ? krDuplex.pszLearnedKeyword : krDuplex.pszAbsentKeyword));
+    const AccountView koView = kView();
+    EXPECT_EQ(koView.fFinishingPage, krLearning.fFinisher);
+    EXPECT_EQ(Narrow(koView.strShown), Narrow(krLearning.fFinisher ? kr.pszLearned : kr.pszAbsent));
+    if (krLearning.fFinisher) {
+      EXPECT_EQ(koView.oJob.iStatus, 0) << koView.oJob.strErr;
+      EXPECT_NE(ReadAll(*s_pFolder / "job.prn").find("<finishings syntax=\"1setOf\">"), std::string::npos);
+    } else {
+      EXPECT_NE(koView.oJob.iStatus, 0);
+      EXPECT_EQ(koView.oJob.strErr, "printjob: stapling.helper: the printer does not offer this setting\n");
+    }
+  }
+  EXPECT_TRUE(StoredOptionIs(krDuplex.pszMember, krDuplex.pszLearnedKeyword));
+}
+
+// The messages the sheet's thread has waiting handled, as its message loop
+// does while the user looks at the sheet.
+void AsTheSheetWaits() {
+  MSG oMessage;
+  while (PeekMessageW(&oMessage, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&oMessage);
+    DispatchMessageW(&oMessage);
+  }
+}
+
+// The printer's data refuse the device settings (a full registry) while
+// the administrator takes the finisher away: Apply, then OK, say so in a
+// box over the sheet, in English and then German as the user reads, and
+// store nothing, so that a plain user still has the finisher; once the
+// data take writes again, OK on the same sheet stores the change.
+TEST_F(InstallableOptionsSheetTest, SettingsThePrinterRefusesAreSaidAndNothingIsStored) {
+  const UnitCase& kr = Finisher();
+  constexpr char16_t kszUser[] = u"office-user-5";
+  ASSERT_TRUE(StoreStateOf(kszUser));
+  const DWORD kdwBefore = StoredSettingsCrc();
+  const std::u16string kstrCaption = std::u16string(officeprinter::kszPrinter) + u": ";
+  const std::u16string kstrEnglish =
+      kstrCaption + u"The printer's settings could not be saved; nothing was changed.";
+  const std::u16string kstrGerman =
+      kstrCaption +
+      u"Die Einstellungen des Druckers konnten nicht gespeichert werden; es wurde nichts geändert.";
+  uitest::UiLanguageReset oLanguage;
+  std::vector<plat::MessageBoxRequest> vBoxes;
+  const plat::MessageBoxPresenter kfnPrevious =
+      plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& krBox) {
+        vBoxes.push_back(krBox);
+        return IDOK;
+      });
+  plat::SetPrinterDataFailureForTesting(u"OdqDeviceSettings", ERROR_DISK_FULL);
+  HWND hSheet = nullptr;
+  int iPage = -1, iItem = -1, iEntry = -1;
+  std::vector<plat::MessageBoxRequest> vApplied;
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    hSheet = hFrame;
+    // Where the choice lies, for the German sheet.
+    HWND hPage = ShowSheetPage(hFrame, u"Installable Options", &iPage);
+    iItem = hPage != nullptr ? ItemNamed(hPage, kr.pszItem) : -1;
+    if (iItem >= 0) {
+      const std::vector<std::u16string> kv = roRobot.TreeChoices(hPage, iItem);
+      iEntry = int(std::find(kv.begin(), kv.end(), std::u16string(kr.pszAbsent)) - kv.begin());
+    }
+    EXPECT_TRUE(PickOnOptionsPage(hFrame, roRobot, kr.pszItem, kr.pszAbsent));
+    AsTheSheetWaits();
+    roRobot.Click(hFrame, IDC_PROPSHEET_APPLYNOW);
+    vApplied = vBoxes;
+    roRobot.Click(hFrame, IDOK);
+  });
+  const std::vector<plat::MessageBoxRequest> kvOk(vBoxes.begin() + std::ptrdiff_t(vApplied.size()),
+                                                  vBoxes.end());
+  const DWORD kdwRefused = StoredSettingsCrc();
+  const AccountView koRefused = ViewOf(kszUser, [] { return ordantest::ProgramOutcome(); });
+  // The German user's OK, then OK on the same sheet once the data take it.
+  vBoxes.clear();
+  std::vector<plat::MessageBoxRequest> vGerman;
+  plat::SetUILanguagesForTesting(0x0407, 0x0407);
+  PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
+    SendMessageW(hFrame, PSM_SETCURSEL, WPARAM(iPage), 0);
+    const std::vector<HWND> kvPages = plat::PropertySheetPages(hFrame);
+    EXPECT_TRUE(iPage >= 0 && size_t(iPage) < kvPages.size() &&
+                roRobot.TreeChoose(kvPages[size_t(iPage)], iItem, iEntry));
+    AsTheSheetWaits();
+    roRobot.Click(hFrame, IDC_PROPSHEET_APPLYNOW);
+    vGerman = vBoxes;
+    plat::SetPrinterDataFailureForTesting(u"", 0);
+    roRobot.Click(hFrame, IDOK);
+  });
+  plat::SetPrinterDataFailureForTesting(u"", 0);
+  plat::SetMessageBoxPresenter(kfnPrevious);
+  plat::SetUILanguagesForTesting(0, 0);
+  const std::vector<plat::MessageBoxRequest> kvAfter(vBoxes.begin() + std::ptrdiff_t(vGerman.size()),
+                                                     vBoxes.end());
+  const auto kSaid = [](const std::vector<plat::MessageBoxRequest>& krv) {
+    std::vector<std::string> v;
+    for (const plat::MessageBoxRequest& krBox : krv)
+      v.push_back(Narrow(krBox.strCaption + u": " + krBox.strText));
+    return v;
+  };
+  EXPECT_EQ(kSaid(vApplied), std::vector<std::string>{Narrow(kstrEnglish)});
+  EXPECT_EQ(kSaid(kvOk), std::vector<std::string>{Narrow(kstrEnglish)});
+  EXPECT_EQ(kSaid(vGerman), std::vector<std::string>{Narrow(kstrGerman)});
+  EXPECT_EQ(kSaid(kvAfter), std::vector<std::string>());
+  if (!vApplied.empty()) {
+    EXPECT_EQ(vApplied[0].hwndOwner, hSheet);
+    EXPECT_EQ(vApplied[0].uType & MB_ICONERROR, UINT(MB_ICONERROR));
+  }
+  EXPECT_EQ(kdwRefused, kdwBefore);
+  EXPECT_TRUE(koRefused.fFinishingPage);
+  EXPECT_EQ(Narrow(koRefused.strShown), Narrow(kr.pszLearned));
+  // Stored at last, and given back for the next test.
+  EXPECT_TRUE(StoredOptionIs(kr.pszMember, kr.pszAbsentKeyword));
+  KeepOnOptionsPage(kr, kr.pszLearned, kr.pszLearnedKeyword);
 }
 
 // Learning a printer of the machine is the administrator's: a plain user's
@@ -523,15 +710,6 @@ TEST_F(InstallableOptionsSheetTest, APlainUsersLearningIsRefusedAndLeavesTheAdmi
   KeepOnOptionsPage(kr, kr.pszLearned, kr.pszLearnedKeyword);
 }
 
-// What one account sees of the finisher: whether its "Printing
-// Preferences" have a Finishing page, what its printer sheet shows, and
-// how its job asking for a staple ends.
-struct AccountView {
-  bool fFinishingPage = false;
-  std::u16string strShown;
-  ordantest::ProgramOutcome oJob;
-};
-
 // The installed options are the printer's: the administrator's change
 // reaches the account that stored a state of its own before it, in its
 // Printing Preferences, its printer sheet and its job, and so does giving
@@ -541,21 +719,7 @@ TEST_F(InstallableOptionsSheetTest, EveryAccountFollowsTheAdministratorsChange) 
   constexpr char16_t kszUser[] = u"office-user-2";
   ASSERT_TRUE(StoreStateOf(kszUser));
   const std::vector<std::string> kvStaple{"-o", "stapling.helper=one-staple-left-corner"};
-  const auto kView = [&] {
-    AccountView o;
-    const plat::Identity koAdministrator = plat::Identity::Process();
-    plat::Identity::SetProcess(plat::Identity::Account(kszUser, false));
-    std::vector<std::u16string> vTitles;
-    DocumentProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
-      vTitles = PageTitles(hFrame);
-      roRobot.Click(hFrame, IDCANCEL);
-    });
-    o.fFinishingPage = std::count(vTitles.begin(), vTitles.end(), u"Finishing") == 1;
-    o.strShown = ReopenedValue(kr.pszItem);
-    plat::Identity::SetProcess(koAdministrator);
-    o.oJob = Job(kvStaple, kszUser);
-    return o;
-  };
+  const auto kView = [&] { return ViewOf(kszUser, [&] { return Job(kvStaple, kszUser); }); };
   for (const bool kfAway : {true, false}) {
     SCOPED_TRACE(kfAway ? "finisher taken away" : "finisher given back");
     PrinterProperties([&](HWND hFrame, plat::DialogRobot& roRobot) {
