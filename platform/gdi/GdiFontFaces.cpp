@@ -370,8 +370,18 @@ struct GdiFontFaces::Impl {
       rp->dDescent = pOs2->usWinDescent;
       rp->dAveWidth = pOs2->xAvgCharWidth;
     } else {
-      rp->dAscent = face->ascender;
-      rp->dDescent = -face->descender;
+      // No Windows metrics: the typographic cell, or else the glyphs' box,
+      // or else the em above the baseline. A cell of no height (or upside
+      // down) scaled a cell height without bound.
+      const auto kfnCell = [&](double dAscent, double dDescent) {
+        rp->dAscent = std::max(dAscent, 0.0);
+        rp->dDescent = std::max(dDescent, 0.0);
+        return rp->dAscent + rp->dDescent > 0;
+      };
+      if (!kfnCell(face->ascender, -face->descender) && !kfnCell(face->bbox.yMax, -face->bbox.yMin)) {
+        rp->dAscent = face->units_per_EM;
+        rp->dDescent = 0;
+      }
       rp->dAveWidth = face->max_advance_width / 2.0;
     }
     if (pHhea) {
@@ -510,6 +520,47 @@ struct GdiFontFaces::Impl {
     return false;
   }
 
+  std::vector<std::string> ReadRootFontsAnew() {
+    bool fOutOfMemory = false;
+    if (fStarted && !strRootFonts.empty()) {
+      HeldConfig pRoot(nullptr, FcConfigDestroy);
+      std::vector<std::string> vFolders;
+      bool fDoubtful = false;
+      if (!ReadFontFolder(strRootFonts, true, pRoot, vFolders, fDoubtful)) throw std::bad_alloc();
+      if (FontsOf(pRoot.get()) == nullptr) pRoot.reset();
+      if (pRootConfig != nullptr) FcConfigDestroy(pRootConfig);
+      pRootConfig = pRoot.release();
+    } else if (!fStarted) {
+      fNoFonts = false;
+      if (!InitialiseFontconfig(fOutOfMemory) && fOutOfMemory) throw std::bad_alloc();
+    }
+    fMemoHolds = false;
+    fKeepMatches = false;
+    mapMatches.clear();
+    fLastFound = false;
+    pLastFace = nullptr;
+    pExtentFace = nullptr;
+    pMetricsFace = nullptr;
+    const std::string kstrBelow = strRootFonts + "/";
+    for (auto it = mapFiles.begin(); it != mapFiles.end();) {
+      if (strRootFonts.empty() || it->first.first.compare(0, kstrBelow.size(), kstrBelow) != 0) {
+        ++it;
+        continue;
+      }
+      if (it->second->face != nullptr) FT_Done_Face(it->second->face);
+      it = mapFiles.erase(it);
+    }
+    std::vector<std::string> vFamilies;
+    if (FcFontSet* pSet = FontsOf(pRootConfig)) {
+      for (int i = 0; i < pSet->nfont; ++i) {
+        FcChar8* psz = nullptr;
+        for (int k = 0; FcPatternGetString(pSet->fonts[i], FC_FAMILY, k, &psz) == FcResultMatch; ++k)
+          vFamilies.emplace_back(reinterpret_cast<const char*>(psz));
+      }
+    }
+    return vFamilies;
+  }
+
   // The file of the font of a PostScript name, a Type 1 file first.
   std::string PostScriptFontFile(const char* pszName) {
     bool fOutOfMemory = false;
@@ -595,6 +646,11 @@ void GdiFontFaces::StartAhead() {
 std::string GdiFontFaces::GetPostScriptFontFile(const char* pszName) {
   std::lock_guard<std::mutex> lock(m_pImpl->mutex);
   return m_pImpl->PostScriptFontFile(pszName);
+}
+
+std::vector<std::string> GdiFontFaces::ReadRootFontsAnew() {
+  std::lock_guard<std::mutex> lock(m_pImpl->mutex);
+  return m_pImpl->ReadRootFontsAnew();
 }
 
 bool GdiFontFaces::GetMetrics(const LOGFONTW& krlf, TEXTMETRICW& rtm) {

@@ -64,6 +64,11 @@ class GdiFontFaces {
   // The file of the font of a PostScript name among the root's fonts, a
   // Type 1 file first; empty when none.
   std::string GetPostScriptFontFile(const char* pszName);
+  // Reads the root's font folder again, as a new process would, dropping
+  // the matches and the faces opened from it (and keeping no match of this
+  // process from then on). The families its fonts hold, as fontconfig read
+  // them.
+  std::vector<std::string> ReadRootFontsAnew();
 
   GdiFontFaces(const GdiFontFaces&) = delete;
   GdiFontFaces& operator=(const GdiFontFaces&) = delete;

@@ -116,3 +116,5 @@ std::u16string plat::GetMeasuringFontFamilyForTesting(HDC hdc) {
   LOGFONTW lf;
   return SelectedFont(hdc, lf) ? GdiFontFaces::Get().GetFamily(lf) : std::u16string();
 }
+
+std::vector<std::string> plat::ReadRootFontsAnewForTesting() { return GdiFontFaces::Get().ReadRootFontsAnew(); }

@@ -10,6 +10,7 @@
 // character's advance is rounded to whole units before they are summed;
 // lfWidth, escapement and orientation do not change extents.
 #include <string>
+#include <vector>
 
 #include "GdiTypes.h"
 
@@ -54,5 +55,10 @@ PLATGDI_API std::string FindPostScriptFontFile(const char* pszName);
 // The family name of the face that measures the context's selected font;
 // empty when there is none.
 PLATGDI_API std::u16string GetMeasuringFontFamilyForTesting(HDC hdc);
+
+// The root's font folder read again, as a process starting reads it, for a
+// test that changes the folder under a running process; the families of
+// its fonts. Throws std::bad_alloc when memory runs short.
+PLATGDI_API std::vector<std::string> ReadRootFontsAnewForTesting();
 
 }  // namespace plat

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -620,6 +621,67 @@ TEST(GdiFontsTest, TheRootsFontFolderAddsFamiliesAndReplacesNoneOfTheSetUps) {
               OutputOfThisTestApart(kRoot, kszChild, "1"));
   }
   EXPECT_TRUE(std::filesystem::exists(kRoot / "gdi" / "font-matches"));
+}
+
+
+// A face without Windows metrics (no OS/2 table) whose typographic cell has
+// no height or is upside down measures in its glyphs' box: a font of it asked
+// for at a cell height takes that height, and a glyph's advance stays within
+// it, where the scale of a cell of no height was infinite.
+TEST(GdiFontsTest, AFaceWithoutWindowsMetricsOrACellMeasuresInItsGlyphsBox) {
+  constexpr const char* kszChild = "ORDAN_CELLESS_FACE_CHILD";
+  if (std::getenv(kszChild) != nullptr) {
+    const MeasuringContext kContext(Font(u"Ordan Flat Mono", 37));
+    const TEXTMETRICW ktm = kContext.Metrics();
+    std::ofstream(plat::PlatformRoot::Get() + "/child.out")
+        << FaceOf(kContext) << " " << ktm.tmHeight << " " << ktm.tmAscent << " " << ktm.tmDescent << "\n";
+    _exit(0);
+  }
+  const std::filesystem::path kMono = "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf";
+  if (!std::filesystem::exists(kMono)) GTEST_SKIP() << kMono << " is not installed";
+  ordantest::ScratchFolder root("ordan-celless-face");
+  ASSERT_TRUE(root.Made());
+  const std::filesystem::path kRoot = root.Path(), kFace = kRoot / "fonts" / "flat.ttf";
+  std::filesystem::create_directories(kRoot / "fonts");
+  WriteRenamedFont(kMono, kFace, "Liberation Mono", "Ordan Flat Mono");
+  const std::string kstrRenamed = ReadWhole(kFace);
+  const auto kAt = [&](size_t i) {
+    return uint32_t(uint8_t(kstrRenamed.at(i))) << 24 | uint32_t(uint8_t(kstrRenamed.at(i + 1))) << 16 |
+           uint32_t(uint8_t(kstrRenamed.at(i + 2))) << 8 | uint8_t(kstrRenamed.at(i + 3));
+  };
+  for (const auto& [kiAscender, kiDescender] : {std::pair(0, 0), std::pair(-300, 200)}) {
+    SCOPED_TRACE(std::to_string(kiAscender) + " " + std::to_string(kiDescender));
+    std::string strFont = kstrRenamed;
+    bool fHhea = false, fOs2 = false;
+    for (size_t i = 0; i < (kAt(4) >> 16); ++i) {
+      const size_t kiEntry = 12 + 16 * i;
+      if (strFont.compare(kiEntry, 4, "OS/2") == 0) {
+        strFont.replace(kiEntry, 4, "OS/_");  // a table no reader knows
+        fOs2 = true;
+      } else if (strFont.compare(kiEntry, 4, "hhea") == 0) {
+        const size_t kiTable = kAt(kiEntry + 8);
+        for (const auto& [kiOffset, kiValue] : {std::pair(4, kiAscender), std::pair(6, kiDescender)}) {
+          strFont[kiTable + kiOffset] = char(uint16_t(kiValue) >> 8);
+          strFont[kiTable + kiOffset + 1] = char(uint16_t(kiValue) & 0xFF);
+        }
+        fHhea = true;
+      }
+    }
+    ASSERT_TRUE(fHhea && fOs2);
+    std::ofstream(kFace, std::ios::binary | std::ios::trunc) << strFont;
+    std::istringstream said(OutputOfThisTestApart(kRoot, kszChild, "1"));
+    std::string strFamily[3];
+    long lExtent = 0, lHeight = 0, lAscent = 0, lDescent = 0;
+    said >> strFamily[0] >> strFamily[1] >> strFamily[2] >> lExtent >> lHeight >> lAscent >> lDescent;
+    ASSERT_FALSE(said.fail()) << said.str();
+    EXPECT_EQ("Ordan Flat Mono", strFamily[0] + " " + strFamily[1] + " " + strFamily[2]);
+    EXPECT_NEAR(37, lHeight, 1);
+    EXPECT_GE(lAscent, 0);
+    EXPECT_GE(lDescent, 0);
+    // Eight glyphs of a monospaced face, each narrower than its em.
+    EXPECT_GT(lExtent, 0);
+    EXPECT_LE(lExtent, 8 * 37);
+  }
 }
 
 }  // namespace
