@@ -982,6 +982,11 @@ int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs,
 
 fs::path RootPortPath(const char* pszName);
 
+// The settings the run's jobs left out, said once the whole run ended well:
+// a run that fails, also after its documents printed, says why in its one
+// line.
+std::string g_strLeftOut;
+
 // printjob prints the sample text on the printer with the settings, as an
 // application does: it takes the printer's DEVMODE, makes the choices
 // through the driver settings interface and prints through GDI and the core
@@ -1026,12 +1031,10 @@ bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::ve
       rstrWhy = "printjob does not print the document (see " + (kDir / "printjob.log").string() + ")";
       return false;
     }
-    // Said once the document is printed: a run that fails says why in its
-    // one line.
     strLeftOut += "samplemodel: " + kstrLog.substr(0, kstrLog.find('\n')) + "; the document is printed without it\n";
     vpSettings.erase(vpSettings.begin() + std::ptrdiff_t(iRefused));
   }
-  std::fputs(strLeftOut.c_str(), stderr);
+  g_strLeftOut += strLeftOut;
   const std::string kstrJob = ReadFile(krPort);
   if (kstrJob.empty()) {
     rstrWhy = "the port wrote no job file";
@@ -1661,6 +1664,7 @@ int main(int argc, char** argv) {
   if (iExit != 0) LeaveTheOldRoot();
   g_oPortMonitor.reset();
   plat::EndBrokerWordsHold(iExit == 0);
+  if (iExit == 0) std::fputs(g_strLeftOut.c_str(), stderr);
   EndProgramsOfRunRoot();
   return iExit;
 }

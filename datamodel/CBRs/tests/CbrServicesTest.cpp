@@ -430,11 +430,18 @@ TEST_F(CbrServicesTest, ValuesWithEqualTextsShowOnce) {
 // A value the product has no text for is named by the model: a message
 // always says what is refused.
 TEST_F(CbrServicesTest, AValueWithoutAProductTextIsNamedByTheModel) {
+  ProductStringLoader oLoader(m_oProduct);
+  oLoader.SetStringForValue(DM::VAL_SIDES_ONE_SIDED, CXString(u""));
+  CbrServices oServices{m_oSource,      m_oIntegrator,
+                        m_oConstraints, m_oModel.m_oEvents,
+                        m_oCreator,     m_oModel.m_oCapabilities,
+                        m_oModel,       m_oModel.m_oUpgradeServices,
+                        oLoader};
   const CbrList koList =
       ImportAsCurrentList(cbr::Cbr(cbr::Context(cbr::User("a")),
                                    cbr::Restricted(cbr::Keywords("sides-supported", {"one-sided"}))),
                           DM::VAL_APPLICATIONS_EXPLORER);
-  EXPECT_EQ(ValuesOf(m_oServices, koList), u"Restricted values: one-sided");
+  EXPECT_EQ(ValuesOf(oServices, koList), u"Restricted values: one-sided");
 }
 
 // A restricted colour mode is named as the sheets name its option, in the
