@@ -30,6 +30,21 @@ class RegistryProcesses : public TempRootTest {
                  std::string* output = nullptr) {
     return RunProgram(Regtool(), args, {std::string("ORDAN_ADMINISTRATOR=") + administrator}, output);
   }
+  // A regtool import of the file, as an administrator, started apart: the
+  // child's pid, for a test that kills it on its way.
+  // Only exec-safe work in the child: its arguments are made before.
+  pid_t StartImport(const std::string& krFile) const {
+    std::string tool = Regtool();
+    char* argv[] = {tool.data(), const_cast<char*>("import"), const_cast<char*>(krFile.c_str()), nullptr};
+    std::string administrator = "ORDAN_ADMINISTRATOR=1";
+    const pid_t child = fork();
+    if (child == 0) {
+      putenv(administrator.data());
+      execv(tool.c_str(), argv);
+      _exit(127);
+    }
+    return child;
+  }
   // Whether the body, run in a forked child (its own connection), answered true.
   static bool InChild(const std::function<bool()>& body) {
     const pid_t child = fork();
@@ -91,17 +106,8 @@ TEST_F(RegistryProcesses, ProcessesWritingAtOnceLoseNothing) {
   }
   std::vector<pid_t> children;
   for (const std::string& file : files) {
-    pid_t child = fork();
+    const pid_t child = StartImport(file);
     ASSERT_NE(-1, child);
-    if (child == 0) {
-      // Only exec-safe work in the child: start regtool.
-      std::string tool = Regtool();
-      setenv("ORDAN_ADMINISTRATOR", "1", 1);
-      char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>("import"), const_cast<char*>(file.c_str()),
-                      nullptr};
-      execv(tool.c_str(), argv);
-      _exit(127);
-    }
     children.push_back(child);
   }
   // Meanwhile this process writes to the same key.
@@ -837,17 +843,7 @@ TEST_F(RegistryProcesses, AnImportKilledAtARandomPointIsWholeOrNotThere) {
   text += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan]\r\n\"Before\"=dword:00000002\r\n";
   const std::string file = Root() + "/killed.reg";
   WriteFile(file, text);
-  const auto start = [&] {
-    const pid_t child = fork();
-    if (child == 0) {
-      std::string tool = Regtool();
-      setenv("ORDAN_ADMINISTRATOR", "1", 1);
-      char* argv[] = {tool.data(), const_cast<char*>("import"), const_cast<char*>(file.c_str()), nullptr};
-      execv(tool.c_str(), argv);
-      _exit(127);
-    }
-    return child;
-  };
+  const auto start = [&] { return StartImport(file); };
   // What one whole import takes, the span the kills fall in.
   const auto kStarted = std::chrono::steady_clock::now();
   int status = 0;
@@ -946,17 +942,7 @@ TEST_F(RegistryProcesses, AHiveEveryProcessLetGoOfKeepsItsWritesInItsStore) {
   const std::string kUndo = Root() + "/undo.reg";
   WriteFile(kUndo, "Windows Registry Editor Version 5.00\r\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Kept]\r\n"
                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan]\r\n\"Before\"=dword:00000001\r\n");
-  const auto Start = [&] {
-    const pid_t child = fork();
-    if (child == 0) {
-      std::string tool = Regtool();
-      setenv("ORDAN_ADMINISTRATOR", "1", 1);
-      char* argv[] = {tool.data(), const_cast<char*>("import"), const_cast<char*>(kImport.c_str()), nullptr};
-      execv(tool.c_str(), argv);
-      _exit(127);
-    }
-    return child;
-  };
+  const auto Start = [&] { return StartImport(kImport); };
   ASSERT_EQ(0, RunRegtool({"import", kUndo}));
   const auto kStarted = std::chrono::steady_clock::now();
   int status = 0;
@@ -1051,14 +1037,7 @@ TEST_F(RegistryProcesses, AnImportKilledPartWayIsNotThereForTheNextReader) {
     RegCloseKey(ordan);
     const LONG kGone = RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Killed");
     ASSERT_TRUE(kGone == ERROR_SUCCESS || kGone == ERROR_FILE_NOT_FOUND) << kGone;
-    const pid_t child = fork();
-    if (child == 0) {
-      std::string tool = Regtool();
-      setenv("ORDAN_ADMINISTRATOR", "1", 1);
-      char* argv[] = {tool.data(), const_cast<char*>("import"), const_cast<char*>(file.c_str()), nullptr};
-      execv(tool.c_str(), argv);
-      _exit(127);
-    }
+    const pid_t child = StartImport(file);
     ASSERT_GT(child, 0);
     // Killed once its first key is written.
     const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
