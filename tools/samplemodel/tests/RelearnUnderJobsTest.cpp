@@ -169,8 +169,17 @@ std::string ReadAllOf(const fs::path& krFile) {
 }
 
 // What the learning said, when it is not one line of its own.
+// A sanitizer's broker keeps its starter's standard error, for the
+// sanitizer's own reports: what it says there is not the program's.
 std::string NotOneLine(const ordantest::ProgramOutcome& kro) {
-  const bool kfOneLine = kro.strErr.rfind("samplemodel: ", 0) == 0 && kro.strErr.find('\n') + 1 == kro.strErr.size();
+  std::string strErr;
+  for (size_t i = 0; i < kro.strErr.size();) {
+    const size_t kiEnd = std::min(kro.strErr.find('\n', i), kro.strErr.size() - 1) + 1;
+    if (!ordantest::kfSanitizedBuild || kro.strErr.compare(i, 11, "portkeepd: ") != 0)
+      strErr += kro.strErr.substr(i, kiEnd - i);
+    i = kiEnd;
+  }
+  const bool kfOneLine = strErr.rfind("samplemodel: ", 0) == 0 && strErr.find('\n') + 1 == strErr.size();
   return kfOneLine ? std::string() : "status " + std::to_string(kro.iStatus) + " without its one line: " + kro.strErr;
 }
 
