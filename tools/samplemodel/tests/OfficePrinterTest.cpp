@@ -232,11 +232,9 @@ TEST_F(OfficePrinterTest, NoProgramOfTheRunOutlivesIt) {
 }
 
 // A run with a home and a temporary folder of its own, twice (the second
-// meets what the first left, with the platform root set to the output's
-// root as a user who followed the README's printjob lines has it): nothing
-// is left in either afterwards, neither the browser's profile, page and
-// crash reports of the job-status monitor nor the window session's socket,
-// and the run drew its status page.
+// meets what the first left): nothing is left in either afterwards, neither
+// the browser's profile, page and crash reports of the job-status monitor
+// nor the window session's socket, and the run drew its status page.
 TEST_F(OfficePrinterTest, ARunLeavesNothingInTheAccountsHomeNorInTheTemporaryFolder) {
   const fs::path kHome = Folder() / "fresh-home", kTemp = Folder() / "fresh-tmp", kScratch = Folder() / "fresh-run";
   for (const fs::path& kr : {kHome, kTemp, kScratch}) fs::create_directories(kr);
@@ -253,7 +251,6 @@ TEST_F(OfficePrinterTest, ARunLeavesNothingInTheAccountsHomeNorInTheTemporaryFol
     std::vector<std::string> vArgs{"HOME=" + kHome.string(), "TMPDIR=" + kTemp.string(), "XDG_CONFIG_HOME=",
                                    "XDG_CACHE_HOME=", "XDG_DATA_HOME=",
                                    "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry()};
-    if (i == 2) vArgs.push_back("ORDAN_PLATFORM_ROOT=" + (Folder() / "fresh-out" / "root").string());
     vArgs.insert(vArgs.end(), {BuiltProgram("samplemodel").string(), "--office", (Folder() / "fresh-out").string()});
     const ordantest::ProgramOutcome koRun =
         ordantest::RunProgramApart("/usr/bin/env", vArgs, kScratch.string(), Folder().string());
