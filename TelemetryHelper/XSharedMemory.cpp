@@ -79,47 +79,35 @@ XSharedMemory::XSharedMemory(bool fSlave) {
 XSharedMemory::~XSharedMemory() { Release(); }
 
 bool XSharedMemory::EventInitialize(bool fSlave) {
-  g_hWriteEvent = CreateEventW(OwnAccountOnly(), FALSE, FALSE, kszWriteEventName);
-  DWORD dwError = GetLastError();
-  if (g_hWriteEvent == nullptr) {
-    RELAY_DEBUG_MSG(u"XSharedMemory::EventInitialize",
-                    u"++++OrdanException at XSharedMemory::EventInitialize g_hWriteEvent NULL: %s", LastErrorDisplay());
-    return false;
-  }
-  if (fSlave && dwError != ERROR_ALREADY_EXISTS) {
-    RELAY_DEBUG_MSG(u"XSharedMemory::EventInitialize",
-                    u"++++OrdanException at XSharedMemory::EventInitialize g_hWriteEvent Slave event NOT exists: %s",
-                    OrdanUtilities::FormatLastErrorDisplayString(dwError, false));
-    return false;
-  }
-  if (dwError == ERROR_ALREADY_EXISTS && !MadeByOwnAccount(kszWriteEventName)) {
-    RELAY_DEBUG_MSG(
-        u"XSharedMemory::EventInitialize",
-        u"++++OrdanException at XSharedMemory::EventInitialize g_hWriteEvent made by another account");
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
-  g_hReadEvent = CreateEventW(OwnAccountOnly(), FALSE, FALSE, kszReadEventName);
-  dwError = GetLastError();
-  if (g_hReadEvent == nullptr) {
-    RELAY_DEBUG_MSG(u"XSharedMemory::EventInitialize",
-                    u"++++OrdanException at XSharedMemory::EventInitialize g_hReadEvent NULL: %s", LastErrorDisplay());
-    return false;
-  }
-  if (fSlave && dwError != ERROR_ALREADY_EXISTS) {
-    RELAY_DEBUG_MSG(u"XSharedMemory::EventInitialize",
-                    u"++++OrdanException at XSharedMemory::EventInitialize g_hReadEvent Slave event NOT exists: %s",
-                    OrdanUtilities::FormatLastErrorDisplayString(dwError, false));
-    return false;
-  }
-  if (dwError == ERROR_ALREADY_EXISTS && !MadeByOwnAccount(kszReadEventName)) {
-    RELAY_DEBUG_MSG(
-        u"XSharedMemory::EventInitialize",
-        u"++++OrdanException at XSharedMemory::EventInitialize g_hReadEvent made by another account");
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
-  return true;
+  // One of the relay's events, made or opened for the account alone: a
+  // slave opens only what its master made, and an event another account
+  // made first is refused. pszLabel names the event in the debug output.
+  const auto OpenOwnEvent = [fSlave](HANDLE& rhEvent, LPCWSTR pszName, const char16_t* pszLabel) {
+    rhEvent = CreateEventW(OwnAccountOnly(), FALSE, FALSE, pszName);
+    const DWORD kdwError = GetLastError();
+    if (rhEvent == nullptr) {
+      RELAY_DEBUG_MSG(u"XSharedMemory::EventInitialize",
+                      u"++++OrdanException at XSharedMemory::EventInitialize %s NULL: %s", CXString(pszLabel),
+                      LastErrorDisplay());
+      return false;
+    }
+    if (fSlave && kdwError != ERROR_ALREADY_EXISTS) {
+      RELAY_DEBUG_MSG(u"XSharedMemory::EventInitialize",
+                      u"++++OrdanException at XSharedMemory::EventInitialize %s Slave event NOT exists: %s",
+                      CXString(pszLabel), OrdanUtilities::FormatLastErrorDisplayString(kdwError, false));
+      return false;
+    }
+    if (kdwError == ERROR_ALREADY_EXISTS && !MadeByOwnAccount(pszName)) {
+      RELAY_DEBUG_MSG(u"XSharedMemory::EventInitialize",
+                      u"++++OrdanException at XSharedMemory::EventInitialize %s made by another account",
+                      CXString(pszLabel));
+      SetLastError(ERROR_ACCESS_DENIED);
+      return false;
+    }
+    return true;
+  };
+  return OpenOwnEvent(g_hWriteEvent, kszWriteEventName, u"g_hWriteEvent") &&
+         OpenOwnEvent(g_hReadEvent, kszReadEventName, u"g_hReadEvent");
 }
 
 bool XSharedMemory::SharedMemInitialize() {

@@ -87,16 +87,21 @@ bool LockByte(int fd, off_t at, short type, bool wait) {
 
 void UnlockByte(int fd, off_t at) { LockByte(fd, at, F_UNLCK, false); }
 
+// True when another description holds a lock on the range; rfl is then
+// the first such lock.
+bool OthersLockOn(int fd, off_t at, off_t len, struct flock& rfl) {
+  std::memset(&rfl, 0, sizeof(rfl));
+  rfl.l_type = F_WRLCK;
+  rfl.l_whence = SEEK_SET;
+  rfl.l_start = at;
+  rfl.l_len = len;
+  return fcntl(fd, F_OFD_GETLK, &rfl) == 0 && rfl.l_type != F_UNLCK;
+}
+
 // True when another description holds a lock on the byte.
 bool OthersHoldByte(int fd, off_t at) {
   struct flock fl;
-  std::memset(&fl, 0, sizeof(fl));
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = at;
-  fl.l_len = 1;
-  if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
-  return fl.l_type != F_UNLCK;
+  return OthersLockOn(fd, at, 1, fl);
 }
 
 // Bytes of a named object's file that are locked: the presence of each
@@ -114,12 +119,7 @@ constexpr off_t kcHolders = off_t(1) << 22;  // the system's largest process id
 // The process that holds the lock whose holders lock bytes from the base, or 0.
 pid_t BriefLockHolder(int fd, off_t holderBase) {
   struct flock fl;
-  std::memset(&fl, 0, sizeof(fl));
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = holderBase;
-  fl.l_len = kcHolders;
-  if (fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK || fl.l_start < holderBase) return 0;
+  if (!OthersLockOn(fd, holderBase, kcHolders, fl) || fl.l_start < holderBase) return 0;
   return pid_t(fl.l_start - holderBase);
 }
 
