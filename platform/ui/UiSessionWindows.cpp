@@ -561,6 +561,8 @@ HWND ProxyFor(DWORD dwProcessId, uint64_t uRemoteHwnd) {
 
 void plat::SetSessionFolderMadeHookForTesting(void (*pfnMade)(const std::string& krstrFolder)) { g_pfnFolderMade.store(pfnMade); }
 
+void plat::RemoveEndedWindowSessions() { RemoveEndedSessions(BaseFolder()); }
+
 std::string plat::SessionWindowFolder() {
   StartServing();
   SessionState& s = Session();

@@ -33,6 +33,11 @@ PLATUI_API std::string SessionWindowFolder();
 // before the next step of joining (null: none): a test removes it there as
 // another process's clean-up would.
 PLATUI_API void SetSessionFolderMadeHookForTesting(void (*pfnMade)(const std::string& krstrFolder));
+// The sockets of this account's processes that ended without their exit
+// handlers (killed), and the session folders so left empty, go: a program
+// that ends others calls it once they are gone, since no later process of
+// the account may join to clear them.
+PLATUI_API void RemoveEndedWindowSessions();
 // The largest WM_COPYDATA payload that crosses processes.
 constexpr DWORD kcbMaxCopyData = 1u << 20;
 }  // namespace plat

@@ -110,6 +110,7 @@
 #include "SpoolerMonitors.h"
 #include "SpoolerPorts.h"
 #include "TextResourceLoader.h"
+#include "UiSessionWindows.h"
 #include "ValueId.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "XDevmode.h"
@@ -1347,6 +1348,14 @@ void EndProgramsOfRoot(const fs::path& krRoot) {
     vPids = fnRunning();
   }
   for (pid_t pid : vPids) kill(pid, SIGKILL);
+  for (int i = 0; i < 60 && !vPids.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    vPids = fnRunning();
+  }
+  // A program killed, or ended before its exit handlers ran, keeps its
+  // window session's socket until another of the account's processes
+  // joins, and after a run none may.
+  plat::RemoveEndedWindowSessions();
 }
 
 // The job-status monitor opened on the office printer's status view, as a

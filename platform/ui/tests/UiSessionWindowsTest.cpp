@@ -232,6 +232,41 @@ TEST(UiSessionWindowsTest, TheNextProcessToJoinClearsTheSocketOfAKilledOneAndNot
   EXPECT_EQ(vLeft, std::vector<std::string>{});
 }
 
+// A program that ends others (samplemodel at a run's end) clears what the
+// killed ones left once they are gone, when no later process may join to
+// do it; a live process's socket stays.
+TEST(UiSessionWindowsTest, ClearingEndedSessionsTakesAKilledOnesSocketAndLeavesALiveOnes) {
+  const ordantest::ScratchFolder koTemporary("session-tmp"), koHold("session-hold");
+  ASSERT_TRUE(koTemporary.Made());
+  ASSERT_TRUE(koHold.Made());
+  const std::string kstrGo = koHold.Path() + "/go";
+  PROCESS_INFORMATION piKilled{}, piLive{};
+  for (PROCESS_INFORMATION* p : {&piKilled, &piLive})
+    ASSERT_TRUE(StartPeer("JoinsAndEndsWhenTold",
+                          {{"TMPDIR", koTemporary.Path().c_str()}, {"ORDAN_TEST_SESSION_HOLD", kstrGo.c_str()}}, *p));
+  const std::string kstrKilled = SocketOfPeer(koTemporary.Path(), GetProcessId(piKilled.hProcess));
+  const std::string kstrLive = SocketOfPeer(koTemporary.Path(), GetProcessId(piLive.hProcess));
+  ASSERT_FALSE(kstrKilled.empty() || kstrLive.empty()) << "a process never joined";
+  TerminateProcess(piKilled.hProcess, 1);
+  EXPECT_EQ(WaitForSingleObject(piKilled.hProcess, 60000), WAIT_OBJECT_0);
+  const char* kpszTemporary = std::getenv("TMPDIR");
+  const std::string kstrTemporary = kpszTemporary != nullptr ? kpszTemporary : "";
+  setenv("TMPDIR", koTemporary.Path().c_str(), 1);
+  plat::RemoveEndedWindowSessions();
+  if (kpszTemporary != nullptr)
+    setenv("TMPDIR", kstrTemporary.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  EXPECT_FALSE(std::filesystem::exists(kstrKilled)) << "the killed process's socket stayed";
+  EXPECT_TRUE(std::filesystem::exists(kstrLive)) << "a live process's socket went";
+  std::ofstream(kstrGo) << "go";
+  EXPECT_EQ(WaitForSingleObject(piLive.hProcess, 60000), WAIT_OBJECT_0);
+  for (PROCESS_INFORMATION* p : {&piKilled, &piLive}) {
+    CloseHandle(p->hThread);
+    CloseHandle(p->hProcess);
+  }
+}
+
 // The session's socket and folders go with its last process.
 TEST(UiSessionWindowsTest, TheLastProcessOfASessionLeavesNothingInTheTemporaryFolder) {
   const ordantest::ScratchFolder koTemporary("session-tmp");
