@@ -2,7 +2,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "../../utilities/registry/tests/RegistryKeyTestSupport.h"
@@ -112,6 +116,46 @@ TEST_F(XMutexTest, AMutexKeptOpenExcludesOtherThreadsAndProcesses) {
     EXPECT_FALSE(ChildGetsIt());
   }
   EXPECT_TRUE(ChildGetsIt());
+}
+
+// A holder stopped (a user's Ctrl-Z) may never let go: a waiter gives up as
+// on a wait that ran out, without waiting its retries out, and has the
+// mutex once the holder has gone on and let go.
+TEST_F(XMutexTest, AMutexHeldByAStoppedProcessIsNotWaitedOut) {
+  const CXString csName(u"XMutexTest_HeldByStopped");
+  int aiPipe[2];
+  ASSERT_EQ(pipe(aiPipe), 0);
+  const pid_t kChild = fork();
+  if (kChild == 0) {
+    {
+      XMutex oMutex(csName);
+      const char kc = oMutex.WaitWithRetry(100, 10) ? '1' : '0';
+      (void)!write(aiPipe[1], &kc, 1);
+      raise(SIGSTOP);
+    }
+    _exit(0);
+  }
+  ASSERT_GT(kChild, 0);
+  close(aiPipe[1]);
+  char c = 0;
+  ASSERT_EQ(read(aiPipe[0], &c, 1), 1);
+  close(aiPipe[0]);
+  ASSERT_EQ(c, '1');
+  int iStatus = 0;
+  ASSERT_EQ(waitpid(kChild, &iStatus, WUNTRACED), kChild);
+  ASSERT_TRUE(WIFSTOPPED(iStatus));
+  // A thousand seconds of retries: the bound below is the test's own.
+  auto oWait = std::async(std::launch::async, [&] {
+    XMutex oMutex(csName);
+    return oMutex.WaitWithRetry(100, 10000);
+  });
+  const bool kfReturned = oWait.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  kill(kChild, SIGCONT);
+  ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+  ASSERT_TRUE(kfReturned) << "the waiter waited out the stopped holder's retries";
+  EXPECT_FALSE(oWait.get());
+  XMutex oMutex(csName);
+  EXPECT_TRUE(oMutex.WaitWithRetry(100, 10));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "Identity.h"
 #include "PlatformComputerName.h"
 #include "PlatformHandles.h"
+#include "PlatformProcess.h"
 #include "PlatformSecurity.h"
 #include "PlatformThreads.h"
 #include "PlatformTime.h"
@@ -850,6 +851,9 @@ std::mutex g_jobIdLock;  // one job id per StartDocPrinterW
 // The same across processes: every application is a spooler of its own, and
 // the next id lies in the shared registry.
 constexpr char16_t kJobIdMutex[] = u"Global\\OrdanSpoolerNextJobId";
+constexpr DWORD kdwJobIdStepMs = 100;
+// The ids tried for one job where other makers' keys stand.
+constexpr int kcJobIdTries = 64;
 
 }  // namespace
 
@@ -858,8 +862,19 @@ namespace platspool {
 JobsBeingMade::JobsBeingMade() {
   g_jobIdLock.lock();
   m_hProcesses = CreateMutexW(nullptr, FALSE, kJobIdMutex);
-  const DWORD kdwWait = m_hProcesses != nullptr ? WaitForSingleObject(m_hProcesses, INFINITE) : WAIT_FAILED;
-  m_fHeld = kdwWait == WAIT_OBJECT_0 || kdwWait == WAIT_ABANDONED;
+  m_fHeld = false;
+  if (m_hProcesses == nullptr) return;
+  // A slow holder is waited for; a stopped one is passed by.
+  for (;;) {
+    const DWORD kdwWait = WaitForSingleObject(m_hProcesses, kdwJobIdStepMs);
+    if (kdwWait == WAIT_OBJECT_0 || kdwWait == WAIT_ABANDONED) {
+      m_fHeld = true;
+      return;
+    }
+    if (kdwWait != WAIT_TIMEOUT) return;
+    if (const DWORD kdwOwner = plat::NamedMutexOwnerProcess(m_hProcesses); kdwOwner != 0 && plat::ProcessStopped(kdwOwner))
+      return;
+  }
 }
 
 JobsBeingMade::~JobsBeingMade() {
@@ -962,16 +977,26 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   // time: a key a killed maker left without values is then told from one
   // being made, and the sweep removes it.
   std::optional<JobsBeingMade> making(std::in_place);
-  DWORD jobId = ReadDword(print, u"NextJobId", 1);
-  if (jobId == 0) jobId = 1;
-  SetDword(print, u"NextJobId", jobId + 1);
-  RegCloseKey(print);
   HKEY key = nullptr;
+  DWORD jobId = 0;
   const DWORD printerStatus = PrinterStatus(printer);
-  const LONG status = printerStatus == ERROR_SUCCESS
-                          ? RegCreateKeyExW(HKEY_LOCAL_MACHINE, JobKeyOf(printer, jobId).c_str(), 0, nullptr, 0,
-                                            KEY_WRITE, nullptr, &key, nullptr)
-                          : LONG(printerStatus);
+  LONG status = LONG(printerStatus);
+  // The job's key is claimed where none stands: one stands where a maker
+  // passed by (or that passed this one, stopped) took the id first.
+  for (int iTry = 0; printerStatus == ERROR_SUCCESS && iTry < kcJobIdTries; ++iTry) {
+    jobId = ReadDword(print, u"NextJobId", 1);
+    if (jobId == 0) jobId = 1;
+    seam::AfterJobStep("id read");
+    SetDword(print, u"NextJobId", jobId + 1);
+    DWORD dwHow = 0;
+    status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, JobKeyOf(printer, jobId).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                             &key, &dwHow);
+    if (status != ERROR_SUCCESS || dwHow == REG_CREATED_NEW_KEY) break;
+    RegCloseKey(key);
+    key = nullptr;
+    status = LONG(ERROR_ALREADY_EXISTS);
+  }
+  RegCloseKey(print);
   // The job's record tells whose document it is, and what: its descriptor
   // is the spool file's, in place before the first value.
   const std::u16string jobKey = JobKeyOf(printer, jobId);

@@ -108,13 +108,17 @@ DWORD QueryDataValue(HANDLE h, const std::u16string& printer, const std::u16stri
 // Held while a job is made, from its id to its key's values, by every
 // process of the machine (one lock in this process, a named mutex across
 // them; one a killed process held is taken over): a job key without values
-// seen while holding it is one whose maker died before its values.
+// seen while holding it is one whose maker died before its values. A
+// process stopped while it holds it (a user's Ctrl-Z) may never go on: it is
+// passed by (Held() false), and makers then claim a job's key only where
+// none is (a passed maker that goes on takes the next id).
 class JobsBeingMade {
  public:
   JobsBeingMade();
   ~JobsBeingMade();
   JobsBeingMade(const JobsBeingMade&) = delete;
   JobsBeingMade& operator=(const JobsBeingMade&) = delete;
+  bool Held() const { return m_fHeld; }
 
  private:
   void* m_hProcesses;

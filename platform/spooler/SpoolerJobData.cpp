@@ -383,6 +383,8 @@ void RemoveAbandonedJobs(const std::u16string& printer) {
       // killed between making it and writing its values.
       RegCloseKey(key);
       const JobsBeingMade kNoneMade;
+      // Passed by a stopped maker: the key may be its own, still being made.
+      if (!kNoneMade.Held()) continue;
       if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         continue;
       const bool kfHalfMade = !HasValues(key);

@@ -117,6 +117,13 @@ CXString AdaptiveLearningFileUtil::GetFileName() const {
   return cs;
 }
 
+// The file is the account's own: so is its lock, as it is the session's
+// own on a machine of several users, and another account's job never
+// waits on it.
+CXString AdaptiveLearningFileUtil::FileMutexName() const {
+  return OrdanUtilities::GetUniqueMutexName(CXString(kszAlMutex), m_csProductId);
+}
+
 CXString AdaptiveLearningFileUtil::MakeKey() {
   SYSTEMTIME st{};
   GetLocalTime(&st);
@@ -260,7 +267,7 @@ void AdaptiveLearningFileUtil::parse(const std::u16string& krstr) {
 }
 
 void AdaptiveLearningFileUtil::ReadFromPersistentFile() {
-  XMutex oMutex{CXString(kszAlMutex)};
+  XMutex oMutex{FileMutexName()};
   if (!oMutex.WaitWithRetry(100, 100)) return;
   try {
     const CXString csFile = GetFileName();
@@ -304,7 +311,7 @@ void AdaptiveLearningFileUtil::merge(const PendingMap& kroPending, RecordMap& ro
 }
 
 void AdaptiveLearningFileUtil::WriteIntoPersistentFile() {
-  XMutex oMutex{CXString(kszAlMutex)};
+  XMutex oMutex{FileMutexName()};
   if (!oMutex.WaitWithRetry(100, 100)) return;
   try {
     const CXString csFile = GetFileName();

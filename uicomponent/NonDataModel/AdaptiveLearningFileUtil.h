@@ -48,6 +48,8 @@ class PANELKIT_API AdaptiveLearningFileUtil {
   bool PurgeExpiredRecords();
   // The file of this product id.
   CXString GetFileName() const;
+  // The named lock of that file, the account's own as the file is.
+  CXString FileMutexName() const;
   // The local time now as a record key.
   static CXString MakeKey();
   // Starts the loader thread (LoadRecordsAndIndex) and joins it.

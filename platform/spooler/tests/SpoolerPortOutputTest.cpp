@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <functional>
 #include <iterator>
 #include <set>
@@ -1060,6 +1062,61 @@ TEST_F(SpoolerPortOutputTest, AJobKeyItsMakerLeftWithoutValuesGoesAtTheNextStart
   Write("next");
   EXPECT_TRUE(EndDocPrinter(m_hPrinter));
   EXPECT_EQ("next", ReadHost(u"C:\\out\\port.prn"));
+}
+
+// A job's maker stopped (a user's Ctrl-Z) while it makes its job, after it
+// read the next id or made its key: the next job starts without waiting for
+// it and takes an id of its own; the stopped job's key is not swept as a
+// killed maker's; and the stopped job, once it goes on, ends whole under
+// another id than the other's.
+TEST_F(SpoolerPortOutputTest, AJobStoppedWhileItIsMadeKeepsNoOtherJobWaitingOrItsId) {
+  AddPrinter(u"C:\\out\\port.prn");
+  for (const char* pszStep : {"id read", "key made"}) {
+    SCOPED_TRACE(pszStep);
+    static const char* s_pszStep = nullptr;
+    s_pszStep = pszStep;
+    int fdRead = -1;
+    const pid_t kChild = ForkWithPipe(fdRead, [&](int fdWrite) {
+      SpoolerSeamAfterJobStep(
+          [](void*, const char* pszAt) {
+            if (std::strcmp(pszAt, s_pszStep) == 0) {
+              SpoolerSeamAfterJobStep(nullptr, nullptr);
+              raise(SIGSTOP);
+            }
+          },
+          nullptr);
+      const DWORD kdwJob = Start(nullptr);
+      DWORD dw = 0;
+      const bool kfWritten = kdwJob != 0 && WritePrinter(m_hPrinter, const_cast<char*>("stopped"), 7, &dw) &&
+                             EndDocPrinter(m_hPrinter);
+      const DWORD kdwTold = kfWritten ? kdwJob : 0;
+      if (write(fdWrite, &kdwTold, sizeof kdwTold) != sizeof kdwTold) _exit(2);
+    });
+    ASSERT_NE(kChild, -1);
+    int iStatus = 0;
+    ASSERT_EQ(waitpid(kChild, &iStatus, WUNTRACED), kChild);
+    ASSERT_TRUE(WIFSTOPPED(iStatus)) << "the maker was not stopped at its step";
+    // The next job, with the test's own bound.
+    auto oNext = std::async(std::launch::async, [&] { return Start(nullptr); });
+    const bool kfStarted = oNext.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    kill(kChild, SIGCONT);
+    if (!kfStarted) {
+      waitpid(kChild, &iStatus, 0);
+      close(fdRead);
+      oNext.wait();
+      FAIL() << "the next job waited for the stopped one";
+    }
+    const DWORD kdwNext = oNext.get();
+    ASSERT_NE(0u, kdwNext);
+    Write("next");
+    EXPECT_TRUE(EndDocPrinter(m_hPrinter));
+    DWORD dwStopped = 0;
+    EXPECT_EQ(read(fdRead, &dwStopped, sizeof dwStopped), ssize_t(sizeof dwStopped));
+    close(fdRead);
+    ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+    EXPECT_NE(0u, dwStopped) << "the stopped job did not end whole once it went on";
+    EXPECT_NE(dwStopped, kdwNext);
+  }
 }
 
 // A program interrupted (SIGINT, SIGTERM) as its job's part is written beside

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "../../../testsupport/FreshPlatformRoot.h"
 #include "../../../testsupport/RecordedReports.h"
 #include "AdaptiveLearningFileUtil.h"
 #include "ByteBuffer.h"
+#include "Identity.h"
 #include "PlatformTime.h"
 #include "SimpleFile.h"
+#include "XMutex.h"
 
 namespace {
 
@@ -216,4 +222,33 @@ TEST_F(AlFileTest, ARecordKeyIsSixNumbersOfOneToNineDigits) {
     EXPECT_EQ(AdaptiveLearningFileUtil::IsDateExpired(CXString(k.pszKey), CXString(u"Driver")), k.fExpired);
     EXPECT_EQ(recordedreports::CountReports(u"Input date format is incorrect"), k.fMalformed ? 1u : 0u);
   }
+}
+
+// Each account's file has its own lock: one account's job holding hers (or
+// stopped while it does) keeps no other account's job from its records.
+TEST_F(AlFileTest, AnotherAccountHoldingHerFileKeepsNoOneFromTheirs) {
+  std::atomic<int> iStage{0};
+  std::thread oCarol([&] {
+    const plat::Identity::ThreadScope koCarol(plat::Identity::Account(u"al-carol", false));
+    AdaptiveLearningFileUtil o;
+    o.m_csProductId = CXString(u"T1E0");
+    XMutex oHeld(o.FileMutexName());
+    EXPECT_TRUE(oHeld.WaitWithRetry(100, 10));
+    iStage = 1;
+    while (iStage != 2) std::this_thread::yield();
+  });
+  while (iStage != 1) std::this_thread::yield();
+  auto oRead = std::async(std::launch::async, [&] {
+    const plat::Identity::ThreadScope koAlice(plat::Identity::Account(u"al-alice", false));
+    AdaptiveLearningFileUtil o;
+    o.m_csProductId = CXString(u"T1E0");
+    Write(o, Record("2024:01:01:00:00:00", "Saved", "1\\?a"));
+    o.ReadFromPersistentFile();
+    return o.m_mapSaved.size();
+  });
+  const bool kfRead = oRead.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  iStage = 2;
+  oCarol.join();
+  ASSERT_TRUE(kfRead);
+  EXPECT_EQ(oRead.get(), 1u) << "her records were not read while another account held hers";
 }
