@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -58,6 +59,12 @@ using ordantest::NextFunction;
     static std::atomic<void*> s_pvNext{nullptr}; \
     return NextFunction<F>(s_pvNext, pszName);   \
   }()
+
+// The C library's own: this module's answer a file's device as its disk's.
+int PlainLstat(const char* pszPath, struct stat* p) {
+  return ORDAN_NEXT(int (*)(int, const char*, struct stat*, int), "fstatat")(AT_FDCWD, pszPath, p, AT_SYMLINK_NOFOLLOW);
+}
+int PlainFstat(int fd, struct stat* p) { return ORDAN_NEXT(int (*)(int, struct stat*), "fstat")(fd, p); }
 
 // A path with its folders' links followed, as the kernel reaches it; the
 // last name as given (it may not exist yet, or be a link to be replaced).
@@ -173,7 +180,7 @@ uint64_t BlocksBelow(const std::string& krFolder, bool fInside = false) {
     if (strcmp(kp->d_name, ".") == 0 || strcmp(kp->d_name, "..") == 0) continue;
     struct stat st {};
     const std::string kstr = krFolder + "/" + kp->d_name;
-    if (lstat(kstr.c_str(), &st) != 0) continue;
+    if (PlainLstat(kstr.c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) cb += BlocksBelow(kstr, true);
     else if (S_ISREG(st.st_mode)) cb += uint64_t(st.st_blocks) * 512;
   }
@@ -192,7 +199,7 @@ size_t Room(int fd, off_t offset, size_t cb) {
   if (cb == 0) return 0;
   const Disk* kpDisk = DiskOf(PathOf(fd), Kind::kSized);
   struct stat st {};
-  if (kpDisk == nullptr || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return cb;
+  if (kpDisk == nullptr || PlainFstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return cb;
   off_t at = offset;
   if (at < 0) at = (fcntl(fd, F_GETFL) & O_APPEND) != 0 ? st.st_size : lseek(fd, 0, SEEK_CUR);
   if (at < 0) return cb;
@@ -321,7 +328,7 @@ int OpenAt(int fdFolder, const char* pszPath, int iFlags, mode_t mode) {
   if (CreatesOrWrites(iFlags) && Current() != nullptr) {
     const std::string kstrPath = PathAt(fdFolder, pszPath);
     struct stat st {};
-    const bool kfNew = (iFlags & O_CREAT) != 0 && lstat(kstrPath.c_str(), &st) != 0;
+    const bool kfNew = (iFlags & O_CREAT) != 0 && PlainLstat(kstrPath.c_str(), &st) != 0;
     if (const int ke = RefusalAt(kstrPath, kfNew); ke != 0) {
       errno = ke;
       return -1;
@@ -474,6 +481,60 @@ ORDAN_INJECTED int statfs(const char* pszPath, struct statfs* p) {
 }
 
 ORDAN_INJECTED int statfs64(const char* pszPath, struct statfs64* p) { return statfs(pszPath, reinterpret_cast<struct statfs*>(p)); }
+
+namespace {
+
+// A disk's folder and what lies below it are on a device of their own, as a
+// mounted file system's are: a program that tells a mount point by its
+// parent's device (a folder that cannot change names with one beside it)
+// sees one.
+void OnItsDevice(const std::string& krPath, struct stat* p) {
+  const std::vector<Disk>* kpv = Current();
+  if (kpv == nullptr || krPath.empty()) return;
+  size_t iFound = kpv->size();
+  for (size_t i = 0; i < kpv->size(); ++i) {
+    const Disk& kr = (*kpv)[i];
+    if (kr.eKind != Kind::kImmutable && Below(krPath, kr) &&
+        (iFound == kpv->size() || kr.strPath.size() > (*kpv)[iFound].strPath.size()))
+      iFound = i;
+  }
+  if (iFound != kpv->size()) p->st_dev = makedev(0x7ed, unsigned(iFound + 1));
+}
+
+}  // namespace
+
+ORDAN_INJECTED int fstatat(int fdFolder, const char* pszPath, struct stat* p, int iFlags) {
+  const auto s_fn = ORDAN_NEXT(int (*)(int, const char*, struct stat*, int), "fstatat");
+  const int kiResult = s_fn(fdFolder, pszPath, p, iFlags);
+  if (kiResult == 0 && Current() != nullptr)
+    OnItsDevice((iFlags & AT_EMPTY_PATH) != 0 && pszPath != nullptr && *pszPath == '\0' ? PathOf(fdFolder)
+                                                                                        : PathAt(fdFolder, pszPath),
+                p);
+  return kiResult;
+}
+
+ORDAN_INJECTED int fstatat64(int fdFolder, const char* pszPath, struct stat64* p, int iFlags) {
+  return fstatat(fdFolder, pszPath, reinterpret_cast<struct stat*>(p), iFlags);
+}
+
+ORDAN_INJECTED int stat(const char* pszPath, struct stat* p) { return fstatat(AT_FDCWD, pszPath, p, 0); }
+
+ORDAN_INJECTED int stat64(const char* pszPath, struct stat64* p) { return stat(pszPath, reinterpret_cast<struct stat*>(p)); }
+
+ORDAN_INJECTED int lstat(const char* pszPath, struct stat* p) {
+  return fstatat(AT_FDCWD, pszPath, p, AT_SYMLINK_NOFOLLOW);
+}
+
+ORDAN_INJECTED int lstat64(const char* pszPath, struct stat64* p) { return lstat(pszPath, reinterpret_cast<struct stat*>(p)); }
+
+ORDAN_INJECTED int fstat(int fd, struct stat* p) {
+  const auto s_fn = ORDAN_NEXT(int (*)(int, struct stat*), "fstat");
+  const int kiResult = s_fn(fd, p);
+  if (kiResult == 0 && Current() != nullptr) OnItsDevice(PathOf(fd), p);
+  return kiResult;
+}
+
+ORDAN_INJECTED int fstat64(int fd, struct stat64* p) { return fstat(fd, reinterpret_cast<struct stat*>(p)); }
 
 // Present where the calls of this process go through the injected disks.
 ORDAN_INJECTED int ordan_injected_disks() { return 1; }
