@@ -545,9 +545,13 @@ namespace {
 
 void (*g_pfnBeforeStep)(const char*) = nullptr;
 
+}  // namespace
+
 void Step(const std::filesystem::path& krPath) {
   if (g_pfnBeforeStep != nullptr) g_pfnBeforeStep(krPath.c_str());
 }
+
+namespace {
 
 // Removes what the folder holds (but the top folder's entry krstrKept), a
 // folder's contents before it; links are removed, never followed.

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace progargs {
@@ -124,6 +125,9 @@ void ReleaseOwnFolder(const std::string& krstrFolder, const char* pszMark);
 // Called with each path MakeOwnFolderAnew is about to make, move or remove
 // (a test ends the process there, as a kill would). Null: none.
 void SetStepHookForTesting(void (*pfnBefore)(const char* pszPath));
+// The hook's call, before such a step (and before each file a kept root's
+// copy takes).
+void Step(const std::filesystem::path& krPath);
 
 // What the system would not give ends the program in one line, with status
 // 1, wherever it is thrown and not caught (the main thread or another):

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace progargs {
 
@@ -143,9 +144,17 @@ bool PutKeptBack(const std::string& krstrRoot, const std::string& krstrCopy) {
 
 // The folder's files and folders copied into the new folder krTo (made,
 // 0700), links as links; what is neither (a socket, a pipe) is a process's,
-// not the root's state, and is left out.
+// not the root's state, and is left out. A file that changed while the tree
+// was copied (a process without a hold of the root closing a store it had
+// open folds the store's log into it) makes a copy that is not the tree as
+// it stood: EAGAIN then, as for a file gone on the way (ENOENT).
 bool CopyTree(const std::filesystem::path& krFrom, const std::filesystem::path& krTo, std::error_code& rec) {
   namespace fs = std::filesystem;
+  struct Copied {
+    fs::path oPath;
+    struct stat oBefore;
+  };
+  std::vector<Copied> vCopied;
   for (fs::recursive_directory_iterator it(krFrom, fs::directory_options::none, rec), end; !rec && it != end;
        it.increment(rec)) {
     const fs::path kTo = krTo / it->path().lexically_relative(krFrom);
@@ -157,12 +166,29 @@ bool CopyTree(const std::filesystem::path& krFrom, const std::filesystem::path& 
       if (mkdir(kTo.c_str(), 0700) != 0) rec.assign(errno, std::generic_category());
       else fs::permissions(kTo, koStatus.permissions(), rec);
     } else if (fs::is_regular_file(koStatus)) {
-      fs::copy_file(it->path(), kTo, rec);
+      Copied o{it->path(), {}};
+      Step(o.oPath);
+      if (lstat(o.oPath.c_str(), &o.oBefore) != 0) rec.assign(errno, std::generic_category());
+      else fs::copy_file(it->path(), kTo, rec);
+      if (!rec) vCopied.push_back(std::move(o));
     }
     if (rec) return false;
   }
-  return !rec;
+  if (rec) return false;
+  for (const Copied& kr : vCopied) {
+    struct stat oAfter {};
+    if (lstat(kr.oPath.c_str(), &oAfter) != 0 || oAfter.st_size != kr.oBefore.st_size ||
+        oAfter.st_mtim.tv_sec != kr.oBefore.st_mtim.tv_sec || oAfter.st_mtim.tv_nsec != kr.oBefore.st_mtim.tv_nsec ||
+        oAfter.st_ino != kr.oBefore.st_ino) {
+      rec.assign(EAGAIN, std::generic_category());
+      return false;
+    }
+  }
+  return true;
 }
+
+// Copies of a tree that changed on the way are made again this many times.
+constexpr int kcCopyTries = 5;
 
 }  // namespace
 
@@ -170,18 +196,29 @@ bool RootKept::Keep(const std::string& krstrRoot, std::string& rstrWhy) {
   namespace fs = std::filesystem;
   PutBack();
   const fs::path kRoot = fs::absolute(krstrRoot).lexically_normal();
-  std::string strCopy = kRoot.string() + ".old-" + std::to_string(getpid()) + "-XXXXXX";
+  std::string strCopy;
   std::error_code ec;
-  if (mkdtemp(strCopy.data()) == nullptr) {
-    rstrWhy = "the last learning of the platform root " + krstrRoot + " cannot be kept beside it (" + std::strerror(errno) + ")";
-    return false;
-  }
   // The copy is whole before its mark is made: one cut short is never put
   // back, and is removed as nobody's once this process has ended.
+  for (int iTry = 1;; ++iTry) {
+    strCopy = kRoot.string() + ".old-" + std::to_string(getpid()) + "-XXXXXX";
+    if (mkdtemp(strCopy.data()) == nullptr) {
+      rstrWhy = "the last learning of the platform root " + krstrRoot + " cannot be kept beside it (" + std::strerror(errno) + ")";
+      return false;
+    }
+    ec.clear();
+    if (CopyTree(kRoot, strCopy, ec)) break;
+    const bool kfChanged = ec == std::errc::resource_unavailable_try_again || ec == std::errc::no_such_file_or_directory ||
+                           ec == std::errc::io_error;
+    if (!kfChanged || iTry == kcCopyTries) break;
+    std::error_code ecRemoved;
+    fs::remove_all(strCopy, ecRemoved);
+  }
   const fs::path kMark = fs::path(strCopy) / kszKeptMark;
   int fdMark = -1;
-  if (!CopyTree(kRoot, strCopy, ec) || !std::ofstream(kMark).good() || (fdMark = HoldForOwner(kMark.c_str())) < 0) {
-    const int kiError = ec ? ec.value() : (errno != 0 ? errno : EIO);
+  if (ec || !std::ofstream(kMark).good() || (fdMark = HoldForOwner(kMark.c_str())) < 0) {
+    const int kiError = ec ? (ec == std::errc::resource_unavailable_try_again ? EBUSY : ec.value())
+                           : (errno != 0 ? errno : EIO);
     if (fdMark >= 0) close(fdMark);
     fs::remove_all(strCopy, ec);
     rstrWhy = "the last learning of the platform root " + krstrRoot + " cannot be kept beside it (" +

@@ -14,8 +14,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include "ProgramArgs.h"
 #include "RootGeneration.h"
 
 namespace fs = std::filesystem;
@@ -248,4 +250,36 @@ TEST_F(RootGenerationTest, ALearningInPlaceThatDiesLeavesTheLastWholeOneToTheNex
     in >> str;
     EXPECT_EQ(str, kfWhole ? "learned" : "whole");
   }
+}
+
+// A file of the root that changes while the root is kept (a process without
+// a hold of it folding a store's log into the store) is not kept as it was
+// before the change beside the others as they are after it: the copy is made
+// again, and what is put back is the root as it stood.
+TEST_F(RootGenerationTest, AFileThatChangesWhileTheRootIsKeptIsKeptAsItIsAfter) {
+  std::ofstream(m_oRoot / "store") << "first";
+  std::ofstream(m_oRoot / "store-log") << "first";
+  static std::string s_strFirst, s_strRoot;
+  static int s_cSteps = 0;
+  s_strRoot = m_oRoot.string() + "/";
+  s_strFirst.clear();
+  s_cSteps = 0;
+  progargs::SetStepHookForTesting([](const char* pszPath) {
+    if (std::string(pszPath).rfind(s_strRoot, 0) != 0) return;
+    if (++s_cSteps == 1) s_strFirst = pszPath;
+    if (s_cSteps == 2) std::ofstream(s_strFirst, std::ios::trunc) << "changed on the way";
+  });
+  progargs::RootGeneration oWriting;
+  progargs::RootKept oKept;
+  std::string strWhy;
+  ASSERT_TRUE(oWriting.HoldForWriting(m_oRoot.string(), strWhy)) << strWhy;
+  const bool kfKept = oKept.Keep(m_oRoot.string(), strWhy);
+  progargs::SetStepHookForTesting(nullptr);
+  ASSERT_TRUE(kfKept) << strWhy;
+  ASSERT_FALSE(s_strFirst.empty());
+  for (const char* psz : {"store", "store-log"}) std::ofstream(m_oRoot / psz, std::ios::trunc) << "half";
+  oKept.PutBack();
+  std::ifstream in(s_strFirst);
+  const std::string kstrKept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kstrKept, "changed on the way") << s_strFirst;
 }
