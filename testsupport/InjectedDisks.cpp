@@ -484,21 +484,21 @@ ORDAN_INJECTED int statfs64(const char* pszPath, struct statfs64* p) { return st
 
 namespace {
 
-// A disk's folder and what lies below it are on a device of their own, as a
-// mounted file system's are: a program that tells a mount point by its
-// parent's device (a folder that cannot change names with one beside it)
-// sees one.
+// A disk's own folder is on a device other than its parent's, as a mounted
+// file system's is: a program that tells a mount point by its parent's
+// device (a folder that cannot change names with one beside it) sees one.
+// What lies below keeps its own device: the C library's own calls, which
+// this module does not see, would name another.
 void OnItsDevice(const std::string& krPath, struct stat* p) {
   const std::vector<Disk>* kpv = Current();
   if (kpv == nullptr || krPath.empty()) return;
-  size_t iFound = kpv->size();
   for (size_t i = 0; i < kpv->size(); ++i) {
     const Disk& kr = (*kpv)[i];
-    if (kr.eKind != Kind::kImmutable && Below(krPath, kr) &&
-        (iFound == kpv->size() || kr.strPath.size() > (*kpv)[iFound].strPath.size()))
-      iFound = i;
+    if (kr.eKind != Kind::kImmutable && krPath == kr.strPath) {
+      p->st_dev = makedev(0x7ed, unsigned(i + 1));
+      return;
+    }
   }
-  if (iFound != kpv->size()) p->st_dev = makedev(0x7ed, unsigned(iFound + 1));
 }
 
 }  // namespace
