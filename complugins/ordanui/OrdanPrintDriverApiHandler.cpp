@@ -744,12 +744,12 @@ HRESULT OrdanPrintDriverApiHandler::SetOptionKeyword(DataModelFeatureServices& r
   WorkflowBase* poFlow = m_oWorkflow.IsWorkflowInitialized() ? m_oWorkflow.GetWorkflowPtr() : nullptr;
   const LONG klEnforced = poFlow == nullptr ? 0 : poFlow->EnforcedCommonFeatureValue(kroSetting.GetLeafFeatureEnum());
   if (klEnforced != 0 && klEnforced != LONG(oValue.GetValueEnum())) {
-    const ValueId koEnforced(static_cast<DM::tagValueEnum>(klEnforced));
-    CXString csValue = koEnforced.GetDisplayString();
-    if (csValue.IsEmpty()) csValue = koEnforced.GetValueName();
+    // Named as the sheets' padlock names it.
+    const CXString kcsValue = restrictedvalues::ValueText(poFlow->GetProductStringLoader(),
+                                                          ValueId(static_cast<DM::tagValueEnum>(klEnforced)));
     CXString csPrinter;
     m_oPrinter.GetPrinterName(m_hPrinter, csPrinter);
-    const CXString kcsText = TextResourceLoader::LoadStringW(kuiEnforcedByAdministrator) + u" " + csValue;
+    const CXString kcsText = TextResourceLoader::LoadStringW(kuiEnforcedByAdministrator) + u" " + kcsValue;
     MessageBoxW(nullptr, kcsText.GetLpcwstr(), csPrinter.GetLpcwstr(), MB_OK | MB_ICONINFORMATION);
     return R::kUnsupportedValue;
   }

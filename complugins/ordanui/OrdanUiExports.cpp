@@ -39,14 +39,11 @@ constexpr UINT kuiTheJobPrints = 5788;
 // settings would.
 void GiveRestrictedValuesWay(DataModelManager& roModel, ProductStringLoader* poTexts, HANDLE hPrinter) {
   for (const restrictedvalues::GivenWay& kroGiven : restrictedvalues::GiveRestrictedValuesWay(roModel)) {
-    // Named as the sheets name the option.
-    CXString csValue = poTexts != nullptr ? poTexts->GetStringForValue(kroGiven.oGiven.GetValueEnum()) : CXString();
-    if (csValue.IsEmpty()) csValue = kroGiven.oGiven.GetDisplayString();
-    if (csValue.IsEmpty()) csValue = kroGiven.oGiven.GetValueName();
+    const CXString kcsValue = restrictedvalues::ValueText(poTexts, kroGiven.oGiven);
     CXString csPrinter;
     Printer().GetPrinterName(hPrinter, csPrinter);
     const CXString kcsText =
-        kroGiven.csWords + u"; " + TextResourceLoader::LoadStringW(kuiTheJobPrints) + u" " + csValue;
+        kroGiven.csWords + u"; " + TextResourceLoader::LoadStringW(kuiTheJobPrints) + u" " + kcsValue;
     MessageBoxW(nullptr, kcsText.GetLpcwstr(), csPrinter.GetLpcwstr(), MB_OK | MB_ICONINFORMATION);
   }
 }

@@ -8,12 +8,22 @@
 #include "OptionCapability.h"
 #include "OptionFeatureRef.h"
 #include "OptionWithState.h"
+#include "ProductStringLoader.h"
 #include "SettingIdentifier.h"
 
 namespace restrictedvalues {
 
 DataModelIds::tagFeatureEnum DevmodeFieldOf(DataModelIds::tagFeatureEnum eFeature) {
   return eFeature == DataModelIds::FEAT_COLOR_EFFECTS_TYPE ? DataModelIds::FEAT_MS_COLOR_MODE : DataModelIds::FEAT_ANY;
+}
+
+CXString ValueText(ProductStringLoader* poTexts, const ValueId& kroValue) {
+  CXString csText = poTexts != nullptr ? poTexts->GetStringForValue(kroValue.GetValueEnum()) : CXString();
+  if (csText.IsEmpty() && ValueId::DoesValueIdExist(kroValue.GetValueEnum())) {
+    csText = kroValue.GetDisplayString();
+    if (csText.IsEmpty()) csText = kroValue.GetValueName();
+  }
+  return csText;
 }
 
 bool IsTakenFromUser(const InterpretedState& kroState) { return kroState.IsDisabled() && kroState.HasCbrBtnMsg(); }

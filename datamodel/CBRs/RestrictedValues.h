@@ -14,6 +14,7 @@
 
 class DataModelManager;
 class InterpretedState;
+class ProductStringLoader;
 class OptionCapability;
 class OptionWithState;
 
@@ -24,6 +25,12 @@ namespace restrictedvalues {
 // setting of none. What the job holds of the setting, the field holds too,
 // else a DEVMODE handed back would ask what the job does not print.
 HUBMODEL_API DataModelIds::tagFeatureEnum DevmodeFieldOf(DataModelIds::tagFeatureEnum eFeature);
+
+// A value as the sheets name it, in the user's language, for the words of a
+// restriction, an enforced setting or a value given way to: the product's
+// text, else the model's name of it, else its keyword (a message always
+// names what it is about). Empty only for a value the model does not know.
+HUBMODEL_API CXString ValueText(ProductStringLoader* poTexts, const ValueId& kroValue);
 
 // The restrictions take the option from the user.
 HUBMODEL_API bool IsTakenFromUser(const InterpretedState& kroState);

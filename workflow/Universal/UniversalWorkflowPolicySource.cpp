@@ -59,13 +59,8 @@ void UniversalWorkflowPolicySource::IntegrateSourceData(SourceDataIntegratorInte
     const DM::tagFeatureEnum keFeature = static_cast<DM::tagFeatureEnum>(klFeature);
     const ValueId koValue(static_cast<DM::tagValueEnum>(klValue));
     if (!Offers(roCapabilities, SettingIdentifier(keFeature), koValue)) continue;
-    // The value as the sheets name it: the product's words, else the model's.
-    CXString csValue =
-        poStrings != nullptr ? poStrings->GetStringForValue(koValue.GetValueEnum()) : CXString();
-    if (csValue.IsEmpty()) csValue = koValue.GetDisplayString();
-    if (csValue.IsEmpty()) csValue = koValue.GetValueName();
     const ConstraintMkIIOptions::MsgRequestPtr kshpoReason(
-        new EnforcedSettingMsgRequest(kcsReason + u" " + csValue));
+        new EnforcedSettingMsgRequest(kcsReason + u" " + restrictedvalues::ValueText(poStrings, koValue)));
     const ConstraintMkIIOptions koOptions = ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_RESTRICTION) |
                                             ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS) |
                                             ConstraintMkIIOptions(DM::CRE_PREVENT_CAPABILITY_REMOVAL) |

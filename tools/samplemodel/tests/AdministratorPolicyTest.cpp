@@ -231,8 +231,10 @@ TEST_F(AdministratorPolicyTest, AnEnforcedSettingChangesThatSettingAloneOnEveryP
 }
 
 // A plain user who names an enforced setting with another value is refused
-// in words, as a restricted value is, and nothing prints; the enforced value
-// itself prints. An enforced default is the default and may be changed.
+// in words, as a restricted value is, the enforced value named as the
+// sheets' padlock names it (in her language too), and nothing prints; the
+// enforced value itself prints. An enforced default is the default and may
+// be changed.
 TEST_F(AdministratorPolicyTest, AnEnforcedSettingAskedOtherwiseIsRefusedInWords) {
   const fs::path kEnforced = PolicyRoot("enforced", {{"Color", "Monochrome", "EnforcedSetting"},
                                                      {"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}});
@@ -246,18 +248,18 @@ TEST_F(AdministratorPolicyTest, AnEnforcedSettingAskedOtherwiseIsRefusedInWords)
   } kaCases[] = {
       {&kEnforced, {"-o", "color-effects-type=color"},
        "color-effects-type: 'color' is restricted for this user (%s: Enforced by the administrator for every job: "
-       "monochrome-grayscale)\n",
+       "Black and white)\n",
        nullptr},
       {&kEnforced, {"--sides", "one-sided"},
        "sides: 'one-sided' is restricted for this user (%s: Enforced by the administrator for every job: "
-       "two-sided-short-edge)\n",
+       "Two-Sided, Flip on Short Edge)\n",
        nullptr},
       {&kEnforced, {"--sides", "two-sided-long-edge"}, "sides: 'two-sided-long-edge' is restricted", nullptr},
       {&kEnforced, {"-o", "color-effects-type=monochrome-grayscale"}, nullptr, "/ProcessColorModel /DeviceGray"},
       {&kEnforced, {"--sides", "two-sided-short-edge"}, nullptr, "/Duplex true /Tumble true"},
       {&kOneSided, {"--sides", "two-sided-long-edge"},
        "sides: 'two-sided-long-edge' is restricted for this user (%s: Enforced by the administrator for every job: "
-       "one-sided)\n",
+       "One-Sided)\n",
        nullptr},
       {&kOneSided, {"--sides", "one-sided"}, nullptr, "/Duplex false"},
       {&kDefault, {}, nullptr, "/Duplex true /Tumble true"},
@@ -280,6 +282,18 @@ TEST_F(AdministratorPolicyTest, AnEnforcedSettingAskedOtherwiseIsRefusedInWords)
       ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
       EXPECT_NE(strJob.find(c.pszPrinted), std::string::npos);
     }
+  // In German, as her German sheets name the value.
+  for (const char* pszPrinter : kaszPrinters) {
+    SCOPED_TRACE(std::string("German on ") + pszPrinter);
+    const Outcome ko = Run(kEnforced, {"ORDAN_ACCOUNT=nils", "ORDAN_ADMINISTRATOR=0", "LANG=de_DE.UTF-8"}, "printjob",
+                           {"--sides", "one-sided", "--output", (kEnforced.parent_path() / "german.prn").string(),
+                            pszPrinter, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    EXPECT_NE(ko.iStatus, 0);
+    EXPECT_NE(ko.strErr.find(std::string(pszPrinter) +
+                             ": Vom Administrator f\u00fcr jeden Auftrag festgelegt: Beidseitig, an kurzer Kante wenden)"),
+              std::string::npos)
+        << ko.strErr;
+  }
 }
 
 // A plain user's own default DEVMODE (stored as his, level 9) is what his
