@@ -235,7 +235,8 @@ bool ContextBasedRestrictions::UnpackCachedDataBytes(ByteBuffer& rbufBytes) {
   while (iTab < rbufBytes.size() && rbufBytes[iTab] != kbTab) ++iTab;
   if (iTab == rbufBytes.size()) return false;
   ByteBuffer bufName(rbufBytes.data(), static_cast<DWORD>(iTab));
-  if (!AnswersEveryApplication() && bufName.getAsStringValueFromAnsiBuffer().CompareNoCase(m_sApplicationName) != 0)
+  if (!AnswersEveryApplication() &&
+      bufName.getAsStringValueFromAnsiBuffer().CompareNoCase(m_sApplicationName) != 0)
     return false;
   m_oCachedCbrs.assign(rbufBytes.begin() + static_cast<std::ptrdiff_t>(iTab) + 1, rbufBytes.end());
   return true;

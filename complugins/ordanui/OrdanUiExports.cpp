@@ -104,7 +104,8 @@ WorkflowObjectWithReusableDataModel* OrdanUiInstantiateDataModelAndValidatePrint
   return apoWorkflow.release();
 }
 
-HRESULT OrdanSettingsValueLeftToUser(IOrdanDriverSettingsHelper* poSession, LPCWSTR pszName, LPCWSTR* ppszValue) {
+HRESULT OrdanSettingsValueLeftToUser(IOrdanDriverSettingsHelper* poSession, LPCWSTR pszName,
+                                     LPCWSTR* ppszValue) {
   auto* const poHandler = dynamic_cast<OrdanPrintDriverApiHandler*>(poSession);
   if (poHandler == nullptr) return E_INVALIDARG;
   return poHandler->GetValueLeftToUser(pszName, ppszValue);

@@ -14,7 +14,8 @@
 namespace restrictedvalues {
 
 DataModelIds::tagFeatureEnum DevmodeFieldOf(DataModelIds::tagFeatureEnum eFeature) {
-  return eFeature == DataModelIds::FEAT_COLOR_EFFECTS_TYPE ? DataModelIds::FEAT_MS_COLOR_MODE : DataModelIds::FEAT_ANY;
+  return eFeature == DataModelIds::FEAT_COLOR_EFFECTS_TYPE ? DataModelIds::FEAT_MS_COLOR_MODE
+                                                           : DataModelIds::FEAT_ANY;
 }
 
 CXString ValueText(ProductStringLoader* poTexts, const ValueId& kroValue) {
@@ -26,7 +27,9 @@ CXString ValueText(ProductStringLoader* poTexts, const ValueId& kroValue) {
   return csText;
 }
 
-bool IsTakenFromUser(const InterpretedState& kroState) { return kroState.IsDisabled() && kroState.HasCbrBtnMsg(); }
+bool IsTakenFromUser(const InterpretedState& kroState) {
+  return kroState.IsDisabled() && kroState.HasCbrBtnMsg();
+}
 
 const OptionWithState* ValueLeftToUser(const OptionCapability& kroOffered) {
   bool fTaken = false;

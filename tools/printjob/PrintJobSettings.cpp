@@ -814,7 +814,8 @@ std::u16string ValueLeftToUser(IOrdanDriverSettingsHelper& ro, const std::u16str
                                             : reinterpret_cast<LeftFunction>(reinterpret_cast<void (*)()>(
                                                   GetProcAddress(khPlugin, "OrdanSettingsValueLeftToUser")));
   LPCWSTR pszLeft = nullptr;
-  if (kpfnLeft == nullptr || kpfnLeft(&ro, krstrName.c_str(), &pszLeft) != S_OK || pszLeft == nullptr) return {};
+  if (kpfnLeft == nullptr || kpfnLeft(&ro, krstrName.c_str(), &pszLeft) != S_OK || pszLeft == nullptr)
+    return {};
   return pszLeft;
 }
 

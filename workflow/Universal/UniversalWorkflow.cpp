@@ -241,7 +241,8 @@ bool UniversalWorkflow::TakeUsersRestrictions() {
   // restrictions in through the device's interface asking the device
   // nothing: what a DEVMODE asks of it, and what the sheets offer her,
   // meet them there. Any other model from the state starts from it alone.
-  return CachedAnswerRestricts(m_hPrinter) && kpoProvider->CreateDeviceDataSource(m_hPrinter, 0, true, true) != nullptr;
+  return CachedAnswerRestricts(m_hPrinter) &&
+         kpoProvider->CreateDeviceDataSource(m_hPrinter, 0, true, true) != nullptr;
 }
 
 void UniversalWorkflow::GiveModelFromStateTheUsersWatermarks() {

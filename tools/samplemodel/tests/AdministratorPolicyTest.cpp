@@ -285,12 +285,14 @@ TEST_F(AdministratorPolicyTest, AnEnforcedSettingAskedOtherwiseIsRefusedInWords)
   // In German, as her German sheets name the value.
   for (const char* pszPrinter : kaszPrinters) {
     SCOPED_TRACE(std::string("German on ") + pszPrinter);
-    const Outcome ko = Run(kEnforced, {"ORDAN_ACCOUNT=nils", "ORDAN_ADMINISTRATOR=0", "LANG=de_DE.UTF-8"}, "printjob",
-                           {"--sides", "one-sided", "--output", (kEnforced.parent_path() / "german.prn").string(),
-                            pszPrinter, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    const Outcome ko =
+        Run(kEnforced, {"ORDAN_ACCOUNT=nils", "ORDAN_ADMINISTRATOR=0", "LANG=de_DE.UTF-8"}, "printjob",
+            {"--sides", "one-sided", "--output", (kEnforced.parent_path() / "german.prn").string(),
+             pszPrinter, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
     EXPECT_NE(ko.iStatus, 0);
     EXPECT_NE(ko.strErr.find(std::string(pszPrinter) +
-                             ": Vom Administrator f\u00fcr jeden Auftrag festgelegt: Beidseitig, an kurzer Kante wenden)"),
+                             ": Vom Administrator f\u00fcr jeden Auftrag festgelegt: " +
+                             "Beidseitig, an kurzer Kante wenden)"),
               std::string::npos)
         << ko.strErr;
   }
@@ -680,8 +682,8 @@ TEST_F(AdministratorPolicyTest, TheSheetsOfAUserTheDeviceRestrictsShowItAndHandB
       EXPECT_EQ(ko.strErr.find("estricted"), std::string::npos) << ko.strErr;
       EXPECT_NE(strJob.find("/ProcessColorModel /DeviceGray"), std::string::npos);
     }
-    EXPECT_NE(std::find(kvLines.begin(), kvLines.end(), std::vector<std::string>{"refused", "colour", "pick 90 0"}),
-              kvLines.end())
+    const std::vector<std::string> kvRefused{"refused", "colour", "pick 90 0"};
+    EXPECT_NE(std::find(kvLines.begin(), kvLines.end(), kvRefused), kvLines.end())
         << strWalk;
   }
 }

@@ -294,7 +294,8 @@ TEST_F(DataCacheTest, AnAccountsPortCacheOfAPrinterReachesNoOtherAccount) {
   const CXString kcsPort(u"IP_10.0.0.7");
   const auto fnRead = [h, &kcsPort] {
     DataCache oCache(h, kcsPort, true, 0xFFFFFFFFu, true);
-    return std::u16string(oCache.GetCachedStringValue(u"XFaxPersonalPhonebook2", CXString(u"none"), nullptr).GetLpcwstr());
+    return std::u16string(
+        oCache.GetCachedStringValue(u"XFaxPersonalPhonebook2", CXString(u"none"), nullptr).GetLpcwstr());
   };
   const auto fnWrite = [h, &kcsPort](const char16_t* pszPath) {
     DataCache oCache(h, kcsPort, true, 0xFFFFFFFFu, true);

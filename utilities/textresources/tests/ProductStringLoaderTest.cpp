@@ -206,10 +206,9 @@ TEST_F(ProductStringLoaderTest, TheLibrariesNameEveryValueAsTheSheetsListsDo) {
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(std::string(c.pszLanguage) + " " + std::to_string(c.iValue));
-    ASSERT_TRUE(TextResourceLoader::Initialize(
-        CXString(plat::ToWindowsPath(BuiltBinFolder() + "/Ordan/Language Data/V5.0/" + c.pszLanguage + "/textpack.dll")
-                     .c_str()),
-        true));
+    const std::string kstrLibrary =
+        BuiltBinFolder() + "/Ordan/Language Data/V5.0/" + c.pszLanguage + "/textpack.dll";
+    ASSERT_TRUE(TextResourceLoader::Initialize(CXString(plat::ToWindowsPath(kstrLibrary).c_str()), true));
     for (const char16_t* pszProduct : {u"Tarvos", u"Pellor"}) {
       CheckReports oReports;
       EXPECT_EQ(ValueText(pszProduct, c.iValue), std::u16string(c.pszText)) << Narrow(CXString(pszProduct));
