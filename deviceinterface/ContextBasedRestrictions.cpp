@@ -114,7 +114,7 @@ bool ContextBasedRestrictions::LoadXCBRViaHTTP() {
   XHttp oHttp(m_hStopEvent, 3000, nullptr);
   const CXString csUser = CbrEncoded(User::GetUserNameW());
   CXString csRequest;
-  if (m_oProductData.GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank()) {
+  if (AnswersEveryApplication()) {
     csRequest = CXString::FormatString(u"device.xml?&cbr=1&username=%s", csUser.GetLpcwstr());
   } else {
     const CXString csApplication = CbrEncoded(m_sApplicationName);
@@ -222,14 +222,22 @@ bool ContextBasedRestrictions::ProvideCacheDataBytes(ByteBuffer& rbufBytes) {
   return true;
 }
 
+bool ContextBasedRestrictions::AnswersEveryApplication() {
+  return m_oProductData.GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank() != 0;
+}
+
 bool ContextBasedRestrictions::UnpackCachedDataBytes(ByteBuffer& rbufBytes) {
-  // The name is the text before the first TAB; it must be this
-  // application's whole name, so "app" takes nothing of "app2".
+  // The name is the text before the first TAB; where the request names the
+  // application, it must be this application's whole name, so "app" takes
+  // nothing of "app2". An answer the device gives every application alike
+  // is this one's too, whichever application asked.
   size_t iTab = 0;
   while (iTab < rbufBytes.size() && rbufBytes[iTab] != kbTab) ++iTab;
   if (iTab == rbufBytes.size()) return false;
   ByteBuffer bufName(rbufBytes.data(), static_cast<DWORD>(iTab));
-  if (bufName.getAsStringValueFromAnsiBuffer().CompareNoCase(m_sApplicationName) != 0) return false;
+  if (!AnswersEveryApplication() &&
+      bufName.getAsStringValueFromAnsiBuffer().CompareNoCase(m_sApplicationName) != 0)
+    return false;
   m_oCachedCbrs.assign(rbufBytes.begin() + static_cast<std::ptrdiff_t>(iTab) + 1, rbufBytes.end());
   return true;
 }

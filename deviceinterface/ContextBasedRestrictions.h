@@ -32,6 +32,9 @@ class HUBMODEL_API ContextBasedRestrictions : public ThreadedBidi {
 
   // One HTTP retrieval of the document; true when a valid one was stored.
   bool LoadXCBRViaHTTP();
+  // The product's request names no application (its device's own page):
+  // the answer, and a cached one, is the user's for every application.
+  bool AnswersEveryApplication();
   // The owner's hand-over: the downloaded document when the last download
   // stored one, else the cached one; empty when none is known.
   ByteBuffer GetRestrictions();

@@ -42,6 +42,7 @@
 #include "PasscodeModelRules.h"
 #include "ProductData.h"
 #include "RangeCapability.h"
+#include "RestrictedValues.h"
 #include "Registry.h"
 #include "SavedSettingsMgr.h"
 #include "SettingIdentifier.h"
@@ -728,8 +729,7 @@ HRESULT OrdanPrintDriverApiHandler::SetOptionKeyword(DataModelFeatureServices& r
   for (int i = 0; i < apoCaps->GetNumberOfValues(); ++i) {
     const OptionWithState& kroOption = apoCaps->GetOptionWithState(static_cast<unsigned int>(i));
     if (kroOption.GetValueId().GetValueEnum() != oValue.GetValueEnum()) continue;
-    const InterpretedState& kroState = kroOption.GetInterpretedState();
-    if (kroState.IsDisabled() && kroState.HasCbrBtnMsg()) {
+    if (restrictedvalues::IsTakenFromUser(kroOption.GetInterpretedState())) {
       // The restrictions' words come once for the feature.
       CXString csPrinter;
       m_oPrinter.GetPrinterName(m_hPrinter, csPrinter);
@@ -744,17 +744,38 @@ HRESULT OrdanPrintDriverApiHandler::SetOptionKeyword(DataModelFeatureServices& r
   WorkflowBase* poFlow = m_oWorkflow.IsWorkflowInitialized() ? m_oWorkflow.GetWorkflowPtr() : nullptr;
   const LONG klEnforced = poFlow == nullptr ? 0 : poFlow->EnforcedCommonFeatureValue(kroSetting.GetLeafFeatureEnum());
   if (klEnforced != 0 && klEnforced != LONG(oValue.GetValueEnum())) {
-    const ValueId koEnforced(static_cast<DM::tagValueEnum>(klEnforced));
-    CXString csValue = koEnforced.GetDisplayString();
-    if (csValue.IsEmpty()) csValue = koEnforced.GetValueName();
+    // Named as the sheets' padlock names it.
+    const CXString kcsValue = restrictedvalues::ValueText(poFlow->GetProductStringLoader(),
+                                                          ValueId(static_cast<DM::tagValueEnum>(klEnforced)));
     CXString csPrinter;
     m_oPrinter.GetPrinterName(m_hPrinter, csPrinter);
-    const CXString kcsText = TextResourceLoader::LoadStringW(kuiEnforcedByAdministrator) + u" " + csValue;
+    const CXString kcsText = TextResourceLoader::LoadStringW(kuiEnforcedByAdministrator) + u" " + kcsValue;
     MessageBoxW(nullptr, kcsText.GetLpcwstr(), csPrinter.GetLpcwstr(), MB_OK | MB_ICONINFORMATION);
     return R::kUnsupportedValue;
   }
   oFeature.SetValue(oValue, true, false);
   return S_OK;
+}
+
+HRESULT OrdanPrintDriverApiHandler::GetValueLeftToUser(LPCWSTR pszName, LPCWSTR* ppszValue) {
+  ORDAN_SETTINGS_API_GUARD(u"GetValueLeftToUser", {
+    if (pszName == nullptr || ppszValue == nullptr) return E_POINTER;
+    *ppszValue = nullptr;
+    const Resolved koName = ResolveName(CXString(pszName), NameOperation::Get);
+    if (FAILED(koName.hr)) return koName.hr;
+    if (koName.eHelper != HelperKind::None) return R::kNotFound;
+    DataModelFeatureServices* poServices = nullptr;
+    SettingIdentifier oSetting;
+    const HRESULT khrSetting = OpenSupportedSetting(koName.csPath, poServices, oSetting);
+    if (FAILED(khrSetting)) return khrSetting;
+    if (oSetting.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_OPTION) return R::kWrongValueType;
+    const OdqUniquePtr<const OptionCapability> kapoOffered =
+        poServices->GetOptionFeature(oSetting).GetOptionCapabilities();
+    const OptionWithState* kpoLeft = kapoOffered ? restrictedvalues::ValueLeftToUser(*kapoOffered) : nullptr;
+    if (kpoLeft == nullptr) return R::kNotFound;
+    *ppszValue = SaveSharedString(kpoLeft->GetValueId().GetAsQtsyString());
+    return S_OK;
+  })
 }
 
 HRESULT OrdanPrintDriverApiHandler::SetStringOrKeywordValue(LPCWSTR pszName, LPCWSTR pszValue) {

@@ -73,6 +73,11 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
   HRESULT GetSupportedPDLsFromSysObjectId(LPCWSTR pszSysObjectId, LPCWSTR** pppszPdls, LONG* plCount) override;
   HRESULT GetSupportedPDLsFromModel(LPCWSTR pszModel, LPCWSTR** pppszPdls, LONG* plCount) override;
   HRESULT GetSupportedCharacters(LPCWSTR pszName, LPCWSTR* ppszCharacters) override;
+  // Not of the interface (OrdanSettingsValueLeftToUser reaches it): the
+  // value the model leaves the user of a setting whose values the device's
+  // restrictions take in part, the one a held restricted value gives way
+  // to; kNotFound where they take none of its values, or every one.
+  HRESULT GetValueLeftToUser(LPCWSTR pszName, LPCWSTR* ppszValue);
   HRESULT Reserved1() override;
   HRESULT Reserved2() override;
   HRESULT Reserved3() override;

@@ -4,25 +4,19 @@
 #include <memory>
 
 #include "ApplicationFeatureServices.h"
-#include "AttributeValue.h"
 #include "BasicExecutionContext.h"
-#include "CbrServices.h"
 #include "DataModelManager.h"
 #include "DataModelIds.h"
 #include "Devmode.h"
 #include "ExecutionContextLifetime.h"
-#include "FeatureId.h"
-#include "InterpretedState.h"
 #include "MsFeatureManager.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
+#include "OrdanPrintDriverApiHandler.h"
 #include "OrdanTiming.h"
-#include "OptionCapability.h"
-#include "OptionFeatureRef.h"
-#include "OptionWithState.h"
 #include "Printer.h"
 #include "ProductStringLoader.h"
-#include "SettingIdentifier.h"
+#include "RestrictedValues.h"
 #include "TextResourceLoader.h"
 #include "UiWindows.h"
 #include "ValueId.h"
@@ -40,42 +34,16 @@ constexpr LONG kOuiCoreHelperKind = 2;        // IPrintCoreHelper is available
 constexpr UINT kuiTheJobPrints = 5788;
 
 // A value the job holds that the device's restrictions take from this user
-// (the model offers it to her disabled, with the restriction's words) gives
-// way to the first value left to her, and the job says so in those words:
-// her job prints as she may print it, as one of her settings would.
+// gives way to the value the model leaves her, and the job says so in the
+// restriction's words: her job prints as she may print it, as one of her
+// settings would.
 void GiveRestrictedValuesWay(DataModelManager& roModel, ProductStringLoader* poTexts, HANDLE hPrinter) {
-  for (const FeatureId& kroFeature : roModel.GetCbrServices().GetRestrictedFeatures()) {
-    const SettingIdentifier koSetting(kroFeature);
-    if (!roModel.IsFeatureSupported(koSetting, true) ||
-        koSetting.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_OPTION)
-      continue;
-    OptionFeatureRef oFeature = roModel.GetOptionFeature(koSetting);
-    // The value the job holds, whether the DEVMODE or the printer's defaults gave it.
-    ValueId oHeld;
-    oFeature.GetValue(oHeld, DataModelIds::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
-    OdqUniquePtr<const OptionCapability> apoCaps = oFeature.GetOptionCapabilities();
-    if (!apoCaps) continue;
-    bool fHeldRestricted = false;
-    const OptionWithState* kpoAllowed = nullptr;
-    for (int i = 0; i < apoCaps->GetNumberOfValues(); ++i) {
-      const OptionWithState& kroOption = apoCaps->GetOptionWithState(static_cast<unsigned int>(i));
-      const InterpretedState& kroState = kroOption.GetInterpretedState();
-      if (kroState.IsDisabled() && kroState.HasCbrBtnMsg())
-        fHeldRestricted = fHeldRestricted || kroOption.GetValueId().GetValueEnum() == oHeld.GetValueEnum();
-      else if (!kroState.IsDisabled() && kpoAllowed == nullptr)
-        kpoAllowed = &kroOption;
-    }
-    if (!fHeldRestricted || kpoAllowed == nullptr) continue;
-    const ValueId koAllowed = kpoAllowed->GetValueId();
-    oFeature.SetValue(koAllowed, true, false);
-    // Named as the sheets name the option.
-    CXString csValue = poTexts != nullptr ? poTexts->GetStringForValue(koAllowed.GetValueEnum()) : CXString();
-    if (csValue.IsEmpty()) csValue = koAllowed.GetDisplayString();
-    if (csValue.IsEmpty()) csValue = koAllowed.GetValueName();
+  for (const restrictedvalues::GivenWay& kroGiven : restrictedvalues::GiveRestrictedValuesWay(roModel)) {
+    const CXString kcsValue = restrictedvalues::ValueText(poTexts, kroGiven.oGiven);
     CXString csPrinter;
     Printer().GetPrinterName(hPrinter, csPrinter);
-    const CXString kcsText = apoCaps->GetCombinedOptionCbrButtonMsg() + u"; " +
-                             TextResourceLoader::LoadStringW(kuiTheJobPrints) + u" " + csValue;
+    const CXString kcsText =
+        kroGiven.csWords + u"; " + TextResourceLoader::LoadStringW(kuiTheJobPrints) + u" " + kcsValue;
     MessageBoxW(nullptr, kcsText.GetLpcwstr(), csPrinter.GetLpcwstr(), MB_OK | MB_ICONINFORMATION);
   }
 }
@@ -134,4 +102,11 @@ WorkflowObjectWithReusableDataModel* OrdanUiInstantiateDataModelAndValidatePrint
   apoWorkflow->UpdatePublicAndPrivateDevmodeWithDataModelData();
   apoWorkflow->ConfigureJobTypeList();
   return apoWorkflow.release();
+}
+
+HRESULT OrdanSettingsValueLeftToUser(IOrdanDriverSettingsHelper* poSession, LPCWSTR pszName,
+                                     LPCWSTR* ppszValue) {
+  auto* const poHandler = dynamic_cast<OrdanPrintDriverApiHandler*>(poSession);
+  if (poHandler == nullptr) return E_INVALIDARG;
+  return poHandler->GetValueLeftToUser(pszName, ppszValue);
 }

@@ -4,6 +4,7 @@
 #include "PlatformTypes.h"
 
 class ApplicationFeatureServicesBase;
+class IOrdanDriverSettingsHelper;
 class IPrintCoreHelper;
 class MsFeatureManager;
 class WorkflowObjectWithReusableDataModel;
@@ -29,3 +30,11 @@ ORDANUI_EXPORT WorkflowObjectWithReusableDataModel* OrdanUiInstantiateDataModelA
 ORDANUI_EXPORT MsFeatureManager* CreateMsFeatureManagerFromDevmodeForWorkflowObject(
     HANDLE hPrinter, XDevmode& roDevmode, LONG lContext, IPrintCoreHelper* pCoreHelper,
     ApplicationFeatureServicesBase* pApplicationFeatureServices, bool fAssertOnUntestedBaseDriverVersion);
+
+// The value a settings session's model (an object of dlgplug's class
+// factory) leaves the user of the named setting where the device's
+// restrictions take some of its values: the one a held restricted value
+// gives way to, as the job's at printing does. The text stays the
+// session's. E_INVALIDARG for an object of no session of dlgplug.
+ORDANUI_EXPORT HRESULT OrdanSettingsValueLeftToUser(IOrdanDriverSettingsHelper* poSession, LPCWSTR pszName,
+                                                    LPCWSTR* ppszValue);

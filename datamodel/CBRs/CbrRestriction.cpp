@@ -14,6 +14,7 @@
 #include "IntegerValue.h"
 #include "OptionValue.h"
 #include "OrdanAssert.h"
+#include "RestrictedValues.h"
 #include "SettingIdentifier.h"
 #include "StringValue.h"
 #include "ValueId.h"
@@ -153,6 +154,12 @@ bool CbrRestriction::PopulateConstraintCondition(CbrConstraintServices&,
         oFeature = FeatureId(DM::FEAT_UI_COLOR_EFFECTS);
         shpvValues = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(DM::VAL_UI_COLOR_EFFECTS_MONOCHROME));
         fInvert = true;
+        fResult = false;
+        break;
+      case 3:
+        // The DEVMODE's own field, which the sheets' colour list shows: it
+        // is restricted as the setting is, the restriction's words with it.
+        oFeature = FeatureId(restrictedvalues::DevmodeFieldOf(eFeature));
         break;
       default:
         X_UNREACHABLE(kpszCalledAgain);

@@ -26,6 +26,7 @@
 #include "JtkfParseException.h"
 #include "OrdanAssert.h"
 #include "ProductStringLoader.h"
+#include "RestrictedValues.h"
 #include "Settings.h"
 #include "SettingsContext.h"
 #include "SettingsInstanceId.h"
@@ -385,13 +386,7 @@ CXString CbrServices::GetRestrictedValuesDescription(const CbrList& kroList) con
     else if (kroValue.GetValueEnum() == DM::VAL_SAVE_CONTEXT_PRIVATE)
       csText = m_roProductStringLoader.LoadStringW(kuiPrivateText);
     else
-      csText = m_roProductStringLoader.GetStringForValue(kroValue.GetValueEnum());
-    // The message names what is refused: without the product's text, the
-    // model's own name of the value, else its keyword.
-    if (csText.IsEmpty() && ValueId::DoesValueIdExist(kroValue.GetValueEnum())) {
-      csText = kroValue.GetDisplayString();
-      if (csText.IsEmpty()) csText = kroValue.GetValueName();
-    }
+      csText = restrictedvalues::ValueText(&m_roProductStringLoader, kroValue);
     // A value with a text already shown adds nothing.
     if (csText.IsEmpty()) continue;
     if (std::any_of(vShown.begin(), vShown.end(),

@@ -155,8 +155,12 @@ TEST_F(ContextBasedRestrictionsTest, EveryStoredProtocolGivesOneRetrieval) {
   }
 }
 
+// Where the request names the application (the product's restrictions of
+// applications), a cached answer is that application's alone.
 TEST_F(ContextBasedRestrictionsTest, ACacheEntryBelongsToTheApplicationOfItsWholeName) {
+  MakeProduct(u"TST1", u"CBR_SUPPORT=1;Qlnk_SUPPORT=1;");
   ContextBasedRestrictions o;  // winword
+  o.Initialize(ThreadedBidi::UPDATE_NEVER, CXString(kszCbrDevice), m_apoProduct.get(), false);
   ASSERT_EQ(0, o.m_sApplicationName.Compare(u"winword"));
   const std::string strDocument = std::string("<context-based-restrictions>\xff\xfe\x00\x09", 32) + "</x>";
   const struct {
@@ -185,6 +189,29 @@ TEST_F(ContextBasedRestrictionsTest, ACacheEntryBelongsToTheApplicationOfItsWhol
   EXPECT_EQ("winword\t" + strDocument, Text(bufEntry));
   ASSERT_TRUE(o.UnpackCachedDataBytes(bufEntry));
   EXPECT_EQ(strDocument, Text(o.m_oCachedCbrs));
+}
+
+// A product whose device gives one answer whatever the application (its
+// request names none) takes the user's cached answer whichever application
+// asked for it: the sheets of an application know what her job in another
+// was told.
+TEST_F(ContextBasedRestrictionsTest, AnAnswerGivenEveryApplicationIsCachedForEachOfThem) {
+  MakeProduct(u"TST1", u"CBR_SUPPORT=1;");
+  ContextBasedRestrictions o;  // winword
+  o.Initialize(ThreadedBidi::UPDATE_NEVER, CXString(kszCbrDevice), m_apoProduct.get(), false);
+  const std::string strDocument = "<context-based-restrictions></x>";
+  for (const char* pszAsked : {"winword", "excel", "printjob"}) {
+    SCOPED_TRACE(pszAsked);
+    o.m_oCachedCbrs.clear();
+    const std::string kstrEntry = std::string(pszAsked) + "\t" + strDocument;
+    ByteBuffer buf(reinterpret_cast<const BYTE*>(kstrEntry.data()), DWORD(kstrEntry.size()));
+    EXPECT_TRUE(o.UnpackCachedDataBytes(buf));
+    EXPECT_EQ(strDocument, Text(o.m_oCachedCbrs));
+  }
+  // An entry that is none stays none.
+  const std::string kstrNoTab = "winword" + strDocument;
+  ByteBuffer buf(reinterpret_cast<const BYTE*>(kstrNoTab.data()), DWORD(kstrNoTab.size()));
+  EXPECT_FALSE(o.UnpackCachedDataBytes(buf));
 }
 
 // A process acting for several users in turn (a service impersonating each

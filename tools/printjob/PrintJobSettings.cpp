@@ -23,8 +23,10 @@
 #include "MessageText.h"
 #include "PlatformFiles.h"
 #include "PlatformPath.h"
+#include "PlatformProcess.h"
 #include "PlatformRoot.h"
 #include "PlatformThreads.h"
+#include "PlatformVersion.h"
 #include "PrintJobWatermarks.h"
 #include "PrintOemUI.h"
 #include "ProgramArgs.h"
@@ -801,11 +803,27 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
   return S_OK;
 }
 
+// The value the session's model leaves this user of a setting whose values
+// the device's restrictions take in part, by the model's own rule (the one
+// the job's model gives way by at printing), asked of the UI plug-in that
+// made the session; empty where it leaves none.
+std::u16string ValueLeftToUser(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName) {
+  using LeftFunction = HRESULT (*)(IOrdanDriverSettingsHelper*, LPCWSTR, LPCWSTR*);
+  const HMODULE khPlugin = GetModuleHandleW(u"dlgplug.dll");
+  const auto kpfnLeft = khPlugin == nullptr ? nullptr
+                                            : reinterpret_cast<LeftFunction>(reinterpret_cast<void (*)()>(
+                                                  GetProcAddress(khPlugin, "OrdanSettingsValueLeftToUser")));
+  LPCWSTR pszLeft = nullptr;
+  if (kpfnLeft == nullptr || kpfnLeft(&ro, krstrName.c_str(), &pszLeft) != S_OK || pszLeft == nullptr)
+    return {};
+  return pszLeft;
+}
+
 // A setting the job leaves without a value although it offers values but
 // no "none": the model takes a value the device restricts for this user
 // away so. Its values are tried one by one (the session is changed): true
 // when one is refused as restricted, with those values, the restriction's
-// words and the first value left to the user (empty when none).
+// words and the value the model leaves the user (empty when none).
 struct Restricted {
   std::string strValues;
   std::string strWords;
@@ -839,8 +857,8 @@ bool RestrictedForThisUser(IOrdanDriverSettingsHelper& ro, const std::u16string&
     // restriction's; a failure is the job's to meet and say.
     oMessages.Release(true);
     if (FAILED(khr)) return false;
-    if (roRestricted.strAllowed.empty()) roRestricted.strAllowed = krstrValue;
   }
+  if (fRestricted) roRestricted.strAllowed = ValueLeftToUser(ro, krstrName);
   return fRestricted;
 }
 

@@ -154,12 +154,16 @@ const PlainRow kaPlainRows[] = {
     {DataModelIds::VAL_MEDIA_TRAY_8, 2197},
     {DataModelIds::VAL_MEDIA_TRAY_9, 623},
     {DataModelIds::VAL_MEDIA_AUTOMATIC, 1514},
-    // The sides and black and white as the sheets' lists name them, for the
-    // reasons given beside a setting that holds one of them.
-    {DataModelIds::VAL_SIDES_ONE_SIDED, 2376},
-    {DataModelIds::VAL_SIDES_TWO_SIDED_LONG_EDGE, 3451},
-    {DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE, 2926},
-    {DataModelIds::VAL_MS_COLOR_MODE_MONOCHROME_GRAYSCALE, 4983},
+};
+
+// The sheets' own words for the values their lists name alike, from the
+// user interface's definition tables: a value the product has no text of
+// is named as the sheets name it (a restriction's, an enforced setting's
+// words), not by its keyword.
+const PlainRow kaSheetsRows[] = {
+#define ORDAN_SHEETS_VALUE_TEXT(value, text) {value, text},
+#include "SheetsValueTexts.inc"
+#undef ORDAN_SHEETS_VALUE_TEXT
 };
 
 bool IsOneOf(tagValueEnum eFamily, std::initializer_list<tagValueEnum> families) {
@@ -532,6 +536,10 @@ CXString ProductStringLoader::GetStringForValue(tagValueEnum eValue) {
     for (const PlainRow& krRow : kaPlainRows) {
       if (krRow.iValue == iValue) return LoadStringW(krRow.uId);
     }
+  }
+
+  for (const PlainRow& krRow : kaSheetsRows) {
+    if (krRow.iValue == iValue) return LoadStringW(krRow.uId);
   }
 
   if (eValue < VAL_FIRST_DYNAMIC_ENUM_VALUE) {

@@ -186,7 +186,7 @@ ProductStringLoader* UniversalWorkflow::GetProductStringLoader() {
 namespace {
 
 // The device's last answer for the user, as cached: a cache that cannot be
-// read restricts nothing the job could know of (memory is said as memory).
+// read restricts nothing the model could know of (memory is said as memory).
 bool CachedAnswerRestricts(HANDLE hPrinter) {
   try {
     return ContextBasedRestrictions::CachedForPrinter(hPrinter) == ContextBasedRestrictions::CachedAnswer::kRestricts;
@@ -215,17 +215,8 @@ bool UniversalWorkflow::InstantiateDatamodel(DM::DataModelModeEnum eDataModelMod
   // Only a whole model is stored, so only a whole model starts from one.
   const bool kfWholeModel = eWorkflowDatamodelType != WF_DM_DEVICECAPABILITIESONLY;
   const bool kfFromState = kfWholeModel && m_pDataSourceProvider->IsValidDataModelStateCache(m_hPrinter) == 1;
-  // A job's model of a user whom the device's last answer, cached for her,
-  // restricts something takes those restrictions in as the sheets' model
-  // does, through the device's interface asking the device nothing: what
-  // a DEVMODE asks of it meets them there. Any other job's model starts
-  // from the state alone.
-  auto* const kpoProvider = dynamic_cast<DataSourceProviderWithDataSources*>(m_pDataSourceProvider);
   const bool kfWithRestrictions =
-      kfFromState && !kfWithUserInterface && eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI &&
-      kpoProvider != nullptr &&
-      CachedAnswerRestricts(m_hPrinter) &&
-      kpoProvider->CreateDeviceDataSource(m_hPrinter, 0, true, true) != nullptr;
+      kfFromState && eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI && TakeUsersRestrictions();
   if (kfFromState && (kfWithUserInterface || kfWithRestrictions ? InstantiateDatamodelFromStateWithUserInterface(eDataModelMode)
                                                                  : InstantiateDatamodelFromState(eDataModelMode))) {
     GiveModelFromStateTheUsersWatermarks();
@@ -240,6 +231,18 @@ bool UniversalWorkflow::InstantiateDatamodel(DM::DataModelModeEnum eDataModelMod
   InstantiateDatamodelFromSources(eDataModelMode, eWorkflowDatamodelType);
   if (kfWholeModel) StoreStateAndInfoNuggets();
   return true;
+}
+
+bool UniversalWorkflow::TakeUsersRestrictions() {
+  auto* const kpoProvider = dynamic_cast<DataSourceProviderWithDataSources*>(m_pDataSourceProvider);
+  if (kpoProvider == nullptr) return false;
+  // A model of a user whom the device's last answer, cached for her,
+  // restricts something, the job's and the sheets' alike, takes those
+  // restrictions in through the device's interface asking the device
+  // nothing: what a DEVMODE asks of it, and what the sheets offer her,
+  // meet them there. Any other model from the state starts from it alone.
+  return CachedAnswerRestricts(m_hPrinter) &&
+         kpoProvider->CreateDeviceDataSource(m_hPrinter, 0, true, true) != nullptr;
 }
 
 void UniversalWorkflow::GiveModelFromStateTheUsersWatermarks() {

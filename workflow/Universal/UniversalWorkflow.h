@@ -188,6 +188,9 @@ class UniversalWorkflow : public WorkflowBase {
   // the state; this user's own take their place (not in the spooler, which
   // has none of a user's).
   void GiveModelFromStateTheUsersWatermarks();
+  // Whether a model from the state, the job's or the sheets', takes the
+  // device's restrictions for the user, the device's interface made for them.
+  bool TakeUsersRestrictions();
   // After a model that held the interface's sources failed and went: a new
   // manager of the same kind, so that no source stays tied to that model.
   void RenewUIManagerAfterFailedModel();

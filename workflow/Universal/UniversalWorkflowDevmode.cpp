@@ -28,6 +28,7 @@
 #include "OrdanException.h"
 #include "PersistentAttributes.h"
 #include "Printer.h"
+#include "RestrictedValues.h"
 #include "SettingIdentifier.h"
 #include "SettingsSecrets.h"
 #include "UniversalWorkflow.h"
@@ -221,6 +222,10 @@ void UniversalWorkflow::ShowSheetsDevmode(DataModelManager& roModel) {
     poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(
         static_cast<DataModelFeatureServices&>(roModel.GetFeatureServices()), MsDevmodeValueMapper::MODE_ALL);
     CopiesFollow(roModel, DM::FEAT_MS_COPIES, DM::FEAT_COPIES);
+    // A value the device's restrictions take from this user gives way on
+    // the sheets as it does at printing: they show the value her job
+    // prints, and hand it back.
+    restrictedvalues::GiveRestrictedValuesWay(roModel);
   } catch (const std::exception& kroException) {
     // The sheets still open, on what the model took of it.
     X_ASSERT(false, u"The document's DEVMODE could not be shown on the sheets: %s",

@@ -14,6 +14,7 @@
 #include "ICapabilitiesIntegrator.h"
 #include "IConstraintsIntegratorMkII.h"
 #include "ProductStringLoader.h"
+#include "RestrictedValues.h"
 #include "SettingIdentifier.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "TextResourceLoader.h"
@@ -26,14 +27,6 @@ namespace {
 
 // "Enforced by the administrator for every job:", before the value.
 constexpr UINT kuiEnforcedByAdministrator = 5787;
-
-// The DEVMODE's own field of a job's setting, of the same values, which the
-// sheets show as the setting (the colour list is dmColor's): it holds the
-// enforced value too, else a DEVMODE handed back would ask what the job
-// does not print.
-DM::tagFeatureEnum DevmodeFieldOf(DM::tagFeatureEnum eFeature) {
-  return eFeature == DM::FEAT_COLOR_EFFECTS_TYPE ? DM::FEAT_MS_COLOR_MODE : DM::FEAT_ANY;
-}
 
 // The setting offers the value now that the sources before have given
 // their capabilities.
@@ -66,18 +59,14 @@ void UniversalWorkflowPolicySource::IntegrateSourceData(SourceDataIntegratorInte
     const DM::tagFeatureEnum keFeature = static_cast<DM::tagFeatureEnum>(klFeature);
     const ValueId koValue(static_cast<DM::tagValueEnum>(klValue));
     if (!Offers(roCapabilities, SettingIdentifier(keFeature), koValue)) continue;
-    // The value as the sheets name it: the product's words, else the model's.
-    CXString csValue =
-        poStrings != nullptr ? poStrings->GetStringForValue(koValue.GetValueEnum()) : CXString();
-    if (csValue.IsEmpty()) csValue = koValue.GetDisplayString();
-    if (csValue.IsEmpty()) csValue = koValue.GetValueName();
     const ConstraintMkIIOptions::MsgRequestPtr kshpoReason(
-        new EnforcedSettingMsgRequest(kcsReason + u" " + csValue));
+        new EnforcedSettingMsgRequest(kcsReason + u" " + restrictedvalues::ValueText(poStrings, koValue)));
     const ConstraintMkIIOptions koOptions = ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_RESTRICTION) |
                                             ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS) |
                                             ConstraintMkIIOptions(DM::CRE_PREVENT_CAPABILITY_REMOVAL) |
                                             ConstraintMkIIOptions(kshpoReason);
-    for (const DM::tagFeatureEnum keHeld : {keFeature, DevmodeFieldOf(keFeature)}) {
+    // The DEVMODE's own field holds the enforced value too.
+    for (const DM::tagFeatureEnum keHeld : {keFeature, restrictedvalues::DevmodeFieldOf(keFeature)}) {
       if (keHeld == DM::FEAT_ANY ||
           (keHeld != keFeature && !Offers(roCapabilities, SettingIdentifier(keHeld), koValue)))
         continue;

@@ -203,7 +203,10 @@ TEST_F(CbrRestrictionTest, AConstraintIsADefaultRestrictionThatKeepsCapabilities
   EXPECT_EQ(&kro.GetTargetCondition(), shpThen->GetICondition().get());
 }
 
-TEST_F(CbrRestrictionTest, ForbiddenColourAlsoAsksForMonochromeOnTwoFurtherFeatures) {
+// Forbidden colour also asks for monochrome on two further features, and
+// forbids colour in the DEVMODE's own field (dmColor's, which the sheets'
+// colour list shows) as in the setting.
+TEST_F(CbrRestrictionTest, ForbiddenColourAlsoAsksForMonochromeOnTwoFurtherFeaturesAndTheDevmodesField) {
   struct Case {
     const char* pszWhat;
     std::vector<int32_t> viValues;
@@ -211,7 +214,7 @@ TEST_F(CbrRestrictionTest, ForbiddenColourAlsoAsksForMonochromeOnTwoFurtherFeatu
     std::vector<int32_t> viFeatures;
     size_t cColourEvents;
   } kaCases[] = {
-      {"colour alone forbidden", {5970}, true, {115, 673, 1098}, 1},
+      {"colour alone forbidden", {5970}, true, {115, 673, 1098, DM::FEAT_MS_COLOR_MODE}, 1},
       {"a second value", {5970, 6018}, true, {115}, 0},
       {"colour the only one permitted", {5970}, false, {115}, 0},
   };
@@ -225,11 +228,13 @@ TEST_F(CbrRestrictionTest, ForbiddenColourAlsoAsksForMonochromeOnTwoFurtherFeatu
     for (const MultiValueCondition* kpo : v) viFeatures.push_back(kpo->GetConstrainableFeature().GetFeatureId().GetFeatureEnum());
     EXPECT_EQ(viFeatures, c.viFeatures);
     EXPECT_EQ(m_oEvents.Count(21128), c.cColourEvents);
-    if (v.size() == 3) {
+    if (v.size() == 4) {
       EXPECT_EQ(v[0]->GetComparisonEnum(), DM::NOT_EQUAL_TO);
       EXPECT_EQ(Numbers(*v[1]->GetValSet()), std::vector<int32_t>{6018});
       EXPECT_EQ(v[1]->GetComparisonEnum(), DM::EQUAL_TO);
       EXPECT_EQ(Numbers(*v[2]->GetValSet()), std::vector<int32_t>{11173});
+      EXPECT_EQ(v[3]->GetComparisonEnum(), DM::NOT_EQUAL_TO);
+      EXPECT_EQ(Numbers(*v[3]->GetValSet()), std::vector<int32_t>{5970});
     }
   }
 }

@@ -231,8 +231,10 @@ TEST_F(AdministratorPolicyTest, AnEnforcedSettingChangesThatSettingAloneOnEveryP
 }
 
 // A plain user who names an enforced setting with another value is refused
-// in words, as a restricted value is, and nothing prints; the enforced value
-// itself prints. An enforced default is the default and may be changed.
+// in words, as a restricted value is, the enforced value named as the
+// sheets' padlock names it (in her language too), and nothing prints; the
+// enforced value itself prints. An enforced default is the default and may
+// be changed.
 TEST_F(AdministratorPolicyTest, AnEnforcedSettingAskedOtherwiseIsRefusedInWords) {
   const fs::path kEnforced = PolicyRoot("enforced", {{"Color", "Monochrome", "EnforcedSetting"},
                                                      {"2-SidedPrinting", "TwoSidedShortEdge", "EnforcedSetting"}});
@@ -246,18 +248,18 @@ TEST_F(AdministratorPolicyTest, AnEnforcedSettingAskedOtherwiseIsRefusedInWords)
   } kaCases[] = {
       {&kEnforced, {"-o", "color-effects-type=color"},
        "color-effects-type: 'color' is restricted for this user (%s: Enforced by the administrator for every job: "
-       "monochrome-grayscale)\n",
+       "Black and white)\n",
        nullptr},
       {&kEnforced, {"--sides", "one-sided"},
        "sides: 'one-sided' is restricted for this user (%s: Enforced by the administrator for every job: "
-       "two-sided-short-edge)\n",
+       "Two-Sided, Flip on Short Edge)\n",
        nullptr},
       {&kEnforced, {"--sides", "two-sided-long-edge"}, "sides: 'two-sided-long-edge' is restricted", nullptr},
       {&kEnforced, {"-o", "color-effects-type=monochrome-grayscale"}, nullptr, "/ProcessColorModel /DeviceGray"},
       {&kEnforced, {"--sides", "two-sided-short-edge"}, nullptr, "/Duplex true /Tumble true"},
       {&kOneSided, {"--sides", "two-sided-long-edge"},
        "sides: 'two-sided-long-edge' is restricted for this user (%s: Enforced by the administrator for every job: "
-       "one-sided)\n",
+       "One-Sided)\n",
        nullptr},
       {&kOneSided, {"--sides", "one-sided"}, nullptr, "/Duplex false"},
       {&kDefault, {}, nullptr, "/Duplex true /Tumble true"},
@@ -280,6 +282,20 @@ TEST_F(AdministratorPolicyTest, AnEnforcedSettingAskedOtherwiseIsRefusedInWords)
       ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
       EXPECT_NE(strJob.find(c.pszPrinted), std::string::npos);
     }
+  // In German, as her German sheets name the value.
+  for (const char* pszPrinter : kaszPrinters) {
+    SCOPED_TRACE(std::string("German on ") + pszPrinter);
+    const Outcome ko =
+        Run(kEnforced, {"ORDAN_ACCOUNT=nils", "ORDAN_ADMINISTRATOR=0", "LANG=de_DE.UTF-8"}, "printjob",
+            {"--sides", "one-sided", "--output", (kEnforced.parent_path() / "german.prn").string(),
+             pszPrinter, ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+    EXPECT_NE(ko.iStatus, 0);
+    EXPECT_NE(ko.strErr.find(std::string(pszPrinter) +
+                             ": Vom Administrator f\u00fcr jeden Auftrag festgelegt: " +
+                             "Beidseitig, an kurzer Kante wenden)"),
+              std::string::npos)
+        << ko.strErr;
+  }
 }
 
 // A plain user's own default DEVMODE (stored as his, level 9) is what his
@@ -611,24 +627,64 @@ TEST_F(AdministratorPolicyTest, TheSheetsShowAnEnforcedSettingLockedAndHandBackW
         << pszTip;
 }
 
-// For lena, whom the device restricts, the colour DEVMODE her sheet hands
-// back (sheetwalk, the dialog robot's window messages) is refused in the
-// restriction's words.
-TEST_F(AdministratorPolicyTest, WhatTheSheetsHandBackPrintsThePolicyOrIsRefusedInWords) {
+// For lena, whom the device restricts, on each printer that offers colour:
+// her document sheet (sheetwalk, the dialog robot's window messages), opened
+// on the printer's colour default, on another account's colour DEVMODE and
+// with Color picked, shows Black and white in the colour list beside the
+// device's reason, and refuses the pick of Color; each DEVMODE it hands
+// back asks black and white (dmColor 1) and prints it, said nowhere as a
+// restriction met at printing.
+TEST_F(AdministratorPolicyTest, TheSheetsOfAUserTheDeviceRestrictsShowItAndHandBackWhatPrints) {
   const fs::path kRestricted = PolicyRoot("sheets-restricted", {});
   for (const char* pszPrinter : {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS"}) {
     SCOPED_TRACE(pszPrinter);
-    const fs::path kOut =
-        WalkTheSheets(kRestricted, "lena", pszPrinter, "colour\tdocument\t-\tok\tpage 3\tpick 90 0\n");
+    const fs::path kColour = kRestricted.parent_path() / "colour.devmode";
     std::string strJob;
-    const Outcome koColour = NilsPrints(kRestricted, pszPrinter,
-                                        {"--devmode", (kOut / "colour.devmode").string()}, strJob, "lena");
-    EXPECT_NE(koColour.iStatus, 0);
-    EXPECT_NE(koColour.strErr.find(": color-effects-type: 'color' is restricted for this user (" +
-                                   std::string(pszPrinter) + ": Restricted values: Color)\n"),
-              std::string::npos)
-        << koColour.strErr;
-    EXPECT_TRUE(strJob.empty());
+    const Outcome koSaved = NilsPrints(kRestricted, pszPrinter,
+                                       {"-o", "color-effects-type=color", "--save-devmode", kColour.string()},
+                                       strJob, "jonas");
+    ASSERT_EQ(koSaved.iStatus, 0) << koSaved.strErr;
+    // Her settings listed first, as she learns what she may print: the
+    // device has answered for her since.
+    const Outcome koList = Run(kRestricted, {"ORDAN_ACCOUNT=lena", "ORDAN_ADMINISTRATOR=0"}, "printjob",
+                               {"--help-settings", pszPrinter});
+    ASSERT_EQ(koList.iStatus, 0) << koList.strErr;
+    const fs::path kOut = WalkTheSheets(kRestricted, "lena", pszPrinter,
+                                        "untouched\tdocument\t-\tok\n"
+                                        "colour\tdocument\t-\tok\tpage 3\tpick 90 0\n"
+                                        "asked\tdocument\t" +
+                                            kColour.string() + "\tok\n");
+    const std::vector<std::vector<std::string>> kvLines = WalkLines(kOut / "walk.tsv");
+    std::string strWalk;
+    for (const std::vector<std::string>& kr : kvLines) {
+      for (const std::string& krField : kr) strWalk += krField + " | ";
+      strWalk += "\n";
+    }
+    for (const char* pszCase : {"untouched", "colour", "asked"}) {
+      SCOPED_TRACE(pszCase);
+      const std::vector<std::string>* kpColour = nullptr;
+      bool fTipped = false;
+      for (const std::vector<std::string>& kr : kvLines) {
+        if (kr.size() >= 10 && kr[0] == "control" && kr[1] == pszCase && kr[2] == "3" && kr[4] == "90")
+          kpColour = &kr;
+        fTipped = fTipped || (kr.size() == 6 && kr[0] == "tip" && kr[1] == pszCase && kr[2] == "3" &&
+                              kr[5] == "Restricted values: Color");
+      }
+      ASSERT_NE(kpColour, nullptr) << strWalk;
+      EXPECT_EQ((*kpColour)[8], "Black and white") << strWalk;
+      EXPECT_TRUE(fTipped) << strWalk;
+      const fs::path kHanded = kOut / (std::string(pszCase) + ".devmode");
+      const std::string kstrHanded = ReadAll(kHanded);
+      ASSERT_GE(kstrHanded.size(), sizeof(DEVMODEW));
+      EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(kstrHanded.data())->dmColor, 1);
+      const Outcome ko = NilsPrints(kRestricted, pszPrinter, {"--devmode", kHanded.string()}, strJob, "lena");
+      ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
+      EXPECT_EQ(ko.strErr.find("estricted"), std::string::npos) << ko.strErr;
+      EXPECT_NE(strJob.find("/ProcessColorModel /DeviceGray"), std::string::npos);
+    }
+    const std::vector<std::string> kvRefused{"refused", "colour", "pick 90 0"};
+    EXPECT_NE(std::find(kvLines.begin(), kvLines.end(), kvRefused), kvLines.end())
+        << strWalk;
   }
 }
 

@@ -282,4 +282,41 @@ TEST_F(DataCacheTest, AnApplicationReadsTheSpoolersPortCacheOnceTheUsersCopyIsSe
   EXPECT_EQ(fnRead(), u"C:\\cache.qbk2");
 }
 
+// The LAN fax molecule's per-printer cache (its personal phone book's path
+// among its values) as a second account on the machine meets it: what one
+// account's application writes in the printer's port cache, and what its
+// copy was seeded with, stays that account's; another account reads neither
+// and writes its own, and a seeding copies only the spooler's records.
+TEST_F(DataCacheTest, AnAccountsPortCacheOfAPrinterReachesNoOtherAccount) {
+  SetKind(plat::ProcessKind::Application);
+  UsePortMonitor();
+  HANDLE h = AddPrinter(u"Fax Desk", u"phase1done");
+  const CXString kcsPort(u"IP_10.0.0.7");
+  const auto fnRead = [h, &kcsPort] {
+    DataCache oCache(h, kcsPort, true, 0xFFFFFFFFu, true);
+    return std::u16string(
+        oCache.GetCachedStringValue(u"XFaxPersonalPhonebook2", CXString(u"none"), nullptr).GetLpcwstr());
+  };
+  const auto fnWrite = [h, &kcsPort](const char16_t* pszPath) {
+    DataCache oCache(h, kcsPort, true, 0xFFFFFFFFu, true);
+    return !oCache.IsReadOnly() && oCache.SetCachedValue(u"XFaxPersonalPhonebook2", CXString(pszPath), false);
+  };
+  {
+    plat::Identity::ThreadScope oAnna(plat::Identity::Account(u"anna", false));
+    ASSERT_TRUE(fnWrite(u"C:\\Users\\anna\\Documents\\default.qbk2"));
+    EXPECT_EQ(fnRead(), u"C:\\Users\\anna\\Documents\\default.qbk2");
+  }
+  {
+    plat::Identity::ThreadScope oBert(plat::Identity::Account(u"bert", false));
+    EXPECT_EQ(fnRead(), u"none");
+    // Seeded from the spooler's records, which hold none: still none of hers.
+    LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(h);
+    EXPECT_EQ(fnRead(), u"none");
+    ASSERT_TRUE(fnWrite(u"C:\\Users\\bert\\Documents\\default.qbk2"));
+    EXPECT_EQ(fnRead(), u"C:\\Users\\bert\\Documents\\default.qbk2");
+  }
+  plat::Identity::ThreadScope oAnna(plat::Identity::Account(u"anna", false));
+  EXPECT_EQ(fnRead(), u"C:\\Users\\anna\\Documents\\default.qbk2");
+}
+
 }  // namespace

@@ -187,6 +187,36 @@ TEST_F(ProductStringLoaderTest, TheEnglishLibraryNamesTheSidesAndBlackAndWhiteAs
   }
 }
 
+// Any value the sheets' lists name alike, and the product has no text of,
+// is named as the lists name it, in the user's language: a restricted or
+// enforced one's words never give its keyword.
+TEST_F(ProductStringLoaderTest, TheLibrariesNameEveryValueAsTheSheetsListsDo) {
+  const struct {
+    const char* pszLanguage;
+    int32_t iValue;
+    const char16_t* pszText;
+  } kaCases[] = {
+      {"en-us", 5011, u"Landscape"},      // orientation: landscape
+      {"en-us", 7891, u"Secure print"},   // job type: secure print
+      {"en-us", 8052, u"One staple"},     // a staple
+      {"de", 5011, u"Querformat"},
+      {"de", 7891, u"Gesch\u00fctzter Druck"},
+      {"de", 8052, u"Eine Heftklammer"},
+      {"de", DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE, u"Beidseitig, an kurzer Kante wenden"},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(c.pszLanguage) + " " + std::to_string(c.iValue));
+    const std::string kstrLibrary =
+        BuiltBinFolder() + "/Ordan/Language Data/V5.0/" + c.pszLanguage + "/textpack.dll";
+    ASSERT_TRUE(TextResourceLoader::Initialize(CXString(plat::ToWindowsPath(kstrLibrary).c_str()), true));
+    for (const char16_t* pszProduct : {u"Tarvos", u"Pellor"}) {
+      CheckReports oReports;
+      EXPECT_EQ(ValueText(pszProduct, c.iValue), std::u16string(c.pszText)) << Narrow(CXString(pszProduct));
+      EXPECT_EQ(oReports.Count(), 0);
+    }
+  }
+}
+
 TEST_F(ProductStringLoaderTest, BlackMappingWithoutAStringIsReportedTwice) {
   CheckReports oReports;
   EXPECT_EQ(ValueText(u"Pellor", DataModelIds::VAL_NEUTRAL_GRAY_PURE_BLK), u"");
