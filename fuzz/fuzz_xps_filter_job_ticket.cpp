@@ -1,22 +1,25 @@
 // The job ticket an XPS print filter asks for: the package's job ticket and
 // its DEVMODE snapshot from the input go through GenerateJtkfFromXpsFilter on
-// a spooled job of a printer of the tests' workflow library, whose user
-// default DEVMODE serves a ticket without a snapshot. Bytes 0-1 give the
-// snapshot's length n (0: the ticket keeps what it holds), the next n bytes
-// are the snapshot's DEVMODE, the rest is the ticket's text; a text that is
-// no document gives no job. Beyond "no crash" (and no leak): the call
-// answers S_OK with a job ticket that parses, S_FALSE with none (the
-// printer asks for none) or a failure with none.
+// a spooled job of the sample product's XPS printer (the real workflow and UI
+// plug-ins), whose user default DEVMODE, the job-ticket switch on, serves a
+// ticket without a snapshot. Bytes 0-1 give the snapshot's length n (0: the
+// ticket keeps what it holds), the next n bytes are the snapshot's DEVMODE,
+// the rest is the ticket's text; a text that is no document gives no job.
+// Beyond "no crash" (and no leak): the call answers S_OK with a job ticket
+// that parses, S_FALSE with none (the DEVMODE asks for none) or a failure
+// with none.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesIntegerValue.h"
@@ -31,6 +34,9 @@
 #include "PlatformHandles.h"
 #include "PlatformProcess.h"
 #include "PrintTicketXmlDocument.h"
+#include "Registry.h"
+#include "RenBase.h"
+#include "SampleProductData.h"
 #include "Spooler.h"
 #include "TicketProviderPrinter.h"
 #include "XDevmode.h"
@@ -41,7 +47,7 @@ HANDLE g_hPrinter = nullptr;
 DWORD g_dwJob = 0;
 
 // The user's default DEVMODE: the GPD core driver's, with a private part
-// whose item 1 holds one setting.
+// whose item 1 holds a dither setting and the job-ticket switch, on.
 void SetUserDefault(HANDLE hPrinter) {
   CoreDriverDevmode oDm(CoreDriverKind::Gpd, 572, WORD(XDevmode::kdwOemDevmodeSize));
   BYTE* pPart = oDm.CorePart() + 572;
@@ -54,6 +60,7 @@ void SetUserDefault(HANDLE hPrinter) {
   AttributeBytesIndexedList oSettings;
   oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE),
                               AttributeBytesIntegerValue(3));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_Jtkf), AttributeBytesBooleanValue(true));
   {
     XDevmode oWriter(oDm.Get());
     oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
@@ -65,13 +72,21 @@ void SetUserDefault(HANDLE hPrinter) {
 void SetUp() {
   const std::string kstrRoot = fuzzsupport::MakePlatformRoot("xps-filter-job-ticket", true);
   plat::SetProcessKind(plat::ProcessKind::Spooler);
+  // The renderer loads the UI plug-in, which binds the workflow plug-in
+  // beside it.
+  std::filesystem::create_directories(kstrRoot + "/drive_c/ren");
+  std::filesystem::copy_file(ORDAN_FUZZ_UI_MODULE, kstrRoot + "/drive_c/ren/dlgplug.dll");
+  std::filesystem::copy_file(ORDAN_FUZZ_WORKFLOW_MODULE, kstrRoot + "/drive_c/ren/flowplug.dll");
+  RenBase::SetOrdanUiFolderForTesting(CXString(u"C:\\ren\\"));
   ticketprinter::PrinterSetup oSetup;
   oSetup.pszDriverColor = u"color";
   oSetup.ullBaseCaps = 4;
-  oSetup.strProductMapData = u"COLORCAPABLE=color;";
   oSetup.vCaches = ticketprinter::DeviceLists();
   g_hPrinter = ticketprinter::AddPrinter(kstrRoot, ORDAN_FUZZ_WORKFLOW_MODULE, oSetup);
   CHECK(g_hPrinter != nullptr);
+  // The sample product, whose model asks for a job ticket.
+  CHECK(sampleproduct::SetIdentity(g_hPrinter, u"xps"));
+  CHECK(sampleproduct::InstallPackage(g_hPrinter, ORDAN_FUZZ_PRODUCT_DATA));
   SetUserDefault(g_hPrinter);
   std::u16string strDocument = u"Fuzz job", strType = u"RAW";
   DOC_INFO_1W oDoc{strDocument.data(), nullptr, strType.data()};
@@ -79,9 +94,12 @@ void SetUp() {
   CHECK(g_dwJob != 0);
 }
 
-XmlRef<IXMLDOMDocument2> Load(const void* pv, size_t cb) {
+// A document of the bytes; null when they are none. The job ticket names
+// the device's DTD, which is not here: it is read as well-formed XML only.
+XmlRef<IXMLDOMDocument2> Load(const void* pv, size_t cb, bool fDoctype = false) {
   XmlRef<IXMLDOMDocument2> document;
   CHECK(CreateDOMDocument(document) == S_OK);
+  if (fDoctype) CHECK(document->put_validateOnParse(VARIANT_FALSE) == S_OK);
   VARIANT_BOOL ok = VARIANT_FALSE;
   if (document->loadBytes(pv, cb, ok) != S_OK || ok != VARIANT_TRUE) return XmlRef<IXMLDOMDocument2>();
   return document;
@@ -129,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                 DataModelIds::VAL_UNSPECIFIED);
   if (khr == S_OK) {
     CHECK(!bufJobTicket.empty());
-    CHECK(Load(bufJobTicket.data(), bufJobTicket.size()));
+    CHECK(Load(bufJobTicket.data(), bufJobTicket.size(), true));
   } else {
     CHECK(khr == S_FALSE || FAILED(khr));
     CHECK(bufJobTicket.empty());
