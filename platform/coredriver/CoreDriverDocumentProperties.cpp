@@ -503,13 +503,6 @@ thread_local bool t_fAnsweringCapabilities = false;
 // are 48 KiB), when the caller's buffer is smaller than the answer it asked for.
 constexpr DWORD kcbCapabilitiesScratch = 1u << 20;
 
-// The indexes the plug-in is asked: every one but whether the device
-// collates (ODQ_DC_DEVICECOLLATE), which keeps the core driver's value for
-// now: the plug-in's answer (it does) makes the job's layout step turn
-// collation on for every one-copy job, so that one asked uncollated would
-// print collated.
-bool AskedOfPlugin(WORD wCapability) { return wCapability != 0xFFFD; }
-
 }  // namespace
 
 int CoreDriverDeviceCapabilities(LPCWSTR pDevice, WORD wCapability, LPWSTR pOutput, DWORD cbOutput,
@@ -527,7 +520,7 @@ int CoreDriverDeviceCapabilities(LPCWSTR pDevice, WORD wCapability, LPWSTR pOutp
   if (pfServed != nullptr) *pfServed = TRUE;
   int iResult = iOld;
   CoreDriverUi oUi;
-  if (AskedOfPlugin(wCapability) && oUi.LoadPlugin(oDriver.strPluginPath.c_str()) && SUCCEEDED(oUi.CreatePlugin())) {
+  if (oUi.LoadPlugin(oDriver.strPluginPath.c_str()) && SUCCEEDED(oUi.CreatePlugin())) {
     oUi.Publish(kCoreDriverOffersDriverUI, strName);
     // The plug-in may write into the DEVMODE (it ends the name fields): a
     // copy of the caller's, or of the printer's current default.

@@ -67,9 +67,8 @@ PLATCOREDRV_API BOOL CoreDriverUpgradePrinter(DWORD dwLevel, LPBYTE pDriverUpgra
 // driver serves: the plug-in is loaded by its full path, made, given the
 // driver's UI helper, and answers the index over the caller's DEVMODE (the
 // printer's current default without one) and iOld, the core driver's own
-// value; its answer when it succeeds, else iOld (also for whether the
-// device collates, 0xFFFD, which the plug-in is not asked). A known room
-// (cbOutput) is never written past. *pfServed as above.
+// value; its answer when it succeeds, else iOld. A known room (cbOutput)
+// is never written past. *pfServed as above.
 PLATCOREDRV_API int CoreDriverDeviceCapabilities(LPCWSTR pDevice, WORD wCapability, LPWSTR pOutput, DWORD cbOutput,
                                                  const DEVMODEW* pDevMode, int iOld, BOOL* pfServed);
 

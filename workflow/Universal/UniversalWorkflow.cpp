@@ -287,23 +287,47 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
   // same reason: a job's resolution chosen by its option reaches the
   // resolution the ticket reads. The document sheets take their DEVMODE
   // into the model after it is made (ShowSheetsDevmode).
+  return InstantiateDatamodelFromStateWith(eDataModelMode, true, [this](DataModelManager& roModel,
+                                                                        DataSource& roState) {
+    std::vector<DataSource*> vpoSources{&roModel.GetMediaHandler(), &roState, &roModel.GetResolutionHandler()};
+    AddUserInterfaceDataSources(vpoSources, true);
+    AddDeviceDataSource(vpoSources, &roModel);
+    AddPrinterNameSource(vpoSources);
+    return vpoSources;
+  });
+}
+
+bool UniversalWorkflow::InstantiateCapabilitiesDatamodelFromState(DM::DataModelModeEnum eDataModelMode) {
+  DataSourceProvider::DataSourceVector vEntries;
+  m_pDataSourceProvider->ProvideDataSources(vEntries);
+  DataSource* poCapabilities = nullptr;
+  for (const DataSourceProvider::DataSourceEntry& krEntry : vEntries)
+    if (krEntry.first == DataSourceProvider::DSK_DEVICE_CAPABILITIES && krEntry.second != nullptr)
+      poCapabilities = krEntry.second;
+  return InstantiateDatamodelFromStateWith(eDataModelMode, false, [poCapabilities](DataModelManager&,
+                                                                                   DataSource& roState) {
+    std::vector<DataSource*> vpoSources{&roState};
+    if (poCapabilities != nullptr) vpoSources.push_back(poCapabilities);
+    return vpoSources;
+  });
+}
+
+bool UniversalWorkflow::InstantiateDatamodelFromStateWith(DM::DataModelModeEnum eDataModelMode,
+                                                          bool fUserInterfaceSources,
+                                                          const StateModelSources& krSources) {
   ByteBuffer bufState;
   m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
   bool fSourcesHandedOut = false;
   // Outside the attempt, so that a model that failed is stopped before it goes.
   std::unique_ptr<DataModelManager> apoModel;
   try {
-    // A block that is no model state is refused before the interface's
-    // sources meet a model.
+    // A block that is no model state is refused before the other sources
+    // meet a model.
     { const AttributeBytesNameSpaces koCheck(bufState, nullptr); }
     apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
                                                   m_pApplicationFeatureServices, false, false);
     auto apoStateSource = std::make_unique<UniversalWorkflowStateSource>(bufState, *apoModel);
-    std::vector<DataSource*> vpoSources{&apoModel->GetMediaHandler(), apoStateSource.get(),
-                                        &apoModel->GetResolutionHandler()};
-    AddUserInterfaceDataSources(vpoSources, true);
-    AddDeviceDataSource(vpoSources, apoModel.get());
-    AddPrinterNameSource(vpoSources);
+    std::vector<DataSource*> vpoSources = krSources(*apoModel, *apoStateSource);
     fSourcesHandedOut = true;
     apoModel->PopulateFromSourceData(vpoSources, false);
     m_apoDataModelManager = std::move(apoModel);
@@ -322,42 +346,7 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
     // A state that read but failed while the model took it in had the
     // interface's sources registered with that model, now gone: the model
     // from the sources gets a manager whose sources met no other model.
-    if (fSourcesHandedOut) RenewUIManagerAfterFailedModel();
-    return false;
-  }
-}
-
-bool UniversalWorkflow::InstantiateCapabilitiesDatamodelFromState(DM::DataModelModeEnum eDataModelMode) {
-  DataSourceProvider::DataSourceVector vEntries;
-  m_pDataSourceProvider->ProvideDataSources(vEntries);
-  DataSource* poCapabilities = nullptr;
-  for (const DataSourceProvider::DataSourceEntry& krEntry : vEntries)
-    if (krEntry.first == DataSourceProvider::DSK_DEVICE_CAPABILITIES && krEntry.second != nullptr)
-      poCapabilities = krEntry.second;
-  ByteBuffer bufState;
-  m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufState);
-  std::unique_ptr<DataModelManager> apoModel;
-  try {
-    { const AttributeBytesNameSpaces koCheck(bufState, nullptr); }
-    apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
-                                                  m_pApplicationFeatureServices, false, false);
-    auto apoStateSource = std::make_unique<UniversalWorkflowStateSource>(bufState, *apoModel);
-    std::vector<DataSource*> vpoSources{apoStateSource.get()};
-    if (poCapabilities != nullptr) vpoSources.push_back(poCapabilities);
-    apoModel->PopulateFromSourceData(vpoSources, false);
-    m_apoDataModelManager = std::move(apoModel);
-    m_pDataModelManager = m_apoDataModelManager.get();
-    m_apoStateSource = std::move(apoStateSource);
-    m_fModelFromState = true;
-    return true;
-  } catch (const std::exception& kroException) {
-    if (apoModel) {
-      ShutDownDownloadThreads(*apoModel);
-      apoModel.reset();
-    }
-    X_ASSERT(false, u"The cached model state of \"%s\" does not import (%s); it is deleted.",
-             m_csPrinterName.GetLpcwstr(), OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
-    m_pDataSourceProvider->DeleteDataModelStateCache(m_hPrinter);
+    if (fSourcesHandedOut && fUserInterfaceSources) RenewUIManagerAfterFailedModel();
     return false;
   }
 }

@@ -8,6 +8,7 @@
 // feature managers and services the plug-ins set stay theirs. Failed checks
 // report and answer the failure value; a failed build leaves no model.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -184,6 +185,13 @@ class UniversalWorkflow : public WorkflowBase {
   // that its caches are computed from what the printer was learned to have;
   // false (and the state deleted) when the state fails to import.
   bool InstantiateCapabilitiesDatamodelFromState(DataModelIds::DataModelModeEnum eDataModelMode);
+  // The sources of a model from the state, the state's own among them.
+  using StateModelSources = std::function<std::vector<DataSource*>(DataModelManager&, DataSource&)>;
+  // The model from the state with the sources listed; false (and the state
+  // deleted) when it fails to import, the interface's manager renewed when
+  // its sources had met the failed model.
+  bool InstantiateDatamodelFromStateWith(DataModelIds::DataModelModeEnum eDataModelMode, bool fUserInterfaceSources,
+                                         const StateModelSources& krSources);
   // A model from the state lists the watermarks of the account that stored
   // the state; this user's own take their place (not in the spooler, which
   // has none of a user's).

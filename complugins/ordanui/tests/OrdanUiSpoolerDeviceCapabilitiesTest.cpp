@@ -149,7 +149,8 @@ TEST_F(OrdanUiSpoolerDeviceCapabilitiesTest, TheSpoolerAsksThePrintersDriverForI
   // spooler keeps no papers (-1), the plug-in's caches list the model's.
   EXPECT_GT(DeviceCapabilitiesW(m_strName.c_str(), nullptr, DC_PAPERS, nullptr, nullptr), 0) << "the papers";
   EXPECT_GT(DeviceCapabilitiesW(m_strName.c_str(), nullptr, DC_MEDIATYPES, nullptr, nullptr), 0) << "the media";
-  // Whether the device collates keeps the spooler's answer.
+  // Whether the device collates is asked of the plug-in too; this printer's
+  // model says nothing of collation, so the core driver's value stands.
   EXPECT_EQ(DeviceCapabilitiesW(m_strName.c_str(), nullptr, 0xFFFD, nullptr, nullptr), -1);
   // The margins of a Letter page: the device's edges, in micrometres.
   std::vector<BYTE> vDm = DriverDevmode(h);

@@ -1247,6 +1247,23 @@ TEST_F(MainJobDocumentTest, AChoiceTheJobDoesNotCarryIsSaidOrRefused) {
        "",
        {"<< /Collate false >>"},
        {"<< /Collate true >>"}},
+      // The learned device collates, as the UI plug-in answers the
+      // platform: one copy prints the same pages either way, and the job's
+      // layout step asks the device to collate it.
+      {"one copy asked uncollated: the collating device collates it",
+       kszPrinter,
+       {"sheet-collate=uncollated"},
+       0,
+       "",
+       {"<sheet-collate syntax=\"keyword\">collated</sheet-collate>"},
+       {"<sheet-collate syntax=\"keyword\">uncollated</sheet-collate>"}},
+      {"one copy asked uncollated: the universal printer's device collates it",
+       kpszUniversal,
+       {"sheet-collate=uncollated"},
+       0,
+       "",
+       {"<< /Collate true >>"},
+       {"<< /Collate false >>"}},
       {"a booklet's sheets collated, said",
        kszPrinter,
        {"sheet-collate=uncollated", "kvnd-booklet=true"},

@@ -341,13 +341,18 @@ inline std::string Disagreement(const JobFacts& kro) {
 // Where a job does not carry a choice of media type, colour, sides, copies
 // or collation as asked, in words: the ticket where the job has one, else
 // the PostScript's page device. Empty when it does, or for another choice.
+// One copy prints the same pages collated or not: a device that collates
+// is asked to collate it (the layout step's choice), which is no fault.
 inline std::string NotCarried(const JobFacts& kro, const std::string& krName, const std::string& krValue) {
   const std::string kstrTicket = "ticket jtkf/job-template-attributes/";
   std::string strHas;
-  if (krName == "sheet-collate")
+  if (krName == "sheet-collate") {
+    const std::string kstrCopies =
+        kro.fTicket ? FactOr(kro, kstrTicket + "copies", "1") : FactOr(kro, "device NumCopies", "1");
+    if (kstrCopies == "1") return {};
     strHas = kro.fTicket ? FactOr(kro, kstrTicket + "sheet-collate", "")
                          : FactOr(kro, "device Collate", "") == "false" ? "uncollated" : "collated";
-  else if (krName == "sides")
+  } else if (krName == "sides")
     strHas = kro.fTicket                                   ? FactOr(kro, kstrTicket + "sides", "")
              : FactOr(kro, "device Duplex", "") != "true"  ? "one-sided"
              : FactOr(kro, "device Tumble", "") == "true" ? "two-sided-short-edge"
