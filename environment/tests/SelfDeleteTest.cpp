@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -38,8 +39,15 @@ class SelfDeleteTest : public regkeytest::RegistryKeyTest {
     for (const auto& krEntry : fs::directory_iterator("/proc", ec)) {
       const std::string kstrName = krEntry.path().filename().string();
       if (kstrName.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream in(krEntry.path() / "stat");
-      std::string strStat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      // A process that ends while its line is read fails the read (ESRCH):
+      // it is then not running.
+      const int kfd = open((krEntry.path() / "stat").c_str(), O_RDONLY | O_CLOEXEC);
+      if (kfd < 0) continue;
+      char sz[512];
+      const ssize_t kcb = read(kfd, sz, sizeof sz);
+      close(kfd);
+      if (kcb <= 0) continue;
+      const std::string strStat(sz, size_t(kcb));
       const size_t kOpen = strStat.find('('), kClose = strStat.rfind(')');
       if (kOpen == std::string::npos || kClose == std::string::npos || kClose + 4 >= strStat.size()) continue;
       if (strStat.compare(kOpen + 1, 11, "SelfDelete)") != 0) continue;
