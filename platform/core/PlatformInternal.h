@@ -5,6 +5,8 @@
 
 #include "PlatformTypes.h"
 
+struct link_map;
+
 namespace plat {
 class JudgedFile;
 class ResourceTable;
@@ -38,6 +40,9 @@ std::u16string ResourceNameOf(LPCWSTR p);
 bool ResourceLibraryFileName(HMODULE hModule, std::u16string& rPath);
 // The hooks of the code modules; null until the COM stand-in registers them.
 const CodeModuleHooks* CodeModules();
+// The loaded object that holds the address: its link map, and its base (the
+// lowest address mapped, as dladdr gives it); null when none holds it.
+::link_map* LoadedObjectOf(const void* address, void** pBase);
 // The resources of a file read anew: a resource library's own table, or
 // for a module of code the table beside it. Else false with the error
 // (ERROR_FILE_NOT_FOUND, ERROR_RESOURCE_DATA_NOT_FOUND, ...).

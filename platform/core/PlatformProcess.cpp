@@ -119,38 +119,15 @@ HMODULE ProgramBase() {
   return s_h;
 }
 
-// The loaded object that holds the address: its base (the lowest address
-// mapped, as dladdr gives it) and, with pName, its file name. The loader's
-// object search where there is one: dladdr also looks for the nearest symbol,
-// a walk of the object's whole symbol table (65,000 instructions in the
-// driver's libraries) for a name nobody asks for here.
+// The loaded object that holds the address, with its file name when pName
+// is given: the program's own by the program's file.
 bool FindLoadedObject(const void* address, void** pBase, const char** pName) {
-#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 35)
-  dl_find_object found;
-  if (_dl_find_object(const_cast<void*>(address), &found) == 0 && found.dlfo_link_map != nullptr) {
-    const char* kpszName = found.dlfo_link_map->l_name;
-    if (kpszName != nullptr && kpszName[0] != 0) {
-      *pBase = found.dlfo_map_start;
-      if (pName != nullptr) *pName = kpszName;
-      return true;
-    }
-    // The program's own map, which has no name: its start here may be that
-    // of its last segment, not its base.
-    *pBase = ProgramBase();
-    if (pName != nullptr) *pName = ProgramFile().c_str();
-    return *pBase != nullptr && (pName == nullptr || !ProgramFile().empty());
-  }
-#endif
-  Dl_info info;
-  struct link_map* pMap = nullptr;
-  if (dladdr1(address, &info, reinterpret_cast<void**>(&pMap), RTLD_DL_LINKMAP) == 0 || info.dli_fbase == nullptr)
-    return false;
-  *pBase = info.dli_fbase;
+  const link_map* kpMap = internal::LoadedObjectOf(address, pBase);
+  if (kpMap == nullptr) return false;
   if (pName != nullptr) {
-    // dladdr names the program's own map by argv[0].
-    const bool kfProgram = pMap != nullptr && (pMap->l_name == nullptr || pMap->l_name[0] == 0);
-    *pName = kfProgram ? ProgramFile().c_str() : info.dli_fname;
-    if (*pName == nullptr || (*pName)[0] == 0) return false;
+    const bool kfProgram = kpMap->l_name == nullptr || kpMap->l_name[0] == 0;
+    *pName = kfProgram ? ProgramFile().c_str() : kpMap->l_name;
+    if ((*pName)[0] == 0) return false;
   }
   return true;
 }
@@ -202,6 +179,28 @@ void RegisterCodeModuleHooks(const CodeModuleHooks& krHooks) {
 
 namespace internal {
 const CodeModuleHooks* CodeModules() { return g_codeModuleHooks.load(std::memory_order_acquire); }
+
+// The loader's object search where there is one: dladdr also looks for the
+// nearest symbol, a walk of the object's whole symbol table (65,000
+// instructions in the driver's libraries) for a name nobody asks for here.
+link_map* LoadedObjectOf(const void* address, void** pBase) {
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 35)
+  dl_find_object found;
+  if (_dl_find_object(const_cast<void*>(address), &found) == 0 && found.dlfo_link_map != nullptr) {
+    const char* kpszName = found.dlfo_link_map->l_name;
+    // The program's own map, which has no name: its start here may be that
+    // of its last segment, not its base.
+    *pBase = kpszName != nullptr && kpszName[0] != 0 ? found.dlfo_map_start : static_cast<void*>(ProgramBase());
+    return *pBase != nullptr ? found.dlfo_link_map : nullptr;
+  }
+#endif
+  Dl_info info;
+  link_map* pMap = nullptr;
+  if (dladdr1(address, &info, reinterpret_cast<void**>(&pMap), RTLD_DL_LINKMAP) == 0 || info.dli_fbase == nullptr)
+    return nullptr;
+  *pBase = info.dli_fbase;
+  return pMap;
+}
 }  // namespace internal
 
 HMODULE GetModuleOfAddress(const void* address) {

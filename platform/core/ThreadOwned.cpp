@@ -27,8 +27,9 @@ void RunEntries(bool fRelease) {
 }
 
 const void* const g_pvOwnBase = [] {
-  Dl_info info{};
-  return dladdr(reinterpret_cast<const void*>(&RunEntries), &info) != 0 ? info.dli_fbase : nullptr;
+  void* pvBase = nullptr;
+  return plat::internal::LoadedObjectOf(reinterpret_cast<const void*>(&RunEntries), &pvBase) != nullptr ? pvBase
+                                                                                                         : nullptr;
 }();
 
 // A reference on the module of the code, as the C library takes one for a
@@ -37,13 +38,11 @@ const void* const g_pvOwnBase = [] {
 // C library takes there; an object already loaded needs no memory. Null for
 // the program and this library, which stay.
 void* KeepModuleOf(void (*pfnCode)(void*)) {
-  Dl_info info{};
-  link_map* pMap = nullptr;
-  if (dladdr1(reinterpret_cast<const void*>(pfnCode), &info, reinterpret_cast<void**>(&pMap),
-              RTLD_DL_LINKMAP) == 0 ||
-      pMap == nullptr || pMap->l_name == nullptr || pMap->l_name[0] == '\0' || info.dli_fbase == g_pvOwnBase)
+  void* pvBase = nullptr;
+  const link_map* kpMap = plat::internal::LoadedObjectOf(reinterpret_cast<const void*>(pfnCode), &pvBase);
+  if (kpMap == nullptr || kpMap->l_name == nullptr || kpMap->l_name[0] == '\0' || pvBase == g_pvOwnBase)
     return nullptr;
-  return dlopen(pMap->l_name, RTLD_LAZY | RTLD_NOLOAD);
+  return dlopen(kpMap->l_name, RTLD_LAZY | RTLD_NOLOAD);
 }
 
 // The key's value only makes the thread library call back at the thread's

@@ -251,10 +251,13 @@ BOOL CorePsTextOut(SURFOBJ* pso, _STROBJ* pstro, _FONTOBJ*, _CLIPOBJ*, RECTL*, R
   const CoreDriverPs::Page& krPage = pOwner->PdevPage();
   // A page's lines mostly share their colour, font and size: each is
   // written again only when it changes.
+  // The stream keeps the last text's colour and font until other
+  // PostScript joins it: only a change is written.
   CoreDriverPs::TextLook& rLook = pOwner->LastTextLook();
+  std::string& rstr = rLook.strText;
+  rstr.clear();
   if (!rLook.fColor || rLook.crColor != kroText.crText) {
-    rLook.strColor.clear();
-    AppendCorePsColor(rLook.strColor, kroText.crText);
+    AppendCorePsColor(rstr, kroText.crText);
     rLook.crColor = kroText.crText;
     rLook.fColor = true;
   }
@@ -266,8 +269,6 @@ BOOL CorePsTextOut(SURFOBJ* pso, _STROBJ* pstro, _FONTOBJ*, _CLIPOBJ*, RECTL*, R
   }
   const char* kpszFont = CorePsFontName(kroText);
   if (rLook.strFont != kpszFont) rLook.strFont = kpszFont;
-  std::string& rstr = rLook.strText;
-  rstr.assign(rLook.strColor);
   // The lines of a column share their x: its number is written once.
   const double kdX = (kroText.dX + krPage.iOffsetX) * 72.0 / krPage.iDpiX;
   if (!rLook.fX || std::memcmp(&rLook.dX, &kdX, sizeof kdX) != 0) {
@@ -281,7 +282,7 @@ BOOL CorePsTextOut(SURFOBJ* pso, _STROBJ* pstro, _FONTOBJ*, _CLIPOBJ*, RECTL*, R
   AppendCorePsNumber(rLook.strMoveto, (krPage.iHeight - (kroText.dY + krPage.iOffsetY)) * 72.0 / krPage.iDpiY);
   rLook.strMoveto += " moveto ";
   pOwner->TextEncoder().AppendShow(rstr, rLook.strFont, rLook.strSize, rLook.strMoveto, kroText.strText);
-  pOwner->Emit(rstr.data(), static_cast<DWORD>(rstr.size()));
+  pOwner->EmitTextLine(rstr);
   return TRUE;
 }
 
@@ -678,6 +679,7 @@ HRESULT CoreDriverPs::EnablePdev(HANDLE hPrinter, DEVMODEW* pDevmode) {
 
 HRESULT CoreDriverPs::ResetPdev(DEVMODEW* pDevmode) {
   if (!m_fPdevEnabled || pDevmode == nullptr) return E_FAIL;
+  WriteHeldText();
   Step("ResetPDEV");
   if (m_pPlugin == nullptr) {
     m_oDevobj.oDevobj.pPublicDM = pDevmode;
@@ -719,7 +721,9 @@ void CoreDriverPs::SetHooks(const DRVFN* kpHooks, ULONG cHooks) {
       m_aHookSlots[kro.iFunc] = {kro.pfn, true};
 }
 
-bool CoreDriverPs::CallHook(ULONG ulIndex, PFN& rpfn) const {
+bool CoreDriverPs::CallHook(ULONG ulIndex, PFN& rpfn) {
+  // The lines held go first: whatever the call writes comes after them.
+  if (ulIndex != INDEX_DrvTextOut) WriteHeldText();
   // Every text line and page asks: the indices are looked up in a table.
   bool fPlugin = false;
   if (ulIndex < m_aHookSlots.size()) {
@@ -746,6 +750,7 @@ bool CoreDriverPs::CallHook(ULONG ulIndex, PFN& rpfn) const {
 }
 
 void CoreDriverPs::Command(DWORD dwIndex) {
+  WriteHeldText();
   m_vCommands.push_back(dwIndex);
   if (m_pPlugin == nullptr) return;
   DWORD dwResult = 0;
@@ -804,6 +809,7 @@ void CoreDriverPs::DocumentHeaderText() {
 }
 
 bool CoreDriverPs::BeginPage(unsigned uPage) {
+  WriteHeldText();
   PFN pfn = nullptr;
   // A job gone from the queue (deleted) fails its next page and its end.
   bool fSpooled = true;
@@ -891,6 +897,7 @@ bool CoreDriverPs::PrintJob(LPCWSTR pszDocumentName, DWORD dwJobId, unsigned uPa
 }
 
 bool CoreDriverPs::EndSpoolJob(bool fWhole) {
+  WriteHeldText();
   if (m_dwSpoolJobId == 0) return fWhole;
   if (fWhole) {
     const bool kfDelivered = EndDocPrinter(m_oDevobj.oDevobj.hPrinter) != FALSE;
@@ -1040,6 +1047,7 @@ bool CoreDriverPs::PaintPath(const GdiPathRecord& kroPath) {
 }
 
 HRESULT CoreDriverPs::DisablePdev() {
+  WriteHeldText();
   const bool kfWasEnabled = m_fPdevEnabled;
   if (kfWasEnabled) Step("DisablePDEV");
   m_fPdevEnabled = false;
@@ -1062,8 +1070,31 @@ void CoreDriverPs::Unload() {
   m_hModule = nullptr;
 }
 
+void CoreDriverPs::EmitTextLine(const std::string& krstrLine) {
+  m_strHeldText += krstrLine;
+  if (m_strHeldText.size() >= kcbHeldText) WriteHeldText();
+}
+
+void CoreDriverPs::WriteHeldText() {
+  if (m_strHeldText.empty()) return;
+  // Taken out first: the plug-in's write may come back with a block of its own.
+  std::string str;
+  str.swap(m_strHeldText);
+  Write(str.data(), static_cast<DWORD>(str.size()));
+  str.clear();
+  if (m_strHeldText.empty()) m_strHeldText.swap(str);
+}
+
 void CoreDriverPs::Emit(const void* kpvBytes, DWORD cb) {
+  WriteHeldText();
   if (cb == 0) return;
+  // Another block may set its own colour and font.
+  m_oTextLook.fColor = false;
+  m_oTextEncoder.ForgetSelection();
+  Write(kpvBytes, cb);
+}
+
+void CoreDriverPs::Write(const void* kpvBytes, DWORD cb) {
   DWORD dwWritten = 0;
   const BYTE* kpb = static_cast<const BYTE*>(kpvBytes);
   // The plug-in's write method is the write: a plug-in without one

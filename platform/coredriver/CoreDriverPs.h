@@ -118,6 +118,10 @@ class PLATCOREDRV_API CoreDriverPs {
   // The stream's way in, for the helpers and the own DDI functions.
   void Emit(const void* kpvBytes, DWORD cb);
   void EmitText(const char* pszText);
+  // A text line, held with the lines after it until other PostScript, a
+  // call to the plug-in or a page's end comes (or they make a block): a
+  // page's lines are then one write, not one each.
+  void EmitTextLine(const std::string& krstrLine);
   // A device context's document header, when it is still to be written: the
   // core's own start of a page writes it, after the plug-in's hook did its
   // page-start work.
@@ -140,12 +144,12 @@ class PLATCOREDRV_API CoreDriverPs {
   const Page& PdevPage() const { return m_oPage; }
   // The page's text fonts, re-encoded as its text needs them.
   coreps::TextEncoder& TextEncoder() { return m_oTextEncoder; }
-  // The last text's colour, font, size and x as written, and the buffers
-  // of its line, kept for the next text.
+  // The last text's colour (fColor while the stream still has it), font,
+  // size and x as written, and the buffers of its line, kept for the next
+  // text.
   struct TextLook {
     bool fColor = false;
     COLORREF crColor = 0;
-    std::string strColor;
     bool fSize = false;
     double dSize = 0;
     std::string strSize;
@@ -164,7 +168,10 @@ class PLATCOREDRV_API CoreDriverPs {
 
  private:
   void Command(DWORD dwIndex);
-  bool CallHook(ULONG ulIndex, PFN& rpfn) const;
+  bool CallHook(ULONG ulIndex, PFN& rpfn);
+  // The block to the plug-in's write, or the spooler's job.
+  void Write(const void* kpvBytes, DWORD cb);
+  void WriteHeldText();
   void SetHooks(const DRVFN* kpHooks, ULONG cHooks);
   void Step(const char* pszName) const;
   bool DocumentHeader(LPCWSTR pszDocumentName, LPCWSTR pszOutput, DWORD dwJobId);
@@ -197,6 +204,8 @@ class PLATCOREDRV_API CoreDriverPs {
   std::vector<BYTE> m_vOutput;
   coreps::TextEncoder m_oTextEncoder;
   TextLook m_oTextLook;
+  static constexpr size_t kcbHeldText = 64 * 1024;
+  std::string m_strHeldText;
   bool m_fKeepOutput = true;
   std::vector<DWORD> m_vCommands;
   DWORD m_dwSpoolJobId;

@@ -239,6 +239,7 @@ const char kszTextProcedures[] =
 void TextEncoder::StartPage() {
   m_mFonts.clear();
   m_pLast = nullptr;
+  m_fSelected = false;
 }
 
 namespace {
@@ -283,23 +284,17 @@ void AppendCodes(std::string& rstr, size_t cCodes, Code&& fnCode) {
   rstr.resize(size_t(pch - rstr.data()));
 }
 
-// A text of ASCII and Latin-1 alone as the first copy's literal characters;
-// false, with the string as it was, for a text of others.
-bool AppendLatinLiteral(std::string& rstr, const std::u16string& krText) {
+// A text of ASCII and Latin-1 alone as the first copy's literal characters.
+void AppendLatinLiteral(std::string& rstr, const std::u16string& krText) {
   const size_t kcchBefore = rstr.size();
   rstr.resize(kcchBefore + 4 * krText.size());
   char* pch = rstr.data() + kcchBefore;
   for (const char16_t kch : krText) {
-    if (kch >= 0x100) {
-      rstr.resize(kcchBefore);
-      return false;
-    }
     const LiteralCode& kr = kaLatinLiterals[kch];
     std::memcpy(pch, kr.ach, 4);
     pch += kr.cch;
   }
   rstr.resize(size_t(pch - rstr.data()));
-  return true;
 }
 
 void AppendCopyName(std::string& rstr, const std::string& krstrFont, size_t k) {
@@ -310,15 +305,21 @@ void AppendCopyName(std::string& rstr, const std::string& krstrFont, size_t k) {
   rstr.append(sz, std::to_chars(sz, sz + sizeof sz, k).ptr);
 }
 
-// Copy k of the font at the size as the current font.
-void AppendSelection(std::string& rstr, const std::string& krstrFont, size_t k, const std::string& krstrSize) {
+}  // namespace
+
+// Copy k of the font at the size as the current font, unless it is already.
+void TextEncoder::AppendSelection(std::string& rstr, const std::string& krstrFont, size_t k,
+                                  const std::string& krstrSize) {
+  if (m_fSelected && m_kSelected == k && m_strSelectedFont == krstrFont && m_strSelectedSize == krstrSize) return;
   AppendCopyName(rstr, krstrFont, k);
   rstr += " findfont ";
   rstr += krstrSize;
   rstr += " scalefont setfont ";
+  m_fSelected = true;
+  m_strSelectedFont = krstrFont;
+  m_kSelected = k;
+  m_strSelectedSize = krstrSize;
 }
-
-}  // namespace
 
 void TextEncoder::AppendDefinition(std::string& rstr, const std::string& krstrFont, size_t k, Copy& rCopy) {
   AppendCopyName(rstr, krstrFont, k);
@@ -354,18 +355,18 @@ void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, co
   // (most) shows in that copy, after its definition when the page has not
   // defined it yet.
   Copy& rLatin = rFont.vCopies[0];
-  const size_t kcchBefore = rstr.size();
-  const bool kfLatinDefined = rLatin.fDefined;
-  if (!rLatin.fDefined) AppendDefinition(rstr, krstrFont, 0, rLatin);
-  AppendSelection(rstr, krstrFont, 0, krstrSize);
-  rstr += krstrMoveto;
-  rstr += '(';
-  if (AppendLatinLiteral(rstr, krText)) {
+  if (std::all_of(krText.begin(), krText.end(), [](char16_t ch) { return ch < 0x100; })) {
+    if (!rLatin.fDefined) {
+      AppendDefinition(rstr, krstrFont, 0, rLatin);
+      ForgetSelectionOf(krstrFont, 0);
+    }
+    AppendSelection(rstr, krstrFont, 0, krstrSize);
+    rstr += krstrMoveto;
+    rstr += '(';
+    AppendLatinLiteral(rstr, krText);
     rstr += ") show\n";
     return;
   }
-  rstr.resize(kcchBefore);
-  rLatin.fDefined = kfLatinDefined;  // copy 0 holds no slots of its own
   // Each character's copy and code; a surrogate pair is one character.
   std::vector<std::pair<size_t, unsigned char>>& rvCodes = m_vCodes;
   rvCodes.clear();
@@ -414,6 +415,7 @@ void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, co
     Copy& rCopy = rFont.vCopies[k];
     if (!rvUsed[k] || (rCopy.fDefined && rCopy.cDefined == rCopy.vSlots.size())) continue;
     AppendDefinition(rstr, krstrFont, k, rCopy);
+    ForgetSelectionOf(krstrFont, k);
   }
   // A run of codes of one copy at a time, each a string literal.
   size_t i = 0;

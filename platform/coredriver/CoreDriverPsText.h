@@ -43,6 +43,9 @@ class TextEncoder {
   TextEncoder& operator=(const TextEncoder&) = delete;
   // A new page: its copies are defined again as it first uses them.
   void StartPage();
+  // The stream took other PostScript since the last text (it may have set
+  // its own font): the next text selects its font again.
+  void ForgetSelection() { m_fSelected = false; }
   // The PostScript that shows the text in the standard font at its size
   // (in points, as written) from where the moveto (ending in a blank) puts
   // it, each copy the text needs defined first when the page has not
@@ -68,6 +71,17 @@ class TextEncoder {
   // Each text's codes and copies, kept for the next text's.
   std::vector<std::pair<size_t, unsigned char>> m_vCodes;
   std::vector<char> m_vUsed;
+  // The stream's current font, as the last text selected it: the lines of
+  // a page mostly keep to one, selected once.
+  void AppendSelection(std::string& rstr, const std::string& krstrFont, size_t k, const std::string& krstrSize);
+  // A copy defined again is a new font: the current one stays the old.
+  void ForgetSelectionOf(const std::string& krstrFont, size_t k) {
+    if (m_kSelected == k && m_strSelectedFont == krstrFont) m_fSelected = false;
+  }
+  bool m_fSelected = false;
+  std::string m_strSelectedFont;
+  size_t m_kSelected = 0;
+  std::string m_strSelectedSize;
 };
 
 }  // namespace coreps

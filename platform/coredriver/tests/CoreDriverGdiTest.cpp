@@ -127,7 +127,10 @@ class RenderDouble : public IPrintOemPS2 {
     return S_OK;
   }
   HRESULT Command(PDEVOBJ, DWORD, void*, DWORD, DWORD*) override { return S_OK; }
-  HRESULT WritePrinter(PDEVOBJ, void*, DWORD, DWORD*) override { return m_hrWrite; }
+  HRESULT WritePrinter(PDEVOBJ, void*, DWORD, DWORD*) override {
+    ++m_cWrites;
+    return m_hrWrite;
+  }
   HRESULT GetPDEVAdjustment(PDEVOBJ, DWORD, void*, DWORD, BOOL*) override { return E_NOTIMPL; }
 
   template <class F>
@@ -163,6 +166,7 @@ class RenderDouble : public IPrintOemPS2 {
   // A driver that fails its document: its end, or every block it writes.
   bool m_fEndDocFails = false;
   HRESULT m_hrWrite = E_NOTIMPL;
+  int m_cWrites = 0;  // the blocks offered to WritePrinter
 };
 
 class CoreDriverGdiTest : public coredrivergdi::PrinterFixture {
@@ -404,6 +408,126 @@ TEST_F(CoreDriverGdiTest, ALineOfLatin1AloneIsWrittenAsInALineThatNeedsTheNextCo
       }
     }
     EXPECT_NE(std::string::npos, kstrText.find(strUtf8)) << strUtf8 << "\n" << kstrText;
+  }
+}
+
+// The lines of a page keep the stream's colour and font until one of them
+// changes or other PostScript comes between them: a page of lines in one
+// colour writes it once, and its lines reach the plug-in's write as one
+// block, not one each. The job renders as the same lines with every one's
+// colour and font written again (a pass-through comment between each two
+// makes the core write them again), colour changes, a path between two
+// lines and a character of the font's next copy included.
+TEST_F(CoreDriverGdiTest, APagesLinesWriteTheirColourAndFontOnceAndRenderAsEachWritingThem) {
+  AddPrinter(nullptr);
+  UseDoubles();
+  struct Line {
+    COLORREF cr;
+    const char16_t* psz;
+    bool fPathBefore;
+  };
+  const Line kaLines[] = {{RGB(0, 0, 0), u"Line one of the page", false},
+                          {RGB(0, 0, 0), u"Line two of the page", false},
+                          {RGB(0, 0, 0), u"Line three of the page", false},
+                          {RGB(255, 0, 0), u"A red line", false},
+                          {RGB(255, 0, 0), u"A red line after a blue box", true},
+                          {RGB(255, 0, 0), u"A red euro \u20ac", false},
+                          {RGB(255, 0, 0), u"Red again, Latin alone", false},
+                          {RGB(0, 0, 0), u"Black again", false}};
+  const auto kPrint = [&](const char16_t* pszOutput, bool fCommentBetween, int* pcWrites) {
+    HDC hdc = Context();
+    EXPECT_GT(Start(hdc, pszOutput), 0);
+    const HBRUSH khBlue = CreateSolidBrush(RGB(0, 0, 255));
+    const HGDIOBJ khOldBrush = SelectObject(hdc, khBlue);
+    for (int iPage = 0; iPage < 2; ++iPage) {
+      EXPECT_GT(StartPage(hdc), 0);
+      const int kcBefore = m_oRender.m_cWrites;
+      int y = 200;
+      for (const Line& kr : kaLines) {
+        if (kr.fPathBefore) EXPECT_TRUE(Rectangle(hdc, 1200, y, 1500, y + 100));
+        if (fCommentBetween) {
+          const char achPass[] = {2, 0, '%', '\n'};
+          EXPECT_EQ(2, ExtEscape(hdc, PASSTHROUGH, int(sizeof achPass), achPass, 0, nullptr));
+        }
+        SetTextColor(hdc, kr.cr);
+        EXPECT_TRUE(TextOutW(hdc, 200, y, kr.psz, int(std::char_traits<char16_t>::length(kr.psz))));
+        y += 150;
+      }
+      if (pcWrites != nullptr && iPage == 0) *pcWrites = m_oRender.m_cWrites - kcBefore;
+      EXPECT_GT(EndPage(hdc), 0);
+    }
+    SelectObject(hdc, khOldBrush);
+    DeleteObject(khBlue);
+    EXPECT_GT(EndDoc(hdc), 0);
+    Delete(hdc);
+  };
+  int cWrites = 0;
+  kPrint(u"C:\\out\\kept.prn", false, &cWrites);
+  kPrint(u"C:\\out\\each.prn", true, nullptr);
+  const std::string kstrKept = ReadHost(u"C:\\out\\kept.prn"), kstrEach = ReadHost(u"C:\\out\\each.prn");
+  const auto kCount = [](const std::string& krstr, const char* psz) {
+    size_t c = 0;
+    for (size_t at = krstr.find(psz); at != std::string::npos; at = krstr.find(psz, at + 1)) ++c;
+    return c;
+  };
+  // Each page: black, red, the box's fill and pen, red again after it,
+  // black again; the font at the page's first line, after the box and at
+  // each change of copy.
+  EXPECT_EQ(2u * 6, kCount(kstrKept, "setrgbcolor")) << kstrKept;
+  EXPECT_GT(kCount(kstrEach, "setrgbcolor"), kCount(kstrKept, "setrgbcolor"));
+  EXPECT_EQ(2u * 4, kCount(kstrKept, "scalefont setfont")) << kstrKept;
+  EXPECT_GT(kCount(kstrEach, "scalefont setfont"), kCount(kstrKept, "scalefont setfont"));
+  // The box is a block of its own between its lines.
+  EXPECT_LE(cWrites, 3) << "the page's lines were offered one block each";
+  // Ghostscript sees the same pages.
+  const std::filesystem::path kGs = std::filesystem::path(m_strRoot) / "gs";
+  const auto kPixels = [&](const std::string& krstrJob) {
+    std::vector<std::vector<uint32_t>> vPages;
+    for (const auto& krPath : pjlpostscriptjob::Render(krstrJob, kGs)) {
+      const std::shared_ptr<GdiSurface> kspPage = GdiSurface::ReadPng(krPath.string().c_str());
+      std::vector<uint32_t> v;
+      for (int y = 0; kspPage && y < kspPage->Height(); ++y)
+        for (int x = 0; x < kspPage->Width(); ++x) v.push_back(kspPage->GetPixel(x, y) & 0xFFFFFF);
+      vPages.push_back(std::move(v));
+      std::filesystem::remove(krPath);
+    }
+    return vPages;
+  };
+  const auto kvKept = kPixels(kstrKept), kvEach = kPixels(kstrEach);
+  ASSERT_EQ(2u, kvKept.size());
+  EXPECT_TRUE(kvKept == kvEach);
+  // Each line in its own colour: the rows of ink left of the box, run by
+  // run, are the lines, each of red ink or black alone.
+  const int kcxText = 1150 * 72 / 300;
+  for (const auto& krPage : kvKept) {
+    const int kcx = 595;
+    ASSERT_EQ(0u, krPage.size() % kcx);
+    std::vector<std::pair<int, int>> vLines;  // red and dark pixels of each line
+    bool fInLine = false;
+    for (size_t y = 0; y < krPage.size() / kcx; ++y) {
+      int cRed = 0, cDark = 0;
+      for (int x = 0; x < kcxText; ++x) {
+        const uint32_t kcr = krPage[y * kcx + size_t(x)];
+        const int kiR = GetRValue(kcr), kiG = GetGValue(kcr), kiB = GetBValue(kcr);
+        cRed += kiR > 128 && kiG < 128 && kiB < 128;
+        cDark += kiR < 128 && kiG < 128 && kiB < 128;
+      }
+      if (cRed + cDark == 0) {
+        fInLine = false;
+        continue;
+      }
+      if (!fInLine) vLines.emplace_back(0, 0);
+      fInLine = true;
+      vLines.back().first += cRed;
+      vLines.back().second += cDark;
+    }
+    ASSERT_EQ(std::size(kaLines), vLines.size());
+    for (size_t i = 0; i < vLines.size(); ++i) {
+      SCOPED_TRACE(i);
+      const bool kfRed = kaLines[i].cr == RGB(255, 0, 0);
+      EXPECT_EQ(kfRed, vLines[i].first > 0);
+      EXPECT_EQ(!kfRed, vLines[i].second > 0);
+    }
   }
 }
 
