@@ -766,6 +766,28 @@ TEST_F(OfficePrinterTest, SecurePrintChosenOnTheSheetIsAJobThatCarriesItsPasscod
   }
 }
 
+// The same run given its folder from the current one, as run.sh gives it
+// (build/uisheet-secure): the jobs that print are the job files it names,
+// where a port named from the current folder printed them into no file.
+TEST_F(OfficePrinterTest, SecurePrintInAFolderNamedFromTheCurrentOneKeepsItsJobs) {
+  const fs::path kFolder = Folder() / "secure-print-relative";
+  setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
+  std::string strOut;
+  const int kiStatus = ordantest::RunProgram(BuiltProgram("uisheet").string(),
+                                             {kFolder.filename().string(), "--secure-print"}, &strOut, Folder().string());
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  ASSERT_EQ(kiStatus, 0) << strOut;
+  std::vector<std::string> vJobs;
+  for (const std::string& krstr : Lines(ReadAll(kFolder / "secure-print.tsv")))
+    if (krstr.rfind("job\t", 0) == 0) vJobs.push_back(krstr);
+  EXPECT_EQ(vJobs, (std::vector<std::string>{"job\t1\t-\tprinted\tsecure-print-job-1.prn", "job\t2\tjonas\tnot printed\t-",
+                                             "job\t3\tjonas\tprinted\tsecure-print-job-3.prn"}));
+  for (const char* pszJob : {"secure-print-job-1.prn", "secure-print-job-3.prn"}) {
+    SCOPED_TRACE(pszJob);
+    EXPECT_NE(Ticket(pjlpostscriptjob::SplitJob(ReadAll(kFolder / pszJob))).find("<job-password "), std::string::npos);
+  }
+}
+
 TEST(OfficeDeviceProgramTest, AnswersStopsOnASignalAndStartsAgainAlike) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
   std::string strDirTemplate = ordantest::TempTemplate("officedevice-XXXXXX");
