@@ -847,6 +847,61 @@ TEST(OfficeDeviceProgramTest, AnswersStopsOnASignalAndStartsAgainAlike) {
   fs::remove_all(achDir, ec);
 }
 
+// officedevice whose starter is killed outright (run.sh by SIGKILL, which
+// runs none of its traps) stops as on a signal: its agent gone, its folder
+// and its peers file removed, where it went on serving with no one to stop
+// it.
+TEST(OfficeDeviceProgramTest, StopsWhenItsStarterIsKilled) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+  std::string strDirTemplate = ordantest::TempTemplate("officedevice-XXXXXX");
+  char* achDir = strDirTemplate.data();
+  ASSERT_NE(mkdtemp(achDir), nullptr);
+  const fs::path kPeers = fs::path(achDir) / "peers", kPid = fs::path(achDir) / "pid";
+  // The starter: a shell that starts the device and waits for it.
+  posix_spawn_file_actions_t oActions;
+  posix_spawn_file_actions_init(&oActions);
+  int iFailure = 0;
+  const pid_t kStarter = ordantest::SpawnProgram(
+      "/bin/sh", {"-c", "\"$0\" \"$1\" & echo $! >\"$2\"; wait", BuiltProgram("officedevice").string(), kPeers.string(),
+                  kPid.string()},
+      &oActions, std::string(), &iFailure);
+  ASSERT_GT(kStarter, 0) << iFailure;
+  for (int i = 0; i < 600 && !fs::exists(kPeers); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string kstrEntry = ReadAll(kPeers);
+  const pid_t kDevice = pid_t(std::atoi(ReadAll(kPid).c_str()));
+  ASSERT_EQ(kstrEntry.rfind("192.0.2.50=", 0), 0u) << kstrEntry;
+  ASSERT_GT(kDevice, 0);
+  ASSERT_EQ(kill(kStarter, SIGKILL), 0);
+  int iStatus = 0;
+  ASSERT_EQ(waitpid(kStarter, &iStatus, 0), kStarter);
+  // The device, now another's child, is waited for by its peers file and its
+  // process (a zombie no one reaps is gone as well), for as long as a stop
+  // may take on a loaded machine.
+  const auto kfnRunning = [&] {
+    const std::string kstrStat = ReadAll(fs::path("/proc") / std::to_string(kDevice) / "stat");
+    const size_t kEnd = kstrStat.rfind(')');
+    return kEnd != std::string::npos && kEnd + 2 < kstrStat.size() && kstrStat[kEnd + 2] != 'Z';
+  };
+  for (int i = 0; i < 1200 && (fs::exists(kPeers) || kfnRunning()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const bool kfStill = kfnRunning();
+  if (kfStill) kill(kDevice, SIGTERM);
+  EXPECT_FALSE(kfStill) << "the device serves on with its starter gone";
+  EXPECT_FALSE(fs::exists(kPeers));
+  // Nothing of the device is left: no process answers on its port.
+  if (ordantest::ProgramExists("/usr/bin/snmpget")) {
+    std::string strOut;
+    EXPECT_NE(ordantest::RunProgram("/usr/bin/snmpget",
+                                    {"-v2c", "-c", "public", "-r", "0", "-t", "0.3",
+                                     "127.0.0.1:" + std::string(kstrEntry.substr(11, kstrEntry.find('\n') - 11)),
+                                     ".1.3.6.1.2.1.1.1.0"},
+                                    &strOut),
+              0);
+  }
+  std::error_code ec;
+  fs::remove_all(achDir, ec);
+}
+
 // The device keeps its restrictions per user: the user lena may not print
 // in colour (tools/samplemodel/data/OfficeDevice/device@cbr=1+username=lena.xml),
 // anyone else may. printjob, run as each of two accounts of the machine on
