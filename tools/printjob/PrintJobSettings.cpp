@@ -473,6 +473,7 @@ struct SetChoice {
   bool fSuperseded = false;      // the same setting is given again later
   size_t iKept = SIZE_MAX;       // then the last choice of it, which the job keeps
   bool fLeftUnset = false;       // one the set-up does not carry, not set
+  std::string strGiven = {};     // the value as the user gave it, where that is other (a watermark's name)
 };
 
 std::string ShownName(const PrintJobSetting& kr) {
@@ -491,9 +492,9 @@ std::string AskedText(const PrintJobSetting& kr, const std::string& krstrRead) {
 
 // The value given, quoted, as a choice left out for another is said: an
 // empty one as nothing, not as the interface's word "empty", which a text
-// may be too.
+// may be too; a watermark by the name the user gave, not its number.
 std::string QuotedGiven(const SetChoice& kr) {
-  return progargs::Quoted(kr.oSetting.strValue.empty() ? std::string() : kr.strAsked, '\'');
+  return progargs::Quoted(kr.oSetting.strValue.empty() ? std::string() : !kr.strGiven.empty() ? kr.strGiven : kr.strAsked, '\'');
 }
 
 // What the job does not take of the choices, a line each in rstrNotes; the
@@ -660,6 +661,7 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
   kpLimits = LimitsInSession(ro, kpLimits);
   std::vector<SetChoice> vChoices;
   for (PrintJobSetting oSetting : krvSettings) {
+    const std::u16string kstrGiven = oSetting.strValue;
     if (oSetting.strName == kszWatermark &&
         (!WatermarkValueFor(ReadUserWatermarks(UserWatermarkFile()), oSetting.strValue, oSetting.strValue) ||
          oSetting.strValue == kszWatermarkSheetEntry)) {
@@ -692,6 +694,7 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
     SetChoice oChoice{oSetting, kstrBefore, {}, kfLeftUnset ? Utf8(oSetting.strValue) : ValueText(ro, oSetting.strName),
                       kstrSaid};
     oChoice.strAsked = AskedText(oSetting, oChoice.strRead);
+    if (kstrGiven != oSetting.strValue) oChoice.strGiven = Utf8(kstrGiven);
     oChoice.fLeftUnset = kfLeftUnset;
     // A choice set earlier that this one changed.
     for (SetChoice& r : vChoices) {
@@ -755,8 +758,9 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
     if (kr.fSuperseded || kpLimited == nullptr || krstrValue.empty() || krstrValue == "none") continue;
     // A secure print's PIN is not shown back.
     const std::string kstrSaid = ShownName(kr.oSetting) + ": " +
-                                 (kpLimited->fRefused ? std::string(kpLimited->pszWhat)
-                                                      : progargs::Quoted(kr.strAsked, '\'')) +
+                                 (kpLimited->fRefused      ? std::string(kpLimited->pszWhat)
+                                  : !kr.strGiven.empty() ? progargs::Quoted(kr.strGiven, '\'')
+                                                         : progargs::Quoted(kr.strAsked, '\'')) +
                                  " has " + LimitNote(kpLimits, kpLimited);
     if (kpLimited->fRefused) {
       rstrWhy = kstrSaid + "; the job is not printed";
