@@ -139,9 +139,15 @@ std::string SupportedValuesText(IOrdanDriverSettingsHelper& ro, const std::u16st
   BOOLEAN fSpecified = 0;
   if (ro.GetSupportedIntValues(krstrName.c_str(), &lMinimum, &lMaximum) == S_OK) {
     const std::string kstrRange = std::to_string(lMinimum) + "-" + std::to_string(lMaximum);
-    // A text's range is its length.
-    if (ro.GetIntValue(krstrName.c_str(), &lValue, &fSpecified) != S_OK) return "text of " + kstrRange + " characters";
-    return kstrRange;
+    if (ro.GetIntValue(krstrName.c_str(), &lValue, &fSpecified) == S_OK) return kstrRange;
+    // A text's range is its length; the characters it may hold, when the
+    // interface limits them (a PIN's digits), are said with it.
+    std::string str = "text of " + kstrRange + " characters";
+    LPCWSTR pszCharacters = nullptr;
+    if (ro.GetSupportedCharacters(krstrName.c_str(), &pszCharacters) == S_OK && pszCharacters != nullptr &&
+        *pszCharacters != 0)
+      str += " from \"" + Utf8(pszCharacters) + "\"";
+    return str;
   }
   LPCWSTR* ppszValues = nullptr;
   LONG lCount = 0;
@@ -274,12 +280,7 @@ std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& k
   if (hr == R::kWrongValueType && kfNumber) return kstrName + kstrValue + " is not a number (" + kstrValues + ")";
   if (hr == R::kOutOfRange && kstrValues.rfind("text of ", 0) == 0) {
     // A text is refused for its length or for a character it may not hold.
-    std::string str = kstrName + kstrValue + " is not a " + kstrValues;
-    LPCWSTR pszCharacters = nullptr;
-    if (ro.GetSupportedCharacters(krSetting.strName.c_str(), &pszCharacters) == S_OK && pszCharacters != nullptr &&
-        *pszCharacters != 0)
-      str += " from \"" + Utf8(pszCharacters) + "\"";
-    return str;
+    return kstrName + kstrValue + " is not a " + kstrValues;
   }
   // A bound the interface does not name (a text's length).
   if (hr == R::kOutOfRange)

@@ -1078,7 +1078,8 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
       // "none" is no value a user gives: the default is said in words.
       "kvnd-ui-finshing-2-hole-punch: kvnd-93 (shown as \"Left edge\") (unset by default)\n",
       "kvnd-booklet: true, false (default false)\n",
-      "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters\n",
+      // A PIN's digits, as a refusal says them: no letter is taken.
+      "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters from \"0123456789\"\n",
       "kvnd-watermark: 0 (shown as \"none\"), 1 (shown as \"CONFIDENTIAL\"), 2 (shown as \"COPY\"), "
       "3 (shown as \"DRAFT\") (default 0 (shown as \"none\"))\n"};
   const char* const kapszInternal[] = {"printer-controller.alias: kvnd-tarvos\n", "output-color.helper: ",
