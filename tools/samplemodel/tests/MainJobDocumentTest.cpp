@@ -1507,7 +1507,7 @@ TEST_F(MainJobDocumentTest, ADevmodesChoiceTheSetUpCannotCarryIsSaidOrRefused) {
        "printjob: FILE: kvnd-ui-finshing-2-hole-punch: 'kvnd-93' " + kstrSetUp +
            "a punch needs; the job prints without it\n"
        "printjob: FILE: kvnd-ui-finshing-multi-flag: 'true' " + kstrSetUp +
-           "several finishings needs; the job prints without it\n"
+           "more than one finishing needs; the job prints without it\n"
        "printjob: FILE: user-name.alias: 'alice' " + kstrSetUp +
            "the job's user name needs; the job prints without it\n"},
       {"choices given again with -o: theirs said as -o says them, the DEVMODE's punch as before",
