@@ -902,6 +902,83 @@ TEST(OfficeDeviceProgramTest, StopsWhenItsStarterIsKilled) {
   fs::remove_all(achDir, ec);
 }
 
+// officedevice killed outright, its agent with it (SIGKILL: nothing of its
+// stop runs), leaves its agent's folder in the temporary folder; the next
+// device started there removes it, and keeps a running agent's.
+TEST(OfficeDeviceProgramTest, AKilledDevicesFolderGoesWithTheNextStart) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+  std::string strDirTemplate = ordantest::TempTemplate("officedevice-XXXXXX");
+  char* achDir = strDirTemplate.data();
+  ASSERT_NE(mkdtemp(achDir), nullptr);
+  const fs::path kPeers = fs::path(achDir) / "peers";
+  const auto kfnAgentFolders = [] {
+    std::vector<fs::path> v;
+    std::error_code ec;
+    for (const fs::directory_entry& kr : fs::directory_iterator(fs::temp_directory_path(), ec))
+      if (kr.path().filename().string().rfind("ordan-snmpd-", 0) == 0) v.push_back(kr.path());
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  const auto kfnStart = [&] {
+    posix_spawn_file_actions_t oActions;
+    posix_spawn_file_actions_init(&oActions);
+    int iFailure = 0;
+    const pid_t kPid =
+        ordantest::SpawnProgram(BuiltProgram("officedevice").string(), {kPeers.string()}, &oActions, std::string(), &iFailure);
+    for (int i = 0; kPid > 0 && i < 600 && !fs::exists(kPeers); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return kPid;
+  };
+  // A running agent of another (a test's peer) beside them.
+  ordantest::SnmpdPeer oOther;
+  ASSERT_TRUE(oOther.Start(".1.3.6.1.2.1.1.1.0 string other\n"));
+  const std::vector<fs::path> kvBefore = kfnAgentFolders();
+  const pid_t kKilled = kfnStart();
+  ASSERT_GT(kKilled, 0);
+  ASSERT_TRUE(fs::exists(kPeers));
+  std::vector<fs::path> vKilled;
+  for (const fs::path& kr : kfnAgentFolders())
+    if (std::find(kvBefore.begin(), kvBefore.end(), kr) == kvBefore.end()) vKilled.push_back(kr);
+  ASSERT_EQ(vKilled.size(), 1u);
+  const pid_t kAgent = pid_t(std::atoi(ReadAll(vKilled[0] / "pid").c_str()));
+  ASSERT_GT(kAgent, 0);
+  ASSERT_EQ(kill(kKilled, SIGKILL), 0);
+  ASSERT_EQ(waitpid(kKilled, nullptr, 0), kKilled);
+  // Its agent ends with it (its parent's death is its SIGKILL), once the
+  // system has delivered it.
+  const auto kfnAgentRuns = [&] {
+    const std::string kstrStat = ReadAll(fs::path("/proc") / std::to_string(kAgent) / "stat");
+    const size_t kEnd = kstrStat.rfind(')');
+    return kEnd != std::string::npos && kEnd + 2 < kstrStat.size() && kstrStat[kEnd + 2] != 'Z';
+  };
+  for (int i = 0; i < 600 && kfnAgentRuns(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_FALSE(kfnAgentRuns());
+  ASSERT_TRUE(fs::exists(vKilled[0] / "snmpd.conf")) << "a folder of a killed agent stays until the next start";
+  fs::remove(kPeers);
+  const pid_t kNext = kfnStart();
+  ASSERT_GT(kNext, 0);
+  EXPECT_TRUE(fs::exists(kPeers));
+  EXPECT_FALSE(fs::exists(vKilled[0])) << vKilled[0];
+  // The other's folder, its agent this test's child (the folders of the
+  // tests running beside this one come and go as they will).
+  size_t cOther = 0;
+  for (const fs::path& kr : kvBefore) {
+    const std::string kstrStat = ReadAll(fs::path("/proc") / std::to_string(std::atoi(ReadAll(kr / "pid").c_str())) / "stat");
+    const size_t kEnd = kstrStat.rfind(')');
+    if (kEnd == std::string::npos || kEnd + 4 >= kstrStat.size() ||
+        std::atoi(kstrStat.c_str() + kEnd + 4) != int(getpid()))
+      continue;
+    ++cOther;
+    EXPECT_TRUE(fs::exists(kr / "pid")) << "a running agent's folder stays: " << kr;
+  }
+  EXPECT_EQ(cOther, 1u);
+  ASSERT_EQ(kill(kNext, SIGTERM), 0);
+  EXPECT_EQ(waitpid(kNext, nullptr, 0), kNext);
+  oOther.Stop();
+  std::error_code ec;
+  fs::remove_all(achDir, ec);
+}
+
 // The device keeps its restrictions per user: the user lena may not print
 // in colour (tools/samplemodel/data/OfficeDevice/device@cbr=1+username=lena.xml),
 // anyone else may. printjob, run as each of two accounts of the machine on
