@@ -137,8 +137,13 @@ stop_device
 # the book; the PNG paths of the main, entry and group dialogs and the CSV.
 stage "The fax phone book on a sample book (build/faxdesk)"
 # Its platform root anew, as the other stages' are: the book it exported last
-# time would otherwise ask to be replaced.
-rm -rf build/faxdesk/root
+# time would otherwise ask to be replaced. One that cannot go is said in one
+# line, not one of rm's per file.
+if ! FAXDESK_WHY=$(rm -rf build/faxdesk/root 2>&1); then
+  FAXDESK_WHY=${FAXDESK_WHY%%$'\n'*}
+  echo "run.sh: the fax phone book's last root, build/faxdesk/root, cannot be removed (${FAXDESK_WHY##*: })" >&2
+  exit 1
+fi
 build/bin/faxdeskdemo build/faxdesk
 
 # What was made, pictures first; only what exists is listed.

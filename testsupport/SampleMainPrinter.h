@@ -131,10 +131,15 @@ inline bool AddMainDriver(const std::u16string& krstrFolder, std::initializer_li
 
 // A printer of the universal print path's workflow on the PostScript driver,
 // its port the job file, the product's identity in its driver data; null
-// when it cannot be added.
+// when it cannot be added. A job file named from the current folder is
+// named whole: a port "dir/job.prn" is no path, and the spooler would send
+// the jobs to no file while they print.
 inline HANDLE AddPostScriptPrinter(const char16_t* pszName, const char16_t* pszDriver, const char16_t* pszProductId,
                                    const char16_t* pszModel, const std::filesystem::path& krJobFile) {
-  std::u16string strName = pszName, strDriver = pszDriver, strPort = plat::ToWindowsPath(krJobFile.string());
+  std::error_code ec;
+  const std::filesystem::path kJobFile = std::filesystem::absolute(krJobFile, ec);
+  if (ec) return nullptr;
+  std::u16string strName = pszName, strDriver = pszDriver, strPort = plat::ToWindowsPath(kJobFile.string());
   CoreDriverDevmode oDefault = DefaultPsDevmode();
   PRINTER_INFO_2W oPrinter{};
   oPrinter.pPrinterName = strName.data();

@@ -1,8 +1,37 @@
 #include "SnmpdPeer.h"
 
+#include <iterator>
+
 #include "FreeLoopbackPort.h"
 
 namespace ordantest {
+
+namespace {
+
+// A peer killed with its program (SIGKILL: no Stop ran) leaves its folder
+// behind: the next peer in the same temporary folder removes each whose
+// agent has ended. A folder without a pid yet may be another's being made,
+// and one whose agent runs is in use: both stay.
+void RemoveEndedPeerFolders(const std::filesystem::path& krTemp) {
+  std::error_code ec;
+  for (const std::filesystem::directory_entry& kr : std::filesystem::directory_iterator(krTemp, ec)) {
+    const std::string kstrName = kr.path().filename().string();
+    std::error_code ecEntry;
+    if (kstrName.size() != 18 || kstrName.rfind("ordan-snmpd-", 0) != 0 || kr.is_symlink(ecEntry) ||
+        !kr.is_directory(ecEntry))
+      continue;
+    long lPid = 0;
+    if (!(std::ifstream(kr.path() / "pid") >> lPid) || lPid <= 0) continue;
+    // The agent by its own configuration's path: a pid taken again by
+    // another process names no agent of the folder.
+    std::ifstream oCommand("/proc/" + std::to_string(lPid) + "/cmdline", std::ios::binary);
+    const std::string kstrCommand((std::istreambuf_iterator<char>(oCommand)), std::istreambuf_iterator<char>());
+    if (kstrCommand.find((kr.path() / "snmpd.conf").string()) != std::string::npos) continue;
+    std::filesystem::remove_all(kr.path(), ecEntry);
+  }
+}
+
+}  // namespace
 
 SnmpdPeer::~SnmpdPeer() { Stop(); }
 
@@ -21,8 +50,11 @@ bool SnmpdPeer::Start(const std::string& krstrMib, int iPort) {
 bool SnmpdPeer::StartOnce(const std::string& krstrMib, int iPort) {
   // Under TMPDIR when set: the main job keeps what it writes in the build folder.
   std::error_code ecTemp;
-  std::string strDir = (std::filesystem::temp_directory_path(ecTemp) / "ordan-snmpd-XXXXXX").string();
-  if (ecTemp || mkdtemp(strDir.data()) == nullptr) return false;
+  const std::filesystem::path kTemp = std::filesystem::temp_directory_path(ecTemp);
+  if (ecTemp) return false;
+  RemoveEndedPeerFolders(kTemp);
+  std::string strDir = (kTemp / "ordan-snmpd-XXXXXX").string();
+  if (mkdtemp(strDir.data()) == nullptr) return false;
   m_dir = strDir;
   std::ofstream(m_dir / "mib.txt") << krstrMib;
   m_iPort = iPort != 0 ? iPort : FreeLoopbackPort(SOCK_DGRAM);

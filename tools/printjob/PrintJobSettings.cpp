@@ -141,9 +141,15 @@ std::string SupportedValuesText(IOrdanDriverSettingsHelper& ro, const std::u16st
   BOOLEAN fSpecified = 0;
   if (ro.GetSupportedIntValues(krstrName.c_str(), &lMinimum, &lMaximum) == S_OK) {
     const std::string kstrRange = std::to_string(lMinimum) + "-" + std::to_string(lMaximum);
-    // A text's range is its length.
-    if (ro.GetIntValue(krstrName.c_str(), &lValue, &fSpecified) != S_OK) return "text of " + kstrRange + " characters";
-    return kstrRange;
+    if (ro.GetIntValue(krstrName.c_str(), &lValue, &fSpecified) == S_OK) return kstrRange;
+    // A text's range is its length; the characters it may hold, when the
+    // interface limits them (a PIN's digits), are said with it.
+    std::string str = "text of " + kstrRange + " characters";
+    LPCWSTR pszCharacters = nullptr;
+    if (ro.GetSupportedCharacters(krstrName.c_str(), &pszCharacters) == S_OK && pszCharacters != nullptr &&
+        *pszCharacters != 0)
+      str += " from \"" + Utf8(pszCharacters) + "\"";
+    return str;
   }
   LPCWSTR* ppszValues = nullptr;
   LONG lCount = 0;
@@ -276,12 +282,7 @@ std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& k
   if (hr == R::kWrongValueType && kfNumber) return kstrName + kstrValue + " is not a number (" + kstrValues + ")";
   if (hr == R::kOutOfRange && kstrValues.rfind("text of ", 0) == 0) {
     // A text is refused for its length or for a character it may not hold.
-    std::string str = kstrName + kstrValue + " is not a " + kstrValues;
-    LPCWSTR pszCharacters = nullptr;
-    if (ro.GetSupportedCharacters(krSetting.strName.c_str(), &pszCharacters) == S_OK && pszCharacters != nullptr &&
-        *pszCharacters != 0)
-      str += " from \"" + Utf8(pszCharacters) + "\"";
-    return str;
+    return kstrName + kstrValue + " is not a " + kstrValues;
   }
   // A bound the interface does not name (a text's length).
   if (hr == R::kOutOfRange)
@@ -475,6 +476,7 @@ struct SetChoice {
   bool fSuperseded = false;      // the same setting is given again later
   size_t iKept = SIZE_MAX;       // then the last choice of it, which the job keeps
   bool fLeftUnset = false;       // one the set-up does not carry, not set
+  std::string strGiven = {};     // the value as the user gave it, where that is other (a watermark's name)
 };
 
 std::string ShownName(const PrintJobSetting& kr) {
@@ -493,9 +495,9 @@ std::string AskedText(const PrintJobSetting& kr, const std::string& krstrRead) {
 
 // The value given, quoted, as a choice left out for another is said: an
 // empty one as nothing, not as the interface's word "empty", which a text
-// may be too.
+// may be too; a watermark by the name the user gave, not its number.
 std::string QuotedGiven(const SetChoice& kr) {
-  return progargs::Quoted(kr.oSetting.strValue.empty() ? std::string() : kr.strAsked, '\'');
+  return progargs::Quoted(kr.oSetting.strValue.empty() ? std::string() : !kr.strGiven.empty() ? kr.strGiven : kr.strAsked, '\'');
 }
 
 // What the job does not take of the choices, a line each in rstrNotes; the
@@ -662,6 +664,7 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
   kpLimits = LimitsInSession(ro, kpLimits);
   std::vector<SetChoice> vChoices;
   for (PrintJobSetting oSetting : krvSettings) {
+    const std::u16string kstrGiven = oSetting.strValue;
     if (oSetting.strName == kszWatermark &&
         (!WatermarkValueFor(ReadUserWatermarks(UserWatermarkFile()), oSetting.strValue, oSetting.strValue) ||
          oSetting.strValue == kszWatermarkSheetEntry)) {
@@ -694,6 +697,7 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
     SetChoice oChoice{oSetting, kstrBefore, {}, kfLeftUnset ? Utf8(oSetting.strValue) : ValueText(ro, oSetting.strName),
                       kstrSaid};
     oChoice.strAsked = AskedText(oSetting, oChoice.strRead);
+    if (kstrGiven != oSetting.strValue) oChoice.strGiven = Utf8(kstrGiven);
     oChoice.fLeftUnset = kfLeftUnset;
     // A choice set earlier that this one changed.
     for (SetChoice& r : vChoices) {
@@ -757,8 +761,9 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
     if (kr.fSuperseded || kpLimited == nullptr || krstrValue.empty() || krstrValue == "none") continue;
     // A secure print's PIN is not shown back.
     const std::string kstrSaid = ShownName(kr.oSetting) + ": " +
-                                 (kpLimited->fRefused ? std::string(kpLimited->pszWhat)
-                                                      : progargs::Quoted(kr.strAsked, '\'')) +
+                                 (kpLimited->fRefused      ? std::string(kpLimited->pszWhat)
+                                  : !kr.strGiven.empty() ? progargs::Quoted(kr.strGiven, '\'')
+                                                         : progargs::Quoted(kr.strAsked, '\'')) +
                                  " has " + LimitNote(kpLimits, kpLimited);
     if (kpLimited->fRefused) {
       rstrWhy = kstrSaid + "; the job is not printed";

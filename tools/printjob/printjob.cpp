@@ -442,7 +442,14 @@ int ListPrinters() {
     std::printf("%s\tdriver: %s\tport: %s\n", Narrow(kpInfo[i].pPrinterName ? kpInfo[i].pPrinterName : u"").c_str(),
                 Narrow(kpInfo[i].pDriverName ? kpInfo[i].pDriverName : u"").c_str(),
                 Narrow(kpInfo[i].pPortName ? kpInfo[i].pPortName : u"").c_str());
-  if (cReturned == 0) std::printf("no printers under the platform root %s\n", plat::ToHostPath(u"C:\\").c_str());
+  // The root by its folder, as ORDAN_PLATFORM_ROOT names it; one not named
+  // is the account's own, which a user who forgot the variable meets.
+  const char* kpszRoot = std::getenv("ORDAN_PLATFORM_ROOT");
+  if (cReturned == 0)
+    std::printf("no printers under the platform root %s%s\n", plat::PlatformRoot::Get().c_str(),
+                kpszRoot != nullptr && *kpszRoot != '\0'
+                    ? ""
+                    : " (ORDAN_PLATFORM_ROOT is not set; after scripts/run.sh it is build/samplemodel/root)");
   return 0;
 }
 

@@ -1,11 +1,13 @@
 // officedevice [--finisher simple|advanced] PEERS-FILE: the main job's office
 // printer on loopback (or the office printer of that finisher kind) until a
-// SIGTERM, SIGINT or SIGHUP. Once the device answers, the file holds the
-// value of ORDAN_DEVLINK_LOOPBACK_PEERS that sends the device's address to
-// it ("192.0.2.50=<port>"); on the signal the agent stops, its folder goes
-// and the file is removed, so that the next run starts as this one did.
+// SIGTERM, SIGINT or SIGHUP, or until the process that started it ends. Once
+// the device answers, the file holds the value of ORDAN_DEVLINK_LOOPBACK_PEERS
+// that sends the device's address to it ("192.0.2.50=<port>"); on the signal
+// the agent stops, its folder goes and the file is removed, so that the next
+// run starts as this one did.
 #include <errno.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,7 +34,7 @@ void OnSignal(int) {
 const progargs::ProgramUsage kUsage{
     "officedevice",
     "the main job's office printer simulated on loopback (snmpd and a web server) until SIGTERM, SIGINT or "
-    "SIGHUP",
+    "SIGHUP, or until the process that started it ends",
     "[--finisher simple|advanced] PEERS-FILE",
     "  --finisher  the office printer with a simple or an advanced finisher instead (its own address)\n"
     "  PEERS-FILE  written once the device answers: the value of ORDAN_DEVLINK_LOOPBACK_PEERS that names "
@@ -64,6 +66,12 @@ int main(int argc, char** argv) {
   oAction.sa_handler = OnSignal;
   sigemptyset(&oAction.sa_mask);
   for (int iSignal : {SIGTERM, SIGINT, SIGHUP}) sigaction(iSignal, &oAction, nullptr);
+  // A starter killed outright (run.sh by SIGKILL: none of its traps runs)
+  // would leave the device serving, its agent and folder with it: its end
+  // is this one's SIGTERM. A starter gone before the word was given is the
+  // same.
+  const pid_t kStarter = getppid();
+  if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != kStarter) OnSignal(SIGTERM);
   const std::filesystem::path kFile(argv[1]);
   // A file that cannot be written is said before the device starts.
   if (std::string strWhy; !progargs::CanWriteFile(kFile.string(), strWhy))

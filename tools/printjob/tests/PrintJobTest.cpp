@@ -828,6 +828,37 @@ TEST_F(PrintJobTest, ALineWiderThanThePageGoesOnOnTheNextRows) {
   }
 }
 
+// A root without printers is named by its folder; one left unnamed (the
+// account's own, which a user who forgot ORDAN_PLATFORM_ROOT lists) says
+// so, where the list named a "drive_c" inside it and nothing of the variable.
+TEST_F(PrintJobTest, AListWithoutPrintersNamesTheRootAndWhetherItWasGiven) {
+  const std::string kstrHome = m_strRoot + "/home";
+  std::filesystem::create_directories(kstrHome);
+  const char* kpszHome = std::getenv("HOME");
+  const std::string kstrHomeBefore = kpszHome != nullptr ? kpszHome : "";
+  const struct {
+    bool fNamed;
+    std::string strSaid;
+  } kaCases[] = {
+      {true, "no printers under the platform root " + m_strRoot + "\n"},
+      {false, "no printers under the platform root " + kstrHome +
+                  "/.local/state/ordan (ORDAN_PLATFORM_ROOT is not set; after scripts/run.sh it is "
+                  "build/samplemodel/root)\n"},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.fNamed ? "named" : "not named");
+    if (!k.fNamed) {
+      unsetenv("ORDAN_PLATFORM_ROOT");
+      setenv("HOME", kstrHome.c_str(), 1);
+    }
+    std::string strOut;
+    EXPECT_EQ(0, Run({"--list"}, strOut));
+    setenv("ORDAN_PLATFORM_ROOT", m_strRoot.c_str(), 1);
+    if (kpszHome != nullptr) setenv("HOME", kstrHomeBefore.c_str(), 1);
+    EXPECT_EQ(k.strSaid, strOut);
+  }
+}
+
 // A platform root that is no folder is a mistyped one: nothing is asked or
 // printed, and no empty machine is made in its place.
 TEST_F(PrintJobTest, APlatformRootThatIsNoFolderEndsTheRunUntouched) {

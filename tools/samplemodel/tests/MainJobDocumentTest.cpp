@@ -1078,7 +1078,8 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
       // "none" is no value a user gives: the default is said in words.
       "kvnd-ui-finshing-2-hole-punch: kvnd-93 (shown as \"Left edge\") (unset by default)\n",
       "kvnd-booklet: true, false (default false)\n",
-      "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters\n",
+      // A PIN's digits, as a refusal says them: no letter is taken.
+      "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters from \"0123456789\"\n",
       "kvnd-watermark: 0 (shown as \"none\"), 1 (shown as \"CONFIDENTIAL\"), 2 (shown as \"COPY\"), "
       "3 (shown as \"DRAFT\") (default 0 (shown as \"none\"))\n"};
   const char* const kapszInternal[] = {"printer-controller.alias: kvnd-tarvos\n", "output-color.helper: ",
@@ -1322,6 +1323,14 @@ TEST_F(MainJobDocumentTest, AChoiceTheJobDoesNotCarryIsSaidOrRefused) {
        "path's filter, which does not run here; the job prints without it\n",
        {},
        {"DoWatermark_"}},
+      {"a watermark by its name on the XPS printer: no effect, said by that name",
+       kpszXps,
+       {"watermark=DRAFT"},
+       0,
+       "printjob: watermark: 'DRAFT' has no effect on this printer: its driver leaves a watermark to the XPS print "
+       "path's filter, which does not run here; the job prints without it\n",
+       {},
+       {"DoWatermark_"}},
       {"a media type beside a tray that names a media: that media, said",
        kszPrinter,
        {"media-col/media-type=transparency", "media-col/input-tray=labels"},
@@ -1399,6 +1408,14 @@ TEST_F(MainJobDocumentTest, AChoiceTheJobDoesNotCarryIsSaidOrRefused) {
        0,
        "printjob: watermark: '1' is left out: kvnd-watermark '2', given after it, sets the same choice, which the job "
        "keeps\n",
+       {},
+       {}},
+      {"a watermark by its name, then another: the later, each said by the name given",
+       kszPrinter,
+       {"watermark=draft", "kvnd-watermark=2"},
+       0,
+       "printjob: watermark: 'draft' is left out: kvnd-watermark '2', given after it, sets the same choice, which the "
+       "job keeps\n",
        {},
        {}},
       {"a 2-hole and a 4-hole punch: the later, said",
@@ -1507,7 +1524,7 @@ TEST_F(MainJobDocumentTest, ADevmodesChoiceTheSetUpCannotCarryIsSaidOrRefused) {
        "printjob: FILE: kvnd-ui-finshing-2-hole-punch: 'kvnd-93' " + kstrSetUp +
            "a punch needs; the job prints without it\n"
        "printjob: FILE: kvnd-ui-finshing-multi-flag: 'true' " + kstrSetUp +
-           "several finishings needs; the job prints without it\n"
+           "more than one finishing needs; the job prints without it\n"
        "printjob: FILE: user-name.alias: 'alice' " + kstrSetUp +
            "the job's user name needs; the job prints without it\n"},
       {"choices given again with -o: theirs said as -o says them, the DEVMODE's punch as before",

@@ -766,6 +766,28 @@ TEST_F(OfficePrinterTest, SecurePrintChosenOnTheSheetIsAJobThatCarriesItsPasscod
   }
 }
 
+// The same run given its folder from the current one, as run.sh gives it
+// (build/uisheet-secure): the jobs that print are the job files it names,
+// where a port named from the current folder printed them into no file.
+TEST_F(OfficePrinterTest, SecurePrintInAFolderNamedFromTheCurrentOneKeepsItsJobs) {
+  const fs::path kFolder = Folder() / "secure-print-relative";
+  setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
+  std::string strOut;
+  const int kiStatus = ordantest::RunProgram(BuiltProgram("uisheet").string(),
+                                             {kFolder.filename().string(), "--secure-print"}, &strOut, Folder().string());
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  ASSERT_EQ(kiStatus, 0) << strOut;
+  std::vector<std::string> vJobs;
+  for (const std::string& krstr : Lines(ReadAll(kFolder / "secure-print.tsv")))
+    if (krstr.rfind("job\t", 0) == 0) vJobs.push_back(krstr);
+  EXPECT_EQ(vJobs, (std::vector<std::string>{"job\t1\t-\tprinted\tsecure-print-job-1.prn", "job\t2\tjonas\tnot printed\t-",
+                                             "job\t3\tjonas\tprinted\tsecure-print-job-3.prn"}));
+  for (const char* pszJob : {"secure-print-job-1.prn", "secure-print-job-3.prn"}) {
+    SCOPED_TRACE(pszJob);
+    EXPECT_NE(Ticket(pjlpostscriptjob::SplitJob(ReadAll(kFolder / pszJob))).find("<job-password "), std::string::npos);
+  }
+}
+
 TEST(OfficeDeviceProgramTest, AnswersStopsOnASignalAndStartsAgainAlike) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
   std::string strDirTemplate = ordantest::TempTemplate("officedevice-XXXXXX");
@@ -821,6 +843,138 @@ TEST(OfficeDeviceProgramTest, AnswersStopsOnASignalAndStartsAgainAlike) {
                   0);
       }
     }
+  std::error_code ec;
+  fs::remove_all(achDir, ec);
+}
+
+// officedevice whose starter is killed outright (run.sh by SIGKILL, which
+// runs none of its traps) stops as on a signal: its agent gone, its folder
+// and its peers file removed, where it went on serving with no one to stop
+// it.
+TEST(OfficeDeviceProgramTest, StopsWhenItsStarterIsKilled) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+  std::string strDirTemplate = ordantest::TempTemplate("officedevice-XXXXXX");
+  char* achDir = strDirTemplate.data();
+  ASSERT_NE(mkdtemp(achDir), nullptr);
+  const fs::path kPeers = fs::path(achDir) / "peers", kPid = fs::path(achDir) / "pid";
+  // The starter: a shell that starts the device and waits for it.
+  posix_spawn_file_actions_t oActions;
+  posix_spawn_file_actions_init(&oActions);
+  int iFailure = 0;
+  const pid_t kStarter = ordantest::SpawnProgram(
+      "/bin/sh", {"-c", "\"$0\" \"$1\" & echo $! >\"$2\"; wait", BuiltProgram("officedevice").string(), kPeers.string(),
+                  kPid.string()},
+      &oActions, std::string(), &iFailure);
+  ASSERT_GT(kStarter, 0) << iFailure;
+  for (int i = 0; i < 600 && !fs::exists(kPeers); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string kstrEntry = ReadAll(kPeers);
+  const pid_t kDevice = pid_t(std::atoi(ReadAll(kPid).c_str()));
+  ASSERT_EQ(kstrEntry.rfind("192.0.2.50=", 0), 0u) << kstrEntry;
+  ASSERT_GT(kDevice, 0);
+  ASSERT_EQ(kill(kStarter, SIGKILL), 0);
+  int iStatus = 0;
+  ASSERT_EQ(waitpid(kStarter, &iStatus, 0), kStarter);
+  // The device, now another's child, is waited for by its peers file and its
+  // process (a zombie no one reaps is gone as well), for as long as a stop
+  // may take on a loaded machine.
+  const auto kfnRunning = [&] {
+    const std::string kstrStat = ReadAll(fs::path("/proc") / std::to_string(kDevice) / "stat");
+    const size_t kEnd = kstrStat.rfind(')');
+    return kEnd != std::string::npos && kEnd + 2 < kstrStat.size() && kstrStat[kEnd + 2] != 'Z';
+  };
+  for (int i = 0; i < 1200 && (fs::exists(kPeers) || kfnRunning()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const bool kfStill = kfnRunning();
+  if (kfStill) kill(kDevice, SIGTERM);
+  EXPECT_FALSE(kfStill) << "the device serves on with its starter gone";
+  EXPECT_FALSE(fs::exists(kPeers));
+  // Nothing of the device is left: no process answers on its port.
+  if (ordantest::ProgramExists("/usr/bin/snmpget")) {
+    std::string strOut;
+    EXPECT_NE(ordantest::RunProgram("/usr/bin/snmpget",
+                                    {"-v2c", "-c", "public", "-r", "0", "-t", "0.3",
+                                     "127.0.0.1:" + std::string(kstrEntry.substr(11, kstrEntry.find('\n') - 11)),
+                                     ".1.3.6.1.2.1.1.1.0"},
+                                    &strOut),
+              0);
+  }
+  std::error_code ec;
+  fs::remove_all(achDir, ec);
+}
+
+// officedevice killed outright, its agent with it (SIGKILL: nothing of its
+// stop runs), leaves its agent's folder in the temporary folder; the next
+// device started there removes it, and keeps a running agent's.
+TEST(OfficeDeviceProgramTest, AKilledDevicesFolderGoesWithTheNextStart) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+  std::string strDirTemplate = ordantest::TempTemplate("officedevice-XXXXXX");
+  char* achDir = strDirTemplate.data();
+  ASSERT_NE(mkdtemp(achDir), nullptr);
+  const fs::path kPeers = fs::path(achDir) / "peers";
+  const auto kfnAgentFolders = [] {
+    std::vector<fs::path> v;
+    std::error_code ec;
+    for (const fs::directory_entry& kr : fs::directory_iterator(fs::temp_directory_path(), ec))
+      if (kr.path().filename().string().rfind("ordan-snmpd-", 0) == 0) v.push_back(kr.path());
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  const auto kfnStart = [&] {
+    posix_spawn_file_actions_t oActions;
+    posix_spawn_file_actions_init(&oActions);
+    int iFailure = 0;
+    const pid_t kPid =
+        ordantest::SpawnProgram(BuiltProgram("officedevice").string(), {kPeers.string()}, &oActions, std::string(), &iFailure);
+    for (int i = 0; kPid > 0 && i < 600 && !fs::exists(kPeers); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return kPid;
+  };
+  // A running agent of another (a test's peer) beside them.
+  ordantest::SnmpdPeer oOther;
+  ASSERT_TRUE(oOther.Start(".1.3.6.1.2.1.1.1.0 string other\n"));
+  const std::vector<fs::path> kvBefore = kfnAgentFolders();
+  const pid_t kKilled = kfnStart();
+  ASSERT_GT(kKilled, 0);
+  ASSERT_TRUE(fs::exists(kPeers));
+  std::vector<fs::path> vKilled;
+  for (const fs::path& kr : kfnAgentFolders())
+    if (std::find(kvBefore.begin(), kvBefore.end(), kr) == kvBefore.end()) vKilled.push_back(kr);
+  ASSERT_EQ(vKilled.size(), 1u);
+  const pid_t kAgent = pid_t(std::atoi(ReadAll(vKilled[0] / "pid").c_str()));
+  ASSERT_GT(kAgent, 0);
+  ASSERT_EQ(kill(kKilled, SIGKILL), 0);
+  ASSERT_EQ(waitpid(kKilled, nullptr, 0), kKilled);
+  // Its agent ends with it (its parent's death is its SIGKILL), once the
+  // system has delivered it.
+  const auto kfnAgentRuns = [&] {
+    const std::string kstrStat = ReadAll(fs::path("/proc") / std::to_string(kAgent) / "stat");
+    const size_t kEnd = kstrStat.rfind(')');
+    return kEnd != std::string::npos && kEnd + 2 < kstrStat.size() && kstrStat[kEnd + 2] != 'Z';
+  };
+  for (int i = 0; i < 600 && kfnAgentRuns(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_FALSE(kfnAgentRuns());
+  ASSERT_TRUE(fs::exists(vKilled[0] / "snmpd.conf")) << "a folder of a killed agent stays until the next start";
+  fs::remove(kPeers);
+  const pid_t kNext = kfnStart();
+  ASSERT_GT(kNext, 0);
+  EXPECT_TRUE(fs::exists(kPeers));
+  EXPECT_FALSE(fs::exists(vKilled[0])) << vKilled[0];
+  // The other's folder, its agent this test's child (the folders of the
+  // tests running beside this one come and go as they will).
+  size_t cOther = 0;
+  for (const fs::path& kr : kvBefore) {
+    const std::string kstrStat = ReadAll(fs::path("/proc") / std::to_string(std::atoi(ReadAll(kr / "pid").c_str())) / "stat");
+    const size_t kEnd = kstrStat.rfind(')');
+    if (kEnd == std::string::npos || kEnd + 4 >= kstrStat.size() ||
+        std::atoi(kstrStat.c_str() + kEnd + 4) != int(getpid()))
+      continue;
+    ++cOther;
+    EXPECT_TRUE(fs::exists(kr / "pid")) << "a running agent's folder stays: " << kr;
+  }
+  EXPECT_EQ(cOther, 1u);
+  ASSERT_EQ(kill(kNext, SIGTERM), 0);
+  EXPECT_EQ(waitpid(kNext, nullptr, 0), kNext);
+  oOther.Stop();
   std::error_code ec;
   fs::remove_all(achDir, ec);
 }
