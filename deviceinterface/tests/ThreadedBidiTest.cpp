@@ -21,6 +21,8 @@
 #include "PlatformTime.h"
 #include "ProcmonDiagnosticCounter.h"
 #include "ThreadedBidi.h"
+#include "ThreadWaits.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -213,8 +215,10 @@ TEST_F(ThreadedBidiTest, AStaleOrFutureCacheMakesTheModelWaitForTheDownload) {
     o.CloseGate();
     o.Initialize(ThreadedBidi::UPDATE_ONCE_IN_BACKGROUND, CXString(u"192.0.2.7"), m_apoProduct.get(), false);
     EXPECT_TRUE(o.CacheIsStale());
-    std::thread oOpener([&o] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The download comes once the model waits for it.
+    const pid_t ktidModel = ordantest::ThisThreadId();
+    std::thread oOpener([&o, ktidModel] {
+      ordantest::WaitForWork([ktidModel] { return ordantest::ThreadWaits(ktidModel); });
       o.OpenGate();
     });
     o.UpdateDataModel(&Model(), &Model().GetFeatureServices(), &Model().GetCapabilitiesIntegrator());
