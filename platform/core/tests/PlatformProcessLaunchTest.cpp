@@ -21,6 +21,7 @@
 #include "PlatformThreads.h"
 #include "PlatformTokens.h"
 #include "TempPlatformRootTest.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -252,13 +253,12 @@ TEST_F(PlatformProcessLaunchTest, AnEndedProcessNotYetReapedIsNotListed) {
   ASSERT_NE(kChild, -1);
   if (kChild == 0) _exit(0);
   const std::string kStat = "/proc/" + std::to_string(kChild) + "/stat";
-  for (int i = 0; i < 500; ++i) {
+  ASSERT_TRUE(ordantest::WaitForWork([&] {
     std::ifstream in(kStat);
     std::string strLine;
     std::getline(in, strLine);
-    if (strLine.find(") Z ") != std::string::npos) break;
-    usleep(10000);
-  }
+    return strLine.find(") Z ") != std::string::npos;
+  })) << "the child did not end";
   bool fListed = false;
   HANDLE hSnap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   ASSERT_NE(INVALID_HANDLE_VALUE, hSnap);
