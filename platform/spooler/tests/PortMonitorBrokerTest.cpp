@@ -1915,17 +1915,22 @@ TEST_F(PortMonitorBrokerProcessTest, AJobWhoseBrokerServesNothingEndsAndSaysSoOn
   ASSERT_EQ(plat::BindUnixSocket(kfdListener, kstrSocket), 0);
   ASSERT_EQ(listen(kfdListener, 64), 0);
   std::atomic<bool> fEnd{false};
+  std::atomic<int> cTaken{0};
   std::thread oServingNothing([&] {
     while (!fEnd.load()) {
       pollfd oWaiting{kfdListener, POLLIN, 0};
       if (poll(&oWaiting, 1, 20) == 1) {
         const int kfd = accept4(kfdListener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (kfd >= 0) close(kfd);
+        if (kfd >= 0) {
+          ++cTaken;
+          close(kfd);
+        }
       }
     }
   });
   const std::string kstrSaid = m_base + "/said.txt";
   std::vector<std::pair<DWORD, double>> vExchanges;
+  int cTakenByTheFirst = 0;
   {
     SaidIntoFile oSaid(kstrSaid);
     for (int i = 0; i < 3; ++i) {
@@ -1933,6 +1938,7 @@ TEST_F(PortMonitorBrokerProcessTest, AJobWhoseBrokerServesNothingEndsAndSaysSoOn
       const DWORD kdwStatus = Xcv(CreateFor(m_oUser, u"During").Build(), m_oUser);
       vExchanges.emplace_back(kdwStatus,
                               std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count());
+      if (i == 0) cTakenByTheFirst = cTaken.load();
     }
     EXPECT_EQ(oSaid.Said(), "portkeepd: no port monitor served within 10 s; its requests are refused for a minute\n");
   }
@@ -1944,8 +1950,12 @@ TEST_F(PortMonitorBrokerProcessTest, AJobWhoseBrokerServesNothingEndsAndSaysSoOn
   for (size_t i = 0; i < vExchanges.size(); ++i) {
     SCOPED_TRACE("exchange " + std::to_string(i));
     EXPECT_EQ(vExchanges[i].first, 1722u);
-    EXPECT_LT(vExchanges[i].second, i == 0 ? 60.0 : 5.0) << vExchanges[i].second << " s";
   }
+  EXPECT_LT(vExchanges[0].second, 60.0) << "the first exchange waited past its bound";
+  // The exchanges after the first asked the broker a few times at most
+  // (one each, and one of the first's taken late), where one that waited
+  // the bound anew tried thousands of times.
+  EXPECT_LT(cTaken.load() - cTakenByTheFirst, 6) << cTakenByTheFirst << " taken during the first";
   // The broker this process's channel started beside it, still waiting for
   // the lock, is ended. A broker that serves (run by hand here: this
   // process's channel starts none while it refuses) serves the next
