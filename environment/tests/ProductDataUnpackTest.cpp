@@ -459,10 +459,7 @@ TEST_F(ProductDataUnpackTest, AProductCabCutShortCountsAsNotExtractedAlsoForAWai
     CXString csName = OrdanUtilities::GetUniqueMutexName(PublicFolder(u"ABCD", false), ProductCabPath());
     csName.Replace(u'\\', u'_');
     HANDLE hMutex = nullptr;
-    for (int i = 0; i < 500 && hMutex == nullptr; ++i) {
-      hMutex = OpenMutexW(SYNCHRONIZE, FALSE, csName.GetLpcwstr());
-      if (hMutex == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ordantest::WaitForWork([&] { return (hMutex = OpenMutexW(SYNCHRONIZE, FALSE, csName.GetLpcwstr())) != nullptr; });
     EXPECT_NE(hMutex, nullptr);
     if (hMutex != nullptr) CloseHandle(hMutex);
     std::atomic<pid_t> tidSecond{0};

@@ -139,8 +139,7 @@ TEST_F(PlatformProcessLaunchTest, AChildHoldsNoneOfItsStartersStandardStreams) {
   ASSERT_TRUE(kfStarted);
   // The child says it is up; then the pipe's reader must see the end.
   const fs::path kReady = m_c / "streams.exe.ready";
-  for (int i = 0; i < 2000 && !fs::exists(kReady); ++i) Sleep(10);
-  EXPECT_TRUE(fs::exists(kReady));
+  EXPECT_TRUE(ordantest::WaitForWork([&] { return fs::exists(kReady); }));
   EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(pi.hProcess, 0)) << "the child still runs";
   pollfd oPoll{aiPipe[0], POLLIN, 0};
   char ch = 0;
