@@ -300,11 +300,10 @@ TEST_F(ThreadedBidiTest, PostedRequestsRepeatUntilTheModelTakesTheData) {
     oClock.SetWaitsPassAtOnce(true);
     plat::ScopedClockForTesting oScoped(oClock);
     o.OpenGate();
-    for (int i = 0; i < 2000; ++i) {
+    ordantest::WaitForWork([&] {
       const std::vector<DWORD> kv = oClock.GetPassedWaits();
-      if (std::count(kv.begin(), kv.end(), 500u) >= 3) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+      return std::count(kv.begin(), kv.end(), 500u) >= 3;
+    });
     const std::vector<DWORD> kv = oClock.GetPassedWaits();
     EXPECT_GE(std::count(kv.begin(), kv.end(), 500u), 3);
     ASSERT_TRUE(biditest::PumpUntil([&] { return Text(Cached()) == "download 1"; }));

@@ -1101,7 +1101,7 @@ TEST_F(PortMonitorBrokerProcessTest, AJobWhoseBrokerIsStoppedEnds) {
   const auto stop = [](pid_t pid) {
     if (kill(pid, SIGSTOP) != 0) return false;
     const std::string kstrTasks = "/proc/" + std::to_string(pid) + "/task";
-    for (int i = 0; i < 1000; ++i) {
+    return ordantest::WaitForWork([&] {
       bool fAll = true;
       std::error_code ec;
       for (const auto& krTask : std::filesystem::directory_iterator(kstrTasks, ec)) {
@@ -1110,10 +1110,8 @@ TEST_F(PortMonitorBrokerProcessTest, AJobWhoseBrokerIsStoppedEnds) {
         const size_t kState = kstrStat.rfind(") ");
         fAll = fAll && kState != std::string::npos && kstrStat.compare(kState + 2, 1, "T") == 0;
       }
-      if (fAll && !ec) return true;
-      usleep(1000);
-    }
-    return false;
+      return fAll && !ec;
+    });
   };
   enum class Stopped { kOwnUnderARequest, kOwnAtTheEnd, kOwnHungOnTheStore, kAnothersBeforeAsking, kAnothersAfterGreeting };
   const struct Case {
@@ -1642,10 +1640,9 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
     if (kfAhead) {
       // Until it has ended or listens.
       plat::PortMonitorBroker::StartAhead();
-      const auto kLimit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (!StartedBrokers().empty() && !std::filesystem::exists(plat::PortMonitorBrokerServer::SocketPath()) &&
-             std::chrono::steady_clock::now() < kLimit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ordantest::WaitForWork([] {
+        return StartedBrokers().empty() || std::filesystem::exists(plat::PortMonitorBrokerServer::SocketPath());
+      });
       strAheadSaid = oSaid.Said(false);
     }
     std::u16string strName = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
