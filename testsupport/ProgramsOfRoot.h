@@ -25,12 +25,17 @@ inline std::vector<std::string> ProgramsOfRoot(const std::filesystem::path& krRo
   return vRunning;
 }
 
-// Asked to end (SIGTERM), then killed after 2 s; waited for up to 3 s.
+// Asked to end (SIGTERM), then killed after 2 s, and waited for until they
+// are gone (a killed one on a loaded machine takes its time to go); a hang
+// past the bound is left to the caller's check.
 inline void EndProgramsOfRoot(const std::filesystem::path& krRoot) {
-  for (int i = 0; i < 60; ++i) {
+  const auto kKill = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto kUntil = kKill + std::chrono::seconds(60);
+  for (;;) {
     const std::vector<std::string> kvRunning = ProgramsOfRoot(krRoot);
-    if (kvRunning.empty()) break;
-    for (const std::string& krstr : kvRunning) kill(pid_t(std::stoi(krstr)), i < 40 ? SIGTERM : SIGKILL);
+    const auto kNow = std::chrono::steady_clock::now();
+    if (kvRunning.empty() || kNow >= kUntil) break;
+    for (const std::string& krstr : kvRunning) kill(pid_t(std::stoi(krstr)), kNow < kKill ? SIGTERM : SIGKILL);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }

@@ -33,6 +33,7 @@
 
 #include "FreeLoopbackPort.h"
 #include "ScratchFolder.h"
+#include "WaitForWork.h"
 
 namespace ordantest {
 
@@ -110,13 +111,10 @@ class SlapdServer {
     Running().Add(m_pid);
     // The port is watched in the process (a search is two programs started)
     // until it takes connections; then a search says the directory answers.
-    for (int i = 0; i < 500; ++i) {
-      if (Listening(m_iPort) &&
-          Run("ldapsearch -x -H " + m_strUri + " -b '' -s base namingContexts >/dev/null 2>&1"))
-        return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return WaitForWork([this] {
+      return Listening(m_iPort) &&
+             Run("ldapsearch -x -H " + m_strUri + " -b '' -s base namingContexts >/dev/null 2>&1");
+    });
   }
 
   // Adds the entries of the LDIF text.

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "FreeLoopbackPort.h"
+#include "WaitForWork.h"
 
 namespace ordantest {
 
@@ -84,12 +85,11 @@ bool SnmpdPeer::StartOnce(const std::string& krstrMib, int iPort) {
   m_pid = pid;
   // Asked only once it holds its port: a probe before that sits out its
   // whole time-out unanswered.
-  for (int i = 0; i < 2000 && !PortHeld(m_iPort); ++i) {
-    if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-      m_pid = 0;
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  bool fEnded = false;
+  WaitForWork([&] { return PortHeld(m_iPort) || (fEnded = waitpid(m_pid, nullptr, WNOHANG) == m_pid); });
+  if (fEnded) {
+    m_pid = 0;
+    return false;
   }
   for (int i = 0; i < 100; ++i) {
     if (Answers(m_iPort)) return true;

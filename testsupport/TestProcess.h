@@ -5,13 +5,16 @@
 // with its destructors unrun), and the running test again in a fresh
 // process of the program.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,17 @@ inline bool IsFileMapped(const std::string& krstrPathEnd) {
         strLine.compare(strLine.size() - krstrPathEnd.size(), krstrPathEnd.size(), krstrPathEnd) == 0)
       return true;
   return false;
+}
+
+// Whether the process has ended: gone, or dead and not yet reaped (a
+// zombie answers kill() as a live one does).
+inline bool ProcessEnded(pid_t pid) {
+  if (kill(pid, 0) != 0) return errno == ESRCH;
+  std::ifstream oStat("/proc/" + std::to_string(pid) + "/stat");
+  std::string strStat((std::istreambuf_iterator<char>(oStat)), std::istreambuf_iterator<char>());
+  const size_t kiState = strStat.rfind(") ");
+  return kiState == std::string::npos || strStat.compare(kiState + 2, 1, "Z") == 0 ||
+         strStat.compare(kiState + 2, 1, "X") == 0;
 }
 
 // The running test alone in a fresh process of this program, with the

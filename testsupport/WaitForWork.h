@@ -10,6 +10,8 @@
 namespace ordantest {
 
 constexpr std::chrono::seconds kWorkBound{60};
+// The same in milliseconds, for a wait call (WaitForSingleObject) that takes them.
+constexpr unsigned kuWorkBoundMs = static_cast<unsigned>(std::chrono::milliseconds(kWorkBound).count());
 
 // True once fnDone answers true; false when the bound passed first.
 template <typename Done>

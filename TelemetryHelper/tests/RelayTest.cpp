@@ -23,6 +23,7 @@
 #include "Registry.h"
 #include "TelemetryMaster.h"
 #include "TestProcess.h"
+#include "WaitForWork.h"
 #include "XSharedMemory.h"
 
 extern char** environ;
@@ -445,17 +446,14 @@ TEST_F(RelayProgramTest, EachAccountsEventIsSentUnderItsOwnAccountName) {
       unsetenv("ORDAN_ADMINISTRATOR");
       // The first is the master before the second starts.
       if (i == 0)
-        for (int k = 0; k < 3000; ++k) {
+        ordantest::WaitForWork([&] {
           const plat::Identity::ThreadScope koAs(
               plat::Identity::Account(std::u16string(kr.pszAccount, kr.pszAccount + std::strlen(kr.pszAccount)),
                                       kr.pszAdministrator[0] == '1'));
           const HANDLE h = OpenMutexW(SYNCHRONIZE, FALSE, u"OdqOrgV3DrvTelemHlprLock");
-          if (h != nullptr) {
-            CloseHandle(h);
-            break;
-          }
-          usleep(2000);
-        }
+          if (h != nullptr) CloseHandle(h);
+          return h != nullptr;
+        });
     }
     for (pid_t pid : vPids) EXPECT_EQ(0, Wait(pid));
     std::vector<std::string> vSent;

@@ -24,6 +24,7 @@
 #include "TestPrinter.h"
 #include "UiTypes.h"
 #include "UiWindows.h"
+#include "WaitForWork.h"
 
 namespace biditest {
 
@@ -44,16 +45,15 @@ inline void StoreCachedBytes(HANDLE hPrinter, const char16_t* pszPort, const cha
 }
 inline std::string Text(const ByteBuffer& krbuf) { return std::string(krbuf.begin(), krbuf.end()); }
 
-// Dispatches the thread's messages until the condition holds or about ten
-// seconds have passed; answers the condition.
+// Dispatches the thread's messages every few milliseconds until the
+// condition holds or the tests' bound for another thread's work has passed;
+// answers the condition.
 inline bool PumpUntil(const std::function<bool()>& krfnDone) {
-  for (int i = 0; i < 2000; ++i) {
+  return ordantest::WaitForWork([&] {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    if (krfnDone()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
+    return krfnDone();
+  });
 }
 
 // The process runs as the spooler's administrator account, as the driver's

@@ -21,6 +21,7 @@
 #include "PlatformHandles.h"
 #include "Printer.h"
 #include "User.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -364,12 +365,19 @@ TEST_F(DCPUpdateHandlerTest, APackIsBoundByItsDeclaredSizeAndTheMaximum) {
 TEST_F(DCPUpdateHandlerTest, StoppingTheActivityEndsWithFalseAndNoBox) {
   ordantest::LoopbackHttpServer::Answer oSlow;
   oSlow.strBody = Manifest("");
-  oSlow.iDelayMs = 2000;
+  // Held back until the client goes: a stop that did not end the download
+  // would take the manifest after this long.
+  oSlow.iDelayMs = 20000;
   m_apoSite->SetAnswer(kszManifestPath, oSlow);
   DCPUpdateHandler o(CXString(kszDcpDevice), *m_apoProduct, nullptr);
-  // The user stops the activity while the manifest is on its way.
+  // The user stops the activity while the manifest is on its way: once the
+  // site has its request.
   std::thread oUser([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ordantest::WaitForWork([&] {
+      for (const auto& kr : m_apoSite->Requests())
+        if (kr.strPath == kszManifestPath) return true;
+      return false;
+    });
     SetEvent(o.GetActivityStoppedEvent());
   });
   const HWND hWnd = reinterpret_cast<HWND>(1);

@@ -317,7 +317,7 @@ TEST_F(QlnkTest, ADetectionWithAnAnswerWaitEndsAtItWhenTheDeviceNeverAnswers) {
   for (const auto& c : kaCases) {
     SCOPED_TRACE(QlnkNarrow(CXString(c.pszPort)) + " " + QlnkNarrow(CXString(c.pszProduct)));
     MakeProduct(c.pszProduct, u"");
-    const auto kStart = std::chrono::steady_clock::now();
+    oSilent.TakeRequests();
     {
       BasicDeviceDetection oDetection{CXString(u"public")};
       oDetection.SetAnswerWait(kdwWait);
@@ -325,9 +325,11 @@ TEST_F(QlnkTest, ADetectionWithAnAnswerWaitEndsAtItWhenTheDeviceNeverAnswers) {
       EXPECT_EQ(c.fDetected, oDetection.m_bDeviceDetected.load());
       EXPECT_EQ(c.fDetected ? "1.3.6.1.4.1.253.8.7" : "", QlnkNarrow(oDetection.m_sSysObjectId));
     }
-    const auto kms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kStart).count();
-    EXPECT_LT(kms, kdwWait + 500) << kms << " ms";
+    // The asking stopped at the bound: the silent device took the first
+    // request at most, never the retry a second later nor the web's request
+    // after it (both came when Initialize and the destructor waited out the
+    // time-outs).
+    EXPECT_LE(oSilent.TakeRequests(), 1);
   }
 }
 

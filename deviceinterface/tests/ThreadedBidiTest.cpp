@@ -21,6 +21,8 @@
 #include "PlatformTime.h"
 #include "ProcmonDiagnosticCounter.h"
 #include "ThreadedBidi.h"
+#include "ThreadWaits.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -213,8 +215,10 @@ TEST_F(ThreadedBidiTest, AStaleOrFutureCacheMakesTheModelWaitForTheDownload) {
     o.CloseGate();
     o.Initialize(ThreadedBidi::UPDATE_ONCE_IN_BACKGROUND, CXString(u"192.0.2.7"), m_apoProduct.get(), false);
     EXPECT_TRUE(o.CacheIsStale());
-    std::thread oOpener([&o] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The download comes once the model waits for it.
+    const pid_t ktidModel = ordantest::ThisThreadId();
+    std::thread oOpener([&o, ktidModel] {
+      ordantest::WaitForWork([ktidModel] { return ordantest::ThreadWaits(ktidModel); });
       o.OpenGate();
     });
     o.UpdateDataModel(&Model(), &Model().GetFeatureServices(), &Model().GetCapabilitiesIntegrator());
@@ -296,11 +300,10 @@ TEST_F(ThreadedBidiTest, PostedRequestsRepeatUntilTheModelTakesTheData) {
     oClock.SetWaitsPassAtOnce(true);
     plat::ScopedClockForTesting oScoped(oClock);
     o.OpenGate();
-    for (int i = 0; i < 2000; ++i) {
+    ordantest::WaitForWork([&] {
       const std::vector<DWORD> kv = oClock.GetPassedWaits();
-      if (std::count(kv.begin(), kv.end(), 500u) >= 3) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+      return std::count(kv.begin(), kv.end(), 500u) >= 3;
+    });
     const std::vector<DWORD> kv = oClock.GetPassedWaits();
     EXPECT_GE(std::count(kv.begin(), kv.end(), 500u), 3);
     ASSERT_TRUE(biditest::PumpUntil([&] { return Text(Cached()) == "download 1"; }));

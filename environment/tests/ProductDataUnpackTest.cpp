@@ -21,6 +21,8 @@
 #include "Spooler.h"
 #include "XMutex.h"
 #include "ScratchFolder.h"
+#include "ThreadWaits.h"
+#include "WaitForWork.h"
 
 using pdtest::Exists;
 using pdtest::MakeCab;
@@ -192,11 +194,14 @@ TEST_F(ProductDataUnpackTest, ASecondUnpackerWaitsExtractsNothingAndStillPublish
   {
     XMutex oFirst(OrdanUtilities::GetUniqueMutexName(PublicFolder(u"ABCD", false), ProductCabPath()));
     ASSERT_TRUE(oFirst.WaitWithRetry(100, 0));
+    std::atomic<pid_t> tidSecond{0};
     oSecond = std::thread([&] {
+      tidSecond = ordantest::ThisThreadId();
       fResult = oProduct.UnpackProductCabFile(ProductData::kiPrinterEventInitialize, CXString(), CXString(), true);
       fDone = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Until it waits (for the mutex) or, not waiting, has ended.
+    ordantest::WaitForWork([&] { return ordantest::ThreadWaits(tidSecond) || fDone.load(); });
     EXPECT_FALSE(fDone.load());
   }
   oSecond.join();
@@ -454,14 +459,18 @@ TEST_F(ProductDataUnpackTest, AProductCabCutShortCountsAsNotExtractedAlsoForAWai
     CXString csName = OrdanUtilities::GetUniqueMutexName(PublicFolder(u"ABCD", false), ProductCabPath());
     csName.Replace(u'\\', u'_');
     HANDLE hMutex = nullptr;
-    for (int i = 0; i < 500 && hMutex == nullptr; ++i) {
-      hMutex = OpenMutexW(SYNCHRONIZE, FALSE, csName.GetLpcwstr());
-      if (hMutex == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ordantest::WaitForWork([&] { return (hMutex = OpenMutexW(SYNCHRONIZE, FALSE, csName.GetLpcwstr())) != nullptr; });
     EXPECT_NE(hMutex, nullptr);
     if (hMutex != nullptr) CloseHandle(hMutex);
-    oSecondThread = std::thread([&] { fSecond = oSecond.UnpackProductCabFile(0, CXString(), CXString(), true); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::atomic<pid_t> tidSecond{0};
+    std::atomic<bool> fSecondDone{false};
+    oSecondThread = std::thread([&] {
+      tidSecond = ordantest::ThisThreadId();
+      fSecond = oSecond.UnpackProductCabFile(0, CXString(), CXString(), true);
+      fSecondDone = true;
+    });
+    // The second finds the mutex taken: released once it waits for it.
+    EXPECT_TRUE(ordantest::WaitForWork([&] { return ordantest::ThreadWaits(tidSecond) || fSecondDone.load(); }));
   }
   oFirstThread.join();
   oSecondThread.join();

@@ -29,8 +29,7 @@ class SelfDeleteTest : public regkeytest::RegistryKeyTest {
   // Waits (bounded) until the condition holds.
   template <class F>
   static bool Eventually(F f) {
-    for (int i = 0; i < 200 && !f(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    return f();
+    return ordantest::WaitForWork(f);
   }
   // Whether a self-deleting process this one started still runs (a zombie
   // has ended): what it has not done by its end, it never does.

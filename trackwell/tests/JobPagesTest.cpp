@@ -49,6 +49,7 @@
 #include "PlatformLocaleFormats.h"
 #include "UtcTime.h"
 #include "ValueId.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -596,14 +597,14 @@ TEST_F(JobPagesTest, JobsTheDeviceNeverEndsAreLetGoAfterTenMinutesAndTheHiddenMo
 
   oClock.AdvanceMilliseconds(601000);
   bool fEnded = false;
-  for (int i = 0; i < 1000 && !fEnded; ++i) {
+  ordantest::WaitForWork([&] {
     MSG msg{};
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.hwnd == hMain && msg.message == WM_APP_EXIT) fEnded = true;
       DispatchMessageW(&msg);
     }
-    if (!fEnded) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+    return fEnded;
+  });
   EXPECT_TRUE(fEnded) << "the monitor waits for jobs the device will never end";
   EXPECT_TRUE(m_oTracker.m_jobsToTrack.empty());
   EXPECT_EQ(m_oTracker.m_popupDlg.m_hWnd, nullptr) << "no announcement";

@@ -57,6 +57,7 @@
 #include "Spooler.h"
 #include "TestPrinter.h"
 #include "TestProcess.h"
+#include "WaitForWork.h"
 
 namespace DM = DataModelIds;
 
@@ -414,8 +415,7 @@ TEST_F(MonitorEndToEndTest, AnInterruptedMonitorEndsInWordsAndLeavesNothingInThe
     const bool kfDrawn = !StatusPageDrawn(kstrBrowserLog, kstrShown).empty();
     kill(kPid, kiSignal);
     int iStatus = 0;
-    for (int i = 0; i < 300 && waitpid(kPid, &iStatus, WNOHANG) == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ordantest::WaitForWork([&] { return waitpid(kPid, &iStatus, WNOHANG) != 0; });
     if (waitpid(kPid, nullptr, WNOHANG) == 0) {
       kill(kPid, SIGKILL);
       waitpid(kPid, nullptr, 0);
@@ -543,10 +543,7 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorsViewSendsOneUsageEventThroughTheRe
     return std::string();
   };
   std::string strFile;
-  for (int i = 0; i < 300 && (strFile.empty() || oIngestion.Requests().empty()); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    strFile = DataFile();
-  }
+  ordantest::WaitForWork([&] { return !(strFile = DataFile()).empty() && !oIngestion.Requests().empty(); });
   kill(kPid, SIGKILL);
   waitpid(kPid, nullptr, 0);
   ASSERT_FALSE(strFile.empty()) << ReadAll(Log());

@@ -25,6 +25,7 @@
 #include "UiWindows.h"
 #include "UniversalWorkflow.h"
 #include "WorkflowTestSupport.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ TEST_F(UniversalWorkflowSheetsTest, AModelThatGoesStopsTheDevicesDownloadObjects
     } else {
       ASSERT_EQ(khr, S_OK);
       // The results reach the model through the object's window.
-      ASSERT_TRUE(PumpFor(10000, [&] { return roBidi.m_iUpdates > 0; }));
+      ASSERT_TRUE(PumpFor(int(ordantest::kuWorkBoundMs), [&] { return roBidi.m_iUpdates > 0; }));
       ReleaseWorkflowObject(m_hModule, m_pWorkflow);
       m_pWorkflow = nullptr;
     }

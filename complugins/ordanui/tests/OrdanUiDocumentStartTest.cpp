@@ -56,6 +56,7 @@
 #include "Spooler.h"
 #include "JobDataRenderingSide.h"
 #include "WorkflowObjectWithReusableDataModelLock.h"
+#include "WaitForWork.h"
 #include "WorkflowTestSupport.h"
 
 namespace {
@@ -336,11 +337,11 @@ TEST_F(OrdanUiDocumentStartTest, TheMonitorStartsOnlyForAJobItCanFollow) {
   m_poUi->LaunchJobStatusMonitorIfAllowed(m_poUi->m_oWorkflowWrapper, m_hPrinter, m_hdc, kdwJob,
                                           reinterpret_cast<DEVMODEW*>(vDm.data()));
   std::string strRecord;
-  for (int i = 0; i < 400 && strRecord.find('\n') == std::string::npos; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ordantest::WaitForWork([&] {
     std::ifstream in(kstrRecord);
     strRecord.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+    return strRecord.find('\n') != std::string::npos;
+  });
   ASSERT_NE(strRecord.find('\n'), std::string::npos) << "the monitor was started once";
   EXPECT_EQ(strRecord.find('\n'), strRecord.size() - 1) << "only the last job started it: " << strRecord;
   EXPECT_EQ(strRecord.find("[Printer A]"), 0u) << strRecord;

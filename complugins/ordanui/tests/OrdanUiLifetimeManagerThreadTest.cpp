@@ -17,6 +17,7 @@
 #include "RecordedReports.h"
 #include "Registry.h"
 #include "TestProcess.h"
+#include "WaitForWork.h"
 
 using namespace recordedreports;
 
@@ -240,7 +241,7 @@ TEST_F(OrdanUiLifetimeManagerThreadTest, SessionOpeningDuringTheWaitKeepsTheThre
   oClock.HoldNextWait();
   oManager.SessionEnded();
   // The thread waits for a new session now; one comes before the budget ends.
-  ASSERT_EQ(WaitForSingleObject(oClock.WaitBegan(), 10000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(oClock.WaitBegan(), ordantest::kuWorkBoundMs), WAIT_OBJECT_0);
   oClock.SetTickCount64(5120);
   oManager.SessionStarted();
   EXPECT_TRUE(oManager.IsRunning());
@@ -285,7 +286,7 @@ TEST_F(OrdanUiLifetimeManagerThreadTest, DestroyedWhileItsWorkerWaitsTheWorkerEn
     oManager.SessionStarted();
     oClock.HoldNextWait();
     oManager.SessionEnded();
-    ASSERT_EQ(WaitForSingleObject(oClock.WaitBegan(), 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(oClock.WaitBegan(), ordantest::kuWorkBoundMs), WAIT_OBJECT_0);
     EXPECT_TRUE(oManager.IsRunning());
   }
   EXPECT_EQ(CountReports(u"Timed out. Waited long enough"), 0u);

@@ -24,6 +24,7 @@
 #include "PlatformThreadCreation.h"
 #include "PlatformVersion.h"
 #include "ScratchFolder.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -404,7 +405,7 @@ TEST_F(CodeModulesTest, ThreadOfAModuleReleasesItsLastReferenceAndEnds) {
   EXPECT_TRUE(HostLoaded(m_host));
   EXPECT_EQ(WaitForSingleObject(hThread, 0), static_cast<DWORD>(WAIT_TIMEOUT));
   SetEvent(hGo);
-  EXPECT_EQ(WaitForSingleObject(hThread, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(hThread, ordantest::kuWorkBoundMs), WAIT_OBJECT_0);
   EXPECT_TRUE(GetExitCodeThread(hThread, &dwCode));
   EXPECT_EQ(dwCode, 7u);
   EXPECT_EQ(iFramesUnwound, 1);

@@ -28,6 +28,8 @@
 #include "PlatformSecurity.h"
 #include "ScratchFolder.h"
 #include "TestDisks.h"
+#include "ThreadWaits.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -460,21 +462,30 @@ TEST_F(PlatformHandlesTest, AReleasedMutexWakesItsWaitersOnly) {
   ASSERT_NE(nullptr, hEvent);
   ASSERT_NE(nullptr, hOther);
   std::atomic<int> cEventWoken{0};
+  std::atomic<pid_t> atid[3] = {0, 0, 0};
   std::thread eventWaiter([&] {
+    atid[0] = ordantest::ThisThreadId();
     if (WaitForSingleObject(hEvent, INFINITE) == WAIT_OBJECT_0) ++cEventWoken;
   });
   DWORD alone = 0, among = 0;
   std::thread mutexWaiter([&] {
+    atid[1] = ordantest::ThisThreadId();
     alone = WaitForSingleObject(hMutex, INFINITE);
     ReleaseMutex(hMutex);
   });
   std::thread amongWaiter([&] {
+    atid[2] = ordantest::ThisThreadId();
     const HANDLE kaObjects[2] = {hOther, hMutex};
     among = WaitForMultipleObjects(2, kaObjects, FALSE, INFINITE);
     ReleaseMutex(hMutex);
   });
-  // Let both block before the release (their waits last until it either way).
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // All three wait before the release: a release that woke the event's
+  // waiter would show only then.
+  EXPECT_TRUE(ordantest::WaitForWork([&] {
+    for (const auto& krtid : atid)
+      if (!ordantest::ThreadWaits(krtid)) return false;
+    return true;
+  }));
   EXPECT_TRUE(ReleaseMutex(hMutex));
   mutexWaiter.join();
   amongWaiter.join();

@@ -21,6 +21,7 @@
 #include "PlatformThreads.h"
 #include "PlatformTokens.h"
 #include "TempPlatformRootTest.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -138,8 +139,7 @@ TEST_F(PlatformProcessLaunchTest, AChildHoldsNoneOfItsStartersStandardStreams) {
   ASSERT_TRUE(kfStarted);
   // The child says it is up; then the pipe's reader must see the end.
   const fs::path kReady = m_c / "streams.exe.ready";
-  for (int i = 0; i < 2000 && !fs::exists(kReady); ++i) Sleep(10);
-  EXPECT_TRUE(fs::exists(kReady));
+  EXPECT_TRUE(ordantest::WaitForWork([&] { return fs::exists(kReady); }));
   EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(pi.hProcess, 0)) << "the child still runs";
   pollfd oPoll{aiPipe[0], POLLIN, 0};
   char ch = 0;
@@ -252,13 +252,12 @@ TEST_F(PlatformProcessLaunchTest, AnEndedProcessNotYetReapedIsNotListed) {
   ASSERT_NE(kChild, -1);
   if (kChild == 0) _exit(0);
   const std::string kStat = "/proc/" + std::to_string(kChild) + "/stat";
-  for (int i = 0; i < 500; ++i) {
+  ASSERT_TRUE(ordantest::WaitForWork([&] {
     std::ifstream in(kStat);
     std::string strLine;
     std::getline(in, strLine);
-    if (strLine.find(") Z ") != std::string::npos) break;
-    usleep(10000);
-  }
+    return strLine.find(") Z ") != std::string::npos;
+  })) << "the child did not end";
   bool fListed = false;
   HANDLE hSnap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   ASSERT_NE(INVALID_HANDLE_VALUE, hSnap);

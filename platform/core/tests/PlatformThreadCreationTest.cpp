@@ -16,6 +16,7 @@
 #include "PlatformTime.h"
 #include "SanitizedBuild.h"
 #include "TestProcess.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(ThreadCreation, HandlesEndWaitsWithTheRoutinesOrTheExitCode) {
       EXPECT_EQ(dwCode, STILL_ACTIVE);
       SetEvent(oJob.hGo);
     }
-    ASSERT_EQ(WaitForSingleObject(hThread, 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(hThread, ordantest::kuWorkBoundMs), WAIT_OBJECT_0);
     DWORD dwCode = 0;
     EXPECT_TRUE(GetExitCodeThread(hThread, &dwCode));
     EXPECT_EQ(dwCode, krCase.dwExitCode);

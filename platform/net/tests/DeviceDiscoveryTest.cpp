@@ -19,6 +19,7 @@
 #include "DevlinkPeers.h"
 #include "PeerProgram.h"
 #include "SnmpdPeer.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -41,14 +42,10 @@ struct Reports {
     }
   }
   bool WaitForEnds(int c) {
-    for (int i = 0; i < 1000; ++i) {
-      {
-        std::lock_guard<std::mutex> oLock(oMutex);
-        if (cEnded >= c) return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return ordantest::WaitForWork([&] {
+      std::lock_guard<std::mutex> oLock(oMutex);
+      return cEnded >= c;
+    });
   }
 };
 
@@ -138,13 +135,10 @@ TEST(DeviceDiscoveryTest, AWalkupDatagramNamingAnAddressReportsThatPrinter) {
     for (const char* psz : {"not an address", "192.0.2.8", "192.0.2.7\n"})
       sendto(fd, psz, strlen(psz), 0, reinterpret_cast<sockaddr*>(&oTo), sizeof oTo);
     close(fd);
-    for (int i = 0; i < 500; ++i) {
-      {
-        std::lock_guard<std::mutex> oLock(oReports.oMutex);
-        if (!oReports.vWalkup.empty()) break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ordantest::WaitForWork([&] {
+      std::lock_guard<std::mutex> oLock(oReports.oMutex);
+      return !oReports.vWalkup.empty();
+    });
     o.StopListeningForWalkup();
     o.StopListeningForWalkup();
     EXPECT_EQ(0, o.GetWalkupPort());

@@ -2,6 +2,7 @@
 // through the tests' helper, and the tests' HTTP server.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -26,6 +27,8 @@
 #include "SnmpdPeer.h"
 #include "XHttp.h"
 #include "ScratchFolder.h"
+#include "SilentDevice.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -209,11 +212,15 @@ TEST_F(DevlinkSnmpTest, TheStopEventEndsRequests) {
   EXPECT_TRUE(oSnmp.ExecuteOneOID(kszDevice, &oRecord));
   SetEvent(hStop);
   EXPECT_FALSE(oSnmp.ExecuteOneOID(kszDevice, &oRecord));
-  // A request waiting for a silent device ends when the event is set.
+  // A request waiting for a silent device ends when the event is set: set
+  // once the device has the request.
   ResetEvent(hStop);
-  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.42", 9);  // discard port: no answer
-  std::thread oStopper([hStop] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ordantest::SilentDevice oSilent;
+  ASSERT_NE(oSilent.Port(), 0);
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.42", oSilent.Port());
+  std::thread oStopper([hStop, &oSilent] {
+    pollfd oAsked{oSilent.UdpSocket(), POLLIN, 0};
+    poll(&oAsked, 1, int(std::chrono::milliseconds(ordantest::kWorkBound).count()));
     SetEvent(hStop);
   });
   EXPECT_FALSE(oSnmp.ExecuteOneOID(u"192.0.2.42", &oRecord));
@@ -655,12 +662,14 @@ TEST_F(DevlinkHttpTest, ADownloadWritesItsFileWithTheCallersRightsAndAFailureKee
 TEST_F(DevlinkHttpTest, TheStopEventEndsATransfer) {
   ordantest::LoopbackHttpServer::Answer o;
   o.strBody = "late";
-  o.iDelayMs = 3000;
+  // Held back until the client goes: past the transfer's own time-out.
+  o.iDelayMs = 20000;
   m_oWeb.SetAnswer("/slow", o);
   const HANDLE hStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   XHttp oHttp(hStop, 10000, nullptr);
-  std::thread oStopper([hStop] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Set once the server has the request.
+  std::thread oStopper([this, hStop] {
+    ordantest::WaitForWork([this] { return !m_oWeb.Requests().empty(); });
     SetEvent(hStop);
   });
   std::vector<BYTE> vBody;

@@ -12,6 +12,8 @@
 
 #include "PlatformHandles.h"
 #include "RegistryTestSupport.h"
+#include "ThreadWaits.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ TEST_F(RegistryModuleLoad, AFirstLookUpBesideAConstructorReadingTheHiveEnds) {
     alarm(20);
     const HANDLE khConstructing = CreateEventW(nullptr, TRUE, FALSE, u"HiveReadingModuleConstructing");
     const HANDLE khRead = CreateEventW(nullptr, TRUE, FALSE, u"HiveReadingModuleRead");
-    std::atomic<bool> fAsked{false}, fLookUp{false}, fLookedUp{false};
+    std::atomic<bool> fAsked{false}, fLookUp{false}, fLookedUp{false}, fLookUpEnded{false};
+    std::atomic<pid_t> tidLooker{0};
     HKEY h = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\HiveReadingModule", 0, KEY_READ, &h) != ERROR_SUCCESS) _exit(4);
     // Made before the module loads, the thread asks the key once for a name
@@ -48,17 +51,19 @@ TEST_F(RegistryModuleLoad, AFirstLookUpBesideAConstructorReadingTheHiveEnds) {
         return RegQueryMultipleValuesW(h, &oValue, 1, reinterpret_cast<LPWSTR>(ab), &cb);
       };
       Read(std::u16string(16384, u'n'));
+      tidLooker = ordantest::ThisThreadId();
       fAsked = true;
       while (!fLookUp) std::this_thread::yield();
       fLookedUp = Read(u"Value") == ERROR_SUCCESS;
+      fLookUpEnded = true;
     });
     while (!fAsked) std::this_thread::yield();
     void* pvModule = nullptr;
     std::thread loader([&] { pvModule = dlopen(kModule.c_str(), RTLD_NOW | RTLD_LOCAL); });
     if (WaitForSingleObject(khConstructing, 10000) != WAIT_OBJECT_0) _exit(2);
     fLookUp = true;
-    // The look-up stands at the loader's lock by then.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Until the look-up stands at the loader's lock (or went past it).
+    if (!ordantest::WaitForWork([&] { return ordantest::ThreadWaits(tidLooker) || fLookUpEnded.load(); })) _exit(6);
     SetEvent(khRead);
     looker.join();
     loader.join();

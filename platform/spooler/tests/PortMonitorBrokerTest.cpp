@@ -49,6 +49,7 @@
 #include "TestDisks.h"
 #include "TestLibraries.h"
 #include "TestProcess.h"
+#include "WaitForWork.h"
 
 extern "C" char** environ;
 
@@ -961,10 +962,7 @@ TEST_F(PortMonitorBrokerProcessTest, HandlesBelongToTheirCallerAndCloseWhenItGoe
   // longer someone else's (5); the broker notices the end on its own thread.
   const uint64_t gone = Handle(std::vector<BYTE>(childHandle, childHandle + 8));
   DWORD answer = ERROR_ACCESS_DENIED;
-  for (int attempt = 0; attempt < 200 && answer == ERROR_ACCESS_DENIED; ++attempt) {
-    answer = Xcv(SetLong(gone).Build(), m_oUser);
-    if (answer == ERROR_ACCESS_DENIED) usleep(10000);
-  }
+  ordantest::WaitForWork([&] { return (answer = Xcv(SetLong(gone).Build(), m_oUser)) != ERROR_ACCESS_DENIED; });
   EXPECT_EQ(answer, static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(Xcv(SetLong(handle).Build(), m_oUser), 0u);
 }
@@ -1060,12 +1058,15 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerWhoseSpoolerWentAnswersThoseConnecte
       toSecond, fromSecond));
   ASSERT_EQ(read(fromSecond, &c, 1), 1);
   EXPECT_EQ(c, 'y');
+  // The broker both asked, which ends once it has seen the first job gone.
+  const pid_t kBroker = BrokerProcess();
+  ASSERT_NE(kBroker, 0);
   ASSERT_EQ(write(toFirst, "x", 1), 1);
   int status = 0;
   ASSERT_EQ(waitpid(first, &status, 0), first);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  // Longer than the broker takes to see its spooler gone.
-  usleep(1200 * 1000);
+  ASSERT_TRUE(ordantest::WaitForWork([kBroker] { return ordantest::ProcessEnded(kBroker); }))
+      << "the broker did not end after its spooler";
   ASSERT_EQ(write(toSecond, "x", 1), 1);
   ASSERT_EQ(waitpid(second, &status, 0), second);
   ASSERT_TRUE(WIFEXITED(status));
@@ -1100,7 +1101,7 @@ TEST_F(PortMonitorBrokerProcessTest, AJobWhoseBrokerIsStoppedEnds) {
   const auto stop = [](pid_t pid) {
     if (kill(pid, SIGSTOP) != 0) return false;
     const std::string kstrTasks = "/proc/" + std::to_string(pid) + "/task";
-    for (int i = 0; i < 1000; ++i) {
+    return ordantest::WaitForWork([&] {
       bool fAll = true;
       std::error_code ec;
       for (const auto& krTask : std::filesystem::directory_iterator(kstrTasks, ec)) {
@@ -1109,10 +1110,8 @@ TEST_F(PortMonitorBrokerProcessTest, AJobWhoseBrokerIsStoppedEnds) {
         const size_t kState = kstrStat.rfind(") ");
         fAll = fAll && kState != std::string::npos && kstrStat.compare(kState + 2, 1, "T") == 0;
       }
-      if (fAll && !ec) return true;
-      usleep(1000);
-    }
-    return false;
+      return fAll && !ec;
+    });
   };
   enum class Stopped { kOwnUnderARequest, kOwnAtTheEnd, kOwnHungOnTheStore, kAnothersBeforeAsking, kAnothersAfterGreeting };
   const struct Case {
@@ -1375,11 +1374,10 @@ TEST_F(PortMonitorBrokerProcessTest, TheBrokersKeyAndSocketStayTheBrokers) {
   ASSERT_EQ(unlink(keyPath.c_str()), 0);
   std::ofstream(keyPath) << std::string(Frame::kcbKey, 'p');
   std::vector<BYTE> now;
-  for (int attempt = 0; attempt < 1000 && now != key; ++attempt) {
-    usleep(10000);
+  ordantest::WaitForWork([&] {
     plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
-    now = plat::PortMonitorBrokerServer::ReadKey();
-  }
+    return (now = plat::PortMonitorBrokerServer::ReadKey()) == key;
+  });
   EXPECT_EQ(now, key);
   {
     plat::Identity::ThreadScope asUser(m_oUser);
@@ -1642,10 +1640,9 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
     if (kfAhead) {
       // Until it has ended or listens.
       plat::PortMonitorBroker::StartAhead();
-      const auto kLimit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (!StartedBrokers().empty() && !std::filesystem::exists(plat::PortMonitorBrokerServer::SocketPath()) &&
-             std::chrono::steady_clock::now() < kLimit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ordantest::WaitForWork([] {
+        return StartedBrokers().empty() || std::filesystem::exists(plat::PortMonitorBrokerServer::SocketPath());
+      });
       strAheadSaid = oSaid.Said(false);
     }
     std::u16string strName = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
@@ -1862,8 +1859,7 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerShortOfMemorySaysSoInOneLineAndTheNe
     });
     // Until it listens, or has ended at its start.
     pid_t broker = 0;
-    for (int i = 0; i < 10000 && broker == 0 && !fEnded.load(); ++i)
-      if ((broker = BrokerProcess()) == 0) usleep(1000);
+    ordantest::WaitForWork([&] { return (broker = BrokerProcess()) != 0 || fEnded.load(); });
     const std::u16string kstrKey = u"Short" + std::u16string(1, char16_t(u'0' + uMiB % 10));
     // Served, or answered memory by a broker whose store found none: the
     // key is there when made, and only then.
@@ -1906,26 +1902,32 @@ TEST_F(PortMonitorBrokerProcessTest, AJobWhoseBrokerServesNothingEndsAndSaysSoOn
   // holds the folder's lock, as a broker does, and serves nothing.
   kill(kvStarted[0], SIGKILL);
   const std::string kstrSocket = plat::PortMonitorBrokerServer::SocketPath();
-  for (int i = 0; i < 10000 && !StartedBrokers().empty(); ++i) usleep(1000);
+  ASSERT_TRUE(ordantest::WaitForWork([] { return StartedBrokers().empty(); })) << "the killed broker stays";
   const int kfdLock = open((kstrSocket + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_GE(kfdLock, 0);
-  for (int i = 0; i < 10000 && flock(kfdLock, LOCK_EX | LOCK_NB) != 0; ++i) usleep(1000);
+  ASSERT_TRUE(ordantest::WaitForWork([kfdLock] { return flock(kfdLock, LOCK_EX | LOCK_NB) == 0; }))
+      << "the killed broker's lock stays held";
   unlink(kstrSocket.c_str());
   const int kfdListener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_EQ(plat::BindUnixSocket(kfdListener, kstrSocket), 0);
   ASSERT_EQ(listen(kfdListener, 64), 0);
   std::atomic<bool> fEnd{false};
+  std::atomic<int> cTaken{0};
   std::thread oServingNothing([&] {
     while (!fEnd.load()) {
       pollfd oWaiting{kfdListener, POLLIN, 0};
       if (poll(&oWaiting, 1, 20) == 1) {
         const int kfd = accept4(kfdListener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (kfd >= 0) close(kfd);
+        if (kfd >= 0) {
+          ++cTaken;
+          close(kfd);
+        }
       }
     }
   });
   const std::string kstrSaid = m_base + "/said.txt";
   std::vector<std::pair<DWORD, double>> vExchanges;
+  int cTakenByTheFirst = 0;
   {
     SaidIntoFile oSaid(kstrSaid);
     for (int i = 0; i < 3; ++i) {
@@ -1933,6 +1935,7 @@ TEST_F(PortMonitorBrokerProcessTest, AJobWhoseBrokerServesNothingEndsAndSaysSoOn
       const DWORD kdwStatus = Xcv(CreateFor(m_oUser, u"During").Build(), m_oUser);
       vExchanges.emplace_back(kdwStatus,
                               std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count());
+      if (i == 0) cTakenByTheFirst = cTaken.load();
     }
     EXPECT_EQ(oSaid.Said(), "portkeepd: no port monitor served within 10 s; its requests are refused for a minute\n");
   }
@@ -1944,8 +1947,12 @@ TEST_F(PortMonitorBrokerProcessTest, AJobWhoseBrokerServesNothingEndsAndSaysSoOn
   for (size_t i = 0; i < vExchanges.size(); ++i) {
     SCOPED_TRACE("exchange " + std::to_string(i));
     EXPECT_EQ(vExchanges[i].first, 1722u);
-    EXPECT_LT(vExchanges[i].second, i == 0 ? 60.0 : 5.0) << vExchanges[i].second << " s";
   }
+  EXPECT_LT(vExchanges[0].second, 60.0) << "the first exchange waited past its bound";
+  // The exchanges after the first asked the broker a few times at most
+  // (one each, and one of the first's taken late), where one that waited
+  // the bound anew tried thousands of times.
+  EXPECT_LT(cTaken.load() - cTakenByTheFirst, 6) << cTakenByTheFirst << " taken during the first";
   // The broker this process's channel started beside it, still waiting for
   // the lock, is ended. A broker that serves (run by hand here: this
   // process's channel starts none while it refuses) serves the next
@@ -1959,7 +1966,7 @@ TEST_F(PortMonitorBrokerProcessTest, AJobWhoseBrokerServesNothingEndsAndSaysSoOn
                               const_cast<char*>("--parent"), const_cast<char*>(kstrParent.c_str()), nullptr};
   pid_t broker = 0;
   ASSERT_EQ(posix_spawn(&broker, kstrProgram.c_str(), nullptr, nullptr, vArgv.data(), environ), 0);
-  for (int i = 0; i < 10000 && BrokerProcess() != broker; ++i) usleep(1000);
+  ASSERT_TRUE(ordantest::WaitForWork([broker] { return BrokerProcess() == broker; })) << "the broker does not listen";
   EXPECT_EQ(Xcv(CreateFor(m_oUser, u"After").Build(), m_oUser), 0u);
   EXPECT_TRUE(Exists(HKEY_USERS, m_oUser.Sid() + u"\\Software\\Ordan\\PrinterDriver\\V5.0\\After"));
   // The channel goes first: the broker then ends at once.
@@ -1980,14 +1987,14 @@ TEST_F(PortMonitorBrokerTest, ABrokerThatEndsClosesItsConnectionsAndExitsCleanly
   ASSERT_EQ(posix_spawn(&broker, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
   const std::string path = plat::PortMonitorBrokerServer::SocketPath();
   int fd = -1;
-  for (int attempt = 0; attempt < 500 && fd < 0; ++attempt) {
+  ordantest::WaitForWork([&] {
     fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd >= 0 && plat::ConnectUnixSocket(fd, path) != 0) {
       close(fd);
       fd = -1;
-      usleep(10000);
     }
-  }
+    return fd >= 0;
+  });
   ASSERT_GE(fd, 0);
   std::vector<BYTE> key;
   {

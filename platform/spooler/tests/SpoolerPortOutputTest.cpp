@@ -36,6 +36,7 @@
 #include "SpoolerFaultSeam.h"
 #include "SpoolerPorts.h"
 #include "TestDisks.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -246,7 +247,9 @@ TEST_F(SpoolerPortOutputTest, AHeldJobToADeviceOrAPipeIsWrittenOnlyByItsOwnersDe
       if (!SetJobW(m_hPrinter, dwJob, 0, nullptr, JOB_CONTROL_RESUME)) dwError = GetLastError();
       fDone = true;
     });
-    for (int i = 0; i < 400 && !fDone && pstrRead == nullptr; ++i) usleep(50000);
+    // A refused resume ends at once; one that waits for a reader is seen
+    // at the bound.
+    if (pstrRead == nullptr) ordantest::WaitForWork([&] { return fDone.load(); });
     const bool kfWaited = !fDone;
     if (!fDone) {
       const int kfd = open(kstrPipe.c_str(), O_RDONLY | O_CLOEXEC);

@@ -31,6 +31,7 @@
 #include "ScratchFolder.h"
 #include "TestDisks.h"
 #include "TestProcess.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -1446,7 +1447,8 @@ TEST_F(PrintJobTest, AJobEndsAfterItsBrokerHasClosedTheMachineStore) {
     std::ofstream(kstrCopy, std::ios::binary | std::ios::trunc) << kstrAtEnd;
     EXPECT_EQ("ok", IntegrityOf(kstrCopy));
     // A broker left running ends within its grace of a few seconds.
-    for (int i = 0; i < 1000 && !BrokersOfRoot(m_strRoot).empty(); ++i) usleep(10000);
+    EXPECT_TRUE(ordantest::WaitForWork([this] { return BrokersOfRoot(m_strRoot).empty(); }))
+        << "a broker outlived its grace";
     EXPECT_TRUE(kstrAtEnd == ReadBytes(kstrStore)) << "the store changed after the job's end";
     EXPECT_TRUE(kstrLogAtEnd == ReadBytes(kstrStore + "-wal")) << "the store's log changed after the job's end";
   }

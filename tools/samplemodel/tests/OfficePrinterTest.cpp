@@ -45,6 +45,7 @@
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
 #include "TracedNetworkCalls.h"
+#include "WaitForWork.h"
 #include "XmllintJudge.h"
 
 namespace fs = std::filesystem;
@@ -813,8 +814,7 @@ TEST(OfficeDeviceProgramTest, AnswersStopsOnASignalAndStartsAgainAlike) {
       int iFailure = 0;
       const pid_t kPid = ordantest::SpawnProgram(kstrProgram, vArgs, &oActions, std::string(), &iFailure);
       ASSERT_GT(kPid, 0) << iFailure;
-      for (int i = 0; i < 200 && !fs::exists(kPeers); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ordantest::WaitForWork([&] { return fs::exists(kPeers); });
       const std::string kstrEntry = ReadAll(kPeers);
       ASSERT_EQ(kstrEntry.rfind(c.strAddress, 0), 0u) << kstrEntry;
       const int kiPort = std::atoi(kstrEntry.c_str() + c.strAddress.size());
@@ -1151,44 +1151,52 @@ TEST_F(OfficePrinterTest, AUsersNextSessionAsksTheDeviceNothingWhileItsAnswerIsK
   }
 }
 
-// The learned printer's device switched off: a job with settings asks it
-// who the device is, and waits for its answer only a little, not for the
-// network's time-out. Each job ends within the same job's time with the
-// device answering plus that little, and carries its settings either way.
-TEST_F(OfficePrinterTest, AJobWaitsLittleForALearnedPrintersDeviceThatNeverAnswers) {
+// The learned printer's device switched off: a job with settings of a user
+// the device answered a moment ago does not wait for it, as it asks it
+// nothing: the silent device takes no request from the job, and the job
+// holds to what the device answered (lena's colour stays refused) and
+// carries its settings. How long a job that must ask waits for a silent
+// device is bench_printjob_silent_device's (against the device answering).
+TEST_F(OfficePrinterTest, AJobOfAUserTheDeviceAnsweredAsksTheSilentDeviceNothing) {
   ordantest::SilentDevice oSilent;
   ASSERT_NE(oSilent.Port(), 0);
-  const fs::path kJob = Folder() / "silentdevice" / "job.prn";
-  std::error_code ec;
-  fs::create_directories(kJob.parent_path(), ec);
-  const auto Printjob = [&](const std::string& krstrPeers, std::string& rstrTicket) {
-    fs::remove(kJob, ec);
-    const auto kStart = std::chrono::steady_clock::now();
-    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
-        "/usr/bin/env",
-        {"ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(), "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
-         "ORDAN_DEVLINK_LOOPBACK_PEERS=" + krstrPeers, BuiltProgram("printjob").string(), "--copies", "2", "--sides",
-         "two-sided-long-edge", "--output", kJob.string(), "Ordan Office C5540 MFP",
-         ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
-        Folder().string(), Folder().string());
-    const double kdSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
-    EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
-    rstrTicket = Ticket(Job("silentdevice"));
-    return kdSeconds;
+  ForgetDeviceSilence();
+  const std::vector<std::string> kvTwoSided{"--copies", "2", "--sides", "two-sided-long-edge"};
+  const std::vector<std::string> kvColor{"--setting", "color-effects-type=color"};
+  // "ylva" appears in no other test; lena is refused colour by the device.
+  const struct {
+    const char* pszAccount;
+    bool fSilent;
+    const std::vector<std::string>& krvArgs;
+    const char* pszRefused;
+  } kaCases[] = {
+      {"ylva", false, kvTwoSided, nullptr},
+      {"ylva", true, kvTwoSided, nullptr},
+      {"ylva", true, kvTwoSided, nullptr},
+      {"lena", false, kvColor, "'color' is restricted for this user"},
+      {"lena", true, kvColor, "'color' is restricted for this user"},
   };
-  const std::string kstrSilent = std::string(sampleproduct::kszOfficeDeviceAddress) + "=" + std::to_string(oSilent.Port());
-  double dAnswering = 1e9, dSilent = 1e9;
-  for (int i = 0; i < 2; ++i) {
-    std::string strAnswering, strSilent;
-    dAnswering = std::min(dAnswering, Printjob(s_pDevice->PeersEntry(), strAnswering));
-    dSilent = std::min(dSilent, Printjob(kstrSilent, strSilent));
-    for (const std::string* kpstr : {&strAnswering, &strSilent})
-      EXPECT_NE(kpstr->find("<sides syntax=\"keyword\">two-sided-long-edge</sides>"), std::string::npos) << *kpstr;
-  }
-  // Under a sanitizer the silent path's own work grows by as much as the
-  // margin on a loaded machine; the plain build holds the bound.
-  if (!ordantest::kfSanitizedBuild) {
-    EXPECT_LT(dSilent, dAnswering + 0.7) << "silent " << dSilent << " s, answering " << dAnswering << " s";
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(c.pszAccount) + (c.fSilent ? ", the device silent" : ", the device answering"));
+    // What the jobs before left running (their job-status monitor) asks
+    // on its own: stopped, and its requests taken, before this job.
+    StopProgramsOfTheRoot();
+    oSilent.TakeRequests();
+    ForgetDeviceSilence();
+    const ordantest::ProgramOutcome koRun =
+        JobAs(c.pszAccount, c.fSilent ? SilentPeers(oSilent) : s_pDevice->PeersEntry(), c.krvArgs,
+              Folder() / "silentdevice" / "job.prn");
+    EXPECT_EQ(oSilent.TakeRequests(), 0) << "the job asked the silent device";
+    EXPECT_FALSE(DeviceRecordedSilent()) << "the job found the device silent";
+    if (c.pszRefused != nullptr) {
+      EXPECT_NE(koRun.iStatus, 0);
+      EXPECT_NE(koRun.strErr.find(c.pszRefused), std::string::npos) << koRun.strErr;
+      continue;
+    }
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    EXPECT_EQ(koRun.strErr, "");
+    const std::string kstrTicket = Ticket(Job("silentdevice"));
+    EXPECT_NE(kstrTicket.find("<sides syntax=\"keyword\">two-sided-long-edge</sides>"), std::string::npos) << kstrTicket;
   }
   ForgetDeviceSilence();
   StopProgramsOfTheRoot();
@@ -1333,8 +1341,7 @@ TEST_F(OfficePrinterTest, AJobWhosePortMonitorServesNothingWaitsForItOnceAndSays
   // does (the brokers the jobs start beside it wait for it in vain).
   const int kfdLock = open((kstrSocket + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_GE(kfdLock, 0);
-  bool fLocked = false;
-  for (int i = 0; i < 10000 && !(fLocked = flock(kfdLock, LOCK_EX | LOCK_NB) == 0); ++i) usleep(1000);
+  const bool fLocked = ordantest::WaitForWork([kfdLock] { return flock(kfdLock, LOCK_EX | LOCK_NB) == 0; });
   ASSERT_TRUE(fLocked) << "the last job's broker kept its lock";
   unlink(kstrSocket.c_str());
   const int kfdListener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -62,6 +62,7 @@
 #include "UiShell.h"
 #include "UiPainting.h"
 #include "XSkelby.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -1798,11 +1799,11 @@ TEST(UIEventProcessorActionsTest, TheMonitorStartsWithThePrinterAndTheDeviceAddr
   std::filesystem::create_directories(plat::ToHostPath(csDocuments.GetLpcwstr()));
   EXPECT_TRUE(oEvents.launchTrackwell(nullptr, true));
   std::string strRecord;
-  for (int i = 0; i < 400 && strRecord.find('\n') == std::string::npos; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  ordantest::WaitForWork([&] {
     std::ifstream in(kstrRecord);
     strRecord.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+    return strRecord.find('\n') != std::string::npos;
+  });
   ASSERT_NE(strRecord.find('\n'), std::string::npos) << "the monitor was started";
   EXPECT_EQ(strRecord, "[Office \"2\" $(touch " + kstrPwned + ")][/s ][][fe80::7]\n");
   EXPECT_FALSE(std::filesystem::exists(kstrPwned));

@@ -33,6 +33,7 @@
 #include "UITabManager.h"
 #include "UiDesktop.h"
 #include "UiPainting.h"
+#include "WaitForWork.h"
 
 namespace DM = DataModelIds;
 
@@ -622,11 +623,11 @@ TEST_F(SheetTest, TheBottomOffTabsStatusPanelShowsTheDeviceAndItsButtonStartsThe
     fBelowCaption = fBelowCaption && !StOverlap(vrc[0], rcCaption);
     const WPARAM kwClick = MAKEWPARAM(pStatus->jobStatusButton()->getId(), BN_CLICKED);
     SendMessageW(hFrame, WM_COMMAND, kwClick, reinterpret_cast<LPARAM>(pStatus->jobStatusButton()->getHwnd()));
-    for (int i = 0; i < 400 && strRecord.find('\n') == std::string::npos; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ordantest::WaitForWork([&] {
       std::ifstream in(kstrRecord);
       strRecord.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+      return strRecord.find('\n') != std::string::npos;
+    });
     nBoxesAfterFirstClick = vBoxes.size();
     // The device stops answering.
     roModel.GetOptionFeature(SettingIdentifier(paneltest::F(DM::FEAT_DEVICE_CONNECTION)))

@@ -6,6 +6,7 @@
 
 #include "../../../testsupport/RecordedReports.h"
 #include "../../../testsupport/TestWindowClass.h"
+#include "../../../testsupport/WaitForWork.h"
 #include "AnimatedGIFProgressDialog.h"
 #include "DialogRobot.h"
 #include "GdiFonts.h"
@@ -16,8 +17,7 @@
 namespace {
 
 HWND WaitForDialog(AnimatedGIFProgressDialog& ro) {
-  for (int i = 0; i < 500 && ro.GetDialogWindow() == nullptr; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ordantest::WaitForWork([&] { return ro.GetDialogWindow() != nullptr; });
   return ro.GetDialogWindow();
 }
 

@@ -11,6 +11,7 @@
 
 #include "../../../testsupport/ShellOpenCheck.h"
 #include "../../../testsupport/TestProcess.h"
+#include "../../../testsupport/WaitForWork.h"
 #include "../../../platform/cabinet/tests/CabinetTestSupport.h"
 #include "AdvancedSearchDialog.h"
 #include "CIPAddress.h"
@@ -157,7 +158,7 @@ class DeviceDiscoveryPanelTest : public DiscoveryTest {
     m_oHost.hFont = nullptr;
   }
   // Hands the posted messages to the host until the condition holds.
-  bool PumpUntil(const std::function<bool()>& krfn, int iMs = 10000) {
+  bool PumpUntil(const std::function<bool()>& krfn, int iMs = int(ordantest::kuWorkBoundMs)) {
     for (int i = 0; i < iMs / 10; ++i) {
       MSG msg;
       while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
@@ -272,7 +273,7 @@ TEST_F(DeviceDiscoveryPanelTest, DiscoveryFindsPrintersOnTheLocalNetworkAndOnRem
   DeviceDiscoveryUIMolecule& ro = Open(o);
   EXPECT_TRUE(ro.m_bDiscoveryRunning);
   // Two searches, two ends.
-  ASSERT_TRUE(PumpUntil([&] { return Rows(2061) == 2 && !ro.m_bDiscoveryRunning; }, 20000));
+  ASSERT_TRUE(PumpUntil([&] { return Rows(2061) == 2 && !ro.m_bDiscoveryRunning; }));
   PumpUntil([&] { return false; }, 300);
   std::vector<std::u16string> vFound;
   for (int i = 0; i < Rows(2061); ++i) vFound.push_back(RowElement(2061, i)->GetDeviceCopy().m_strIPAddress);
@@ -743,7 +744,7 @@ TEST_F(DeviceDiscoveryPanelTest, TheAdvancedSearchSearchesTheSubnetAndReportsASe
     Command(2063);
     EXPECT_TRUE(ro.m_bDiscoveryRunning);
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(m_hwndHost, 2000)));
-    ASSERT_TRUE(PumpUntil([&] { return !ro.m_bDiscoveryRunning; }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return !ro.m_bDiscoveryRunning; }));
     EXPECT_EQ(c.iRows, Rows(2061));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(m_hwndHost, 2000)));
     // The subnet question, then the report of an empty search.

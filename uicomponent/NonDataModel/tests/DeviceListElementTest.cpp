@@ -13,6 +13,7 @@
 #include "ScratchFolder.h"
 #include "USBDiscovery.h"
 #include "ValueId.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST_F(DeviceListElementTest, TheSnmpRoadReadsStatusTonerTraysAndTheName) {
   const PageSize oCustom(*m_apoPanel->GetPageSizeDictionary(), kroCustom);
   EXPECT_EQ(0u, Narrow(oCustom.GetDisplayString()).find("Custom (5.3 x 7.1")) << Narrow(oCustom.GetDisplayString());
   // The DNS thread posts its own message once the name answers.
-  for (int i = 0; i < 100 && o.GetDnsName().IsEmpty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ordantest::WaitForWork([&] { return !o.GetDnsName().IsEmpty(); });
   EXPECT_EQ(u"disc-b.example", std::u16string(o.GetDnsName().GetLpcwstr()));
   CXString csCapabilities;
   EXPECT_EQ(1, o.GetCapabilitiesText(csCapabilities));

@@ -15,6 +15,8 @@
 #include "Registry.h"
 #include "ResourceAccessControl.h"
 #include "XMutex.h"
+#include "ThreadWaits.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -186,12 +188,17 @@ TEST_F(SpoolerStorageTest, TheSameOperationWaitsAndAnotherDoesNot) {
   // Another operation goes ahead while SetLongValue's mutex is held.
   EXPECT_TRUE(m_pStorage->SetStringValue(nullptr, u"Text", CXString(u"x")));
   bool fSawRelease = false;
+  std::atomic<pid_t> tidWriter{0};
+  std::atomic<bool> fWritten{false};
   std::thread writer([&] {
+    tidWriter = ordantest::ThisThreadId();
     EXPECT_TRUE(m_pStorage->SetLongValue(nullptr, u"Number", 3));
     fSawRelease = fReleased;
+    fWritten = true;
   });
-  // Give the writer time to reach the mutex: without the wait it would end first.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Released once the writer waits for the mutex, or, not waiting, has
+  // ended before the release.
+  ordantest::WaitForWork([&] { return ordantest::ThreadWaits(tidWriter) || fWritten.load(); });
   fRelease = true;
   fRelease.notify_all();
   holder.join();

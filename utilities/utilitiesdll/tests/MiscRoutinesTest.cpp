@@ -21,6 +21,7 @@
 #include "UiSystemRestart.h"
 #include "UiWindows.h"
 #include "ScratchFolder.h"
+#include "WaitForWork.h"
 
 namespace {
 
@@ -283,11 +284,11 @@ TEST_F(MiscRoutinesTest, ProgramsStartByTheirPathAndOnlyOwnOnesAreEnded) {
                                    &oStartup, &oOther));
   CloseHandle(hToken);
   EXPECT_EQ(oRoutines.OdqKillProcess(CXString(u"faxnap.exe"), 0, true, true), 2);
-  EXPECT_EQ(WaitForSingleObject(hProcess, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(WaitForSingleObject(hProcess, ordantest::kuWorkBoundMs), static_cast<DWORD>(WAIT_OBJECT_0));
   EXPECT_EQ(WaitForSingleObject(oOther.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
   EXPECT_EQ(oRoutines.OdqKillProcess(CXString(u"faxnap.exe"), 0, true, true), 0);
   TerminateProcess(oOther.hProcess, 0);
-  WaitForSingleObject(oOther.hProcess, 5000);
+  WaitForSingleObject(oOther.hProcess, ordantest::kuWorkBoundMs);
   CloseHandle(oOther.hProcess);
   if (oOther.hThread != nullptr) CloseHandle(oOther.hThread);
   CloseHandle(hProcess);
