@@ -28,6 +28,7 @@
 #include "OrdanPtProvider.h"
 #include "PersistentAttributes.h"
 #include "PlatformHandles.h"
+#include "PrivatePartDevmode.h"
 #include "PlatformProcess.h"
 #include "PrintTicketProvider.h"
 #include "Spooler.h"
@@ -64,14 +65,7 @@ const std::string kPlainTicket = std::string("<?xml version=\"1.0\"?>\n<psf:Prin
 // The user's default DEVMODE: the GPD core driver's, with a private part
 // whose item 1 holds one setting.
 void SetUserDefault(HANDLE hPrinter) {
-  CoreDriverDevmode oDm(CoreDriverKind::Gpd, 572, WORD(XDevmode::kdwOemDevmodeSize));
-  BYTE* pPart = oDm.CorePart() + 572;
-  for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
-                                  {4, XDevmode::kdwOemDevmodeSignature},
-                                  {8, XDevmode::kdwOemDevmodeVersion},
-                                  {12, XDevmode::kdwPropertyBagAreaSize}}) {
-    for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
-  }
+  CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   AttributeBytesIndexedList oSettings;
   oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), AttributeBytesIntegerValue(3));
   {
