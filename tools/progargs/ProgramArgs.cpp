@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -312,14 +313,37 @@ char g_szExhaustedName[64] = {};
 std::terminate_handler g_pfnOtherTerminate = nullptr;
 std::atomic<bool> g_fEnding{false};
 
+// The bytes of the process's address space in use, 0 when unknown; read
+// without the heap (memory may be what ran out).
+size_t MappedBytes() {
+  const int kfd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (kfd < 0) return 0;
+  char ach[64];
+  const ssize_t kcb = read(kfd, ach, sizeof ach - 1);
+  close(kfd);
+  if (kcb <= 0) return 0;
+  size_t cPages = 0;
+  for (ssize_t i = 0; i < kcb && ach[i] >= '0' && ach[i] <= '9'; ++i) cPages = cPages * 10 + size_t(ach[i] - '0');
+  return cPages * size_t(sysconf(_SC_PAGESIZE));
+}
+
 // Whether the address space has no room for another thread's stack: the
-// system then refuses the thread as it refuses a thread past its limit.
+// system then refuses the thread as it refuses a thread past its limit. A
+// limit on the address space that two stacks more would reach counts as no
+// room: what the refused thread's start took (its stack, its thread-local
+// block) may be given back by the time this is asked, by it or by a thread
+// that ended meanwhile.
 bool NoRoomForAStack() {
   size_t cbStack = size_t(8) << 20;
   pthread_attr_t oAttributes;
   if (pthread_getattr_default_np(&oAttributes) == 0) {
     pthread_attr_getstacksize(&oAttributes, &cbStack);
     pthread_attr_destroy(&oAttributes);
+  }
+  struct rlimit oLimit {};
+  if (getrlimit(RLIMIT_AS, &oLimit) == 0 && oLimit.rlim_cur != RLIM_INFINITY) {
+    const size_t kcbMapped = MappedBytes();
+    if (kcbMapped != 0 && kcbMapped + 2 * cbStack > size_t(oLimit.rlim_cur)) return true;
   }
   void* const kpv = mmap(nullptr, cbStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
   if (kpv == MAP_FAILED) return errno == ENOMEM;
