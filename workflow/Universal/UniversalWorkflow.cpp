@@ -228,7 +228,18 @@ bool UniversalWorkflow::InstantiateDatamodel(DM::DataModelModeEnum eDataModelMod
       kpoProvider->CreateDeviceDataSource(m_hPrinter, 0, true, true) != nullptr;
   if (kfFromState && (kfWithUserInterface || kfWithRestrictions ? InstantiateDatamodelFromStateWithUserInterface(eDataModelMode)
                                                                  : InstantiateDatamodelFromState(eDataModelMode))) {
-    GiveModelFromStateTheUsersWatermarks();
+    try {
+      GiveModelFromStateTheUsersWatermarks();
+    } catch (...) {
+      // A model without the user's watermarks would refuse her choice of
+      // one: it goes, and the next call builds the model anew.
+      if (m_apoDataModelManager) ShutDownDownloadThreads(*m_apoDataModelManager);
+      m_pDataModelManager = nullptr;
+      m_apoDataModelManager.reset();
+      m_apoStateSource.reset();
+      m_fModelFromState = false;
+      throw;
+    }
     return true;
   }
   // The device capabilities alone know none of the trays, papers or media a
@@ -262,6 +273,9 @@ bool UniversalWorkflow::InstantiateDatamodelFromState(DM::DataModelModeEnum eDat
     m_fModelFromState = true;
     return true;
   } catch (const std::exception& kroException) {
+    // Memory that ran out is no damaged state: the state stays, for the
+    // next job, and the job says memory.
+    if (OrdanException::IsWantOfMemory(&kroException)) throw;
     // A valid-looking blob that does not import is of no further use.
     X_ASSERT(false, u"The cached model state of \"%s\" does not import (%s); it is deleted.",
              m_csPrinterName.GetLpcwstr(), OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
@@ -313,6 +327,10 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
       ShutDownDownloadThreads(*apoModel);
       apoModel.reset();
     }
+    if (OrdanException::IsWantOfMemory(&kroException)) {
+      if (fSourcesHandedOut) RenewUIManagerAfterFailedModel();
+      throw;  // as above: the state stays
+    }
     X_ASSERT(false, u"The cached model state of \"%s\" does not import (%s); it is deleted.",
              m_csPrinterName.GetLpcwstr(), OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
     m_pDataSourceProvider->DeleteDataModelStateCache(m_hPrinter);
@@ -352,6 +370,7 @@ bool UniversalWorkflow::InstantiateCapabilitiesDatamodelFromState(DM::DataModelM
       ShutDownDownloadThreads(*apoModel);
       apoModel.reset();
     }
+    if (OrdanException::IsWantOfMemory(&kroException)) throw;  // as above: the state stays
     X_ASSERT(false, u"The cached model state of \"%s\" does not import (%s); it is deleted.",
              m_csPrinterName.GetLpcwstr(), OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
     m_pDataSourceProvider->DeleteDataModelStateCache(m_hPrinter);

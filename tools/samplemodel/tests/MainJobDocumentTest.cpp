@@ -1997,8 +1997,10 @@ TEST_F(MainJobDocumentTest, ANewAccountsFirstJobOutOfMemoryLeavesHerSetUpWholeOr
   ASSERT_FALSE(kstrWholeFile.empty());
   unsigned cFailed = 0;
   // Her default watermarks' saving ran out at 101-103, 107-111, 116-120 and
-  // 124-126 MiB, and the job refused her watermark as one she had not.
-  for (unsigned uMiB : {48u, 56u, 64u, 72u, 80u, 88u, 96u, 101u, 104u, 107u, 112u, 116u, 124u, 136u}) {
+  // 124-126 MiB, and at 132 the model from the printer's state that was to
+  // take them in stayed without them: the job refused her watermark as one
+  // she had not.
+  for (unsigned uMiB : {48u, 56u, 64u, 72u, 80u, 88u, 96u, 101u, 104u, 107u, 112u, 116u, 124u, 132u, 136u}) {
     const std::string kstrAccount = "first" + std::to_string(uMiB);
     SCOPED_TRACE(std::to_string(uMiB) + " MiB");
     setenv("ORDAN_ACCOUNT", kstrAccount.c_str(), 1);
