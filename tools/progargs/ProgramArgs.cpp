@@ -86,8 +86,15 @@ int WrongUsage(const ProgramUsage& kroUsage, const std::string& krstrWhy) {
   return 2;
 }
 
+namespace {
+// A failure's line was said: an exhaustion met while the program ends says
+// no second one.
+std::atomic<bool> g_fFailureSaid{false};
+}  // namespace
+
 int Failure(const char* pszName, const std::string& krstrWhat) {
   std::fprintf(stderr, "%s: %s\n", pszName, krstrWhat.c_str());
+  g_fFailureSaid = true;
   return 1;
 }
 
@@ -398,7 +405,7 @@ thread_local bool t_fEnding = false;
   if (szLine[kcbLine - 1] != '\n') szLine[kcbLine - 1] = '\n';
   for (PartSlot& rSlot : g_aParts)
     if (rSlot.state.load() == 2) unlink(rSlot.szPath);
-  if (write(STDERR_FILENO, szLine, kcbLine) < 0) {
+  if (!g_fFailureSaid.load() && write(STDERR_FILENO, szLine, kcbLine) < 0) {
     // Nothing more can be said.
   }
   _exit(1);

@@ -118,9 +118,8 @@ int main(int argc, char** argv) {
     }
     const std::string kstrBox = oBoxes.Why();
     if (!kstrBox.empty()) strWhy = kstrBox;
-    std::fprintf(stderr, "officerelearn: learning %ld: %s\n", l + 1, strWhy.c_str());
     ClosePrinter(hPrinter);
-    return 1;
+    return progargs::Failure("officerelearn", "learning " + std::to_string(l + 1) + ": " + strWhy);
   }
   ClosePrinter(hPrinter);
   return 0;

@@ -636,6 +636,12 @@ TEST(ProgramArgsUnitTest, AProgramTheSystemRanShortOfEndsInOneLine) {
       {"a thread refused far from any limit: the thread",
        [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }, true,
        "progtest: the system would not start another thread (Resource temporarily unavailable)\n"},
+      {"memory while the program ends after saying its failure: that line alone",
+       [] {
+         progargs::Failure("progtest", "the job failed");
+         throw std::bad_alloc();
+       },
+       true, "progtest: the job failed\n"},
       {"memory, in many threads at once: the first says it",
        [] {
          std::atomic<bool> fGo{false};
