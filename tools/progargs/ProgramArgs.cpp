@@ -340,28 +340,39 @@ size_t MappedBytes() {
 // room: what the refused thread's start took (its stack, its thread-local
 // block) may be given back by the time this is asked, by it or by a thread
 // that ended meanwhile.
-bool NoRoomForAStack() {
+size_t DefaultStackBytes() {
   size_t cbStack = size_t(8) << 20;
   pthread_attr_t oAttributes;
   if (pthread_getattr_default_np(&oAttributes) == 0) {
     pthread_attr_getstacksize(&oAttributes, &cbStack);
     pthread_attr_destroy(&oAttributes);
   }
+  return cbStack;
+}
+
+// Whether a limit on the address space is within two thread stacks of what
+// the process has mapped.
+bool AddressSpaceAllButFull() {
   struct rlimit oLimit {};
-  if (getrlimit(RLIMIT_AS, &oLimit) == 0 && oLimit.rlim_cur != RLIM_INFINITY) {
-    const size_t kcbMapped = MappedBytes();
-    if (kcbMapped != 0 && kcbMapped + 2 * cbStack > size_t(oLimit.rlim_cur)) return true;
-  }
+  if (getrlimit(RLIMIT_AS, &oLimit) != 0 || oLimit.rlim_cur == RLIM_INFINITY) return false;
+  const size_t kcbMapped = MappedBytes();
+  return kcbMapped != 0 && kcbMapped + 2 * DefaultStackBytes() > size_t(oLimit.rlim_cur);
+}
+
+bool NoRoomForAStack() {
+  const size_t cbStack = DefaultStackBytes();
+  if (AddressSpaceAllButFull()) return true;
   void* const kpv = mmap(nullptr, cbStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
   if (kpv == MAP_FAILED) return errno == ENOMEM;
   munmap(kpv, cbStack);
   return false;
 }
 
+constexpr char kszMemory[] = "%s: there is not enough memory to go on\n";
+
 // The line of an exception the system's exhaustion threw, into the
 // handler's own buffer (memory may be what ran out); 0 for any other.
 size_t ExhaustionLine(const std::exception_ptr& krpException, char* pszLine, size_t cbLine) {
-  static const char kszMemory[] = "%s: there is not enough memory to go on\n";
   int cch = 0;
   try {
     std::rethrow_exception(krpException);
@@ -398,7 +409,14 @@ thread_local bool t_fEnding = false;
   if (g_fEnding.load()) WaitForTheEnding();
   char szLine[512];
   const std::exception_ptr kpException = std::current_exception();
-  const size_t kcbLine = kpException ? ExhaustionLine(kpException, szLine, sizeof szLine) : 0;
+  size_t kcbLine = kpException ? ExhaustionLine(kpException, szLine, sizeof szLine) : 0;
+  // The runtime ends the program without an exception when it found no
+  // memory to throw one: where the address space is all but full, that is
+  // memory as well.
+  if (!kpException && AddressSpaceAllButFull()) {
+    const int kcch = std::snprintf(szLine, sizeof szLine, kszMemory, g_szExhaustedName);
+    kcbLine = kcch > 0 ? std::min(size_t(kcch), sizeof szLine - 1) : 0;
+  }
   if (kcbLine == 0) EndByTheRuntime();
   if (g_fEnding.exchange(true)) WaitForTheEnding();
   t_fEnding = true;

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <atomic>
+#include <exception>
 #include <new>
 #include <set>
 #include <stdexcept>
@@ -663,7 +664,16 @@ TEST(ProgramArgsUnitTest, AProgramTheSystemRanShortOfEndsInOneLine) {
          netlinks::Symbol(NETLINKS_SNMP_SONAME, "snmp_pdu_create");
        },
        true, kstrMemory.c_str()},
+      // The runtime found no memory to throw: it ends the program without
+      // an exception.
+      {"no exception, the address space all but full: memory",
+       [] {
+         LimitAddressSpace(rlim_t(1) << 20);
+         std::terminate();
+       },
+       true, kstrMemory.c_str()},
       {"anything else", [] { throw std::runtime_error("not the system's"); }, false, ""},
+      {"no exception, far from any limit", [] { std::terminate(); }, false, ""},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszCase);
