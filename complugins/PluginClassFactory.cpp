@@ -2,6 +2,7 @@
 
 #include "LastError.h"
 #include "OrdanAssert.h"
+#include "OrdanException.h"
 
 PluginClassFactory::PluginClassFactory(std::atomic<LONG>& rlServerLocks)
     : m_cRef(1), m_rlServerLocks(rlServerLocks) {}
@@ -32,4 +33,16 @@ HRESULT PluginClassFactory::LockServer(BOOL fLock) {
   else
     --m_rlServerLocks;
   return S_OK;
+}
+
+HRESULT PluginClassFactory::CreationFailure(void (*pfnShow)(const std::exception*, int), int iLine) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    if (OrdanException::IsWantOfMemory(&e)) return E_OUTOFMEMORY;
+    pfnShow(&e, iLine);
+  } catch (...) {
+    pfnShow(nullptr, iLine);
+  }
+  return E_FAIL;
 }

@@ -4,6 +4,7 @@
 // counted in the module's own counter. Each module derives its factory and
 // makes its own objects in CreateInstance.
 #include <atomic>
+#include <exception>
 
 #include "ClassFactory.h"
 #include "PlatformTypes.h"
@@ -20,6 +21,11 @@ class PluginClassFactory : public IClassFactory {
 
  protected:
   virtual ~PluginClassFactory() = default;
+  // What a CreateInstance that threw answers: memory that ran out (or a
+  // thread the system would not start for want of it) is E_OUTOFMEMORY,
+  // for the caller to say as memory; anything else is shown (pfnShow) and
+  // answered E_FAIL. Called in a catch (...).
+  static HRESULT CreationFailure(void (*pfnShow)(const std::exception*, int), int iLine);
 
  private:
   std::atomic<LONG> m_cRef;

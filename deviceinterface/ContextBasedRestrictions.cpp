@@ -69,6 +69,8 @@ namespace {
 std::atomic<bool> g_fAskingRanOutOfMemory{false};
 }  // namespace
 
+void ContextBasedRestrictions::NoteAskingRanOutOfMemory() { g_fAskingRanOutOfMemory = true; }
+
 HANDLE ContextBasedRestrictions::RunDownloadThread() {
   const HANDLE khThread = StartThread(&ContextBasedRestrictions::LoadCBRsFromDevice);
   if (khThread == nullptr && RanOutOfMemory()) g_fAskingRanOutOfMemory = true;

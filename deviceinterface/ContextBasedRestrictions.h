@@ -52,6 +52,10 @@ class HUBMODEL_API ContextBasedRestrictions : public ThreadedBidi {
   // answer (or roAsking's own Release), so that the account's other
   // processes wait for this answer in turn.
   static bool AreKnownOnceAsked(const CXString& krcsPort, ProductData& roProductData, LearningLock& roAsking);
+  // Asking the device ran out of memory before the restrictions' own asking
+  // started (the device's detection found none): what the device allows is
+  // then unknown for want of memory, not for a device that did not answer.
+  static void NoteAskingRanOutOfMemory();
   // Whether what the device allows the acting user on the printer is known:
   // the printer names no device, its product has no restrictions to ask
   // for, or the device's answer for the user was cached once, however long

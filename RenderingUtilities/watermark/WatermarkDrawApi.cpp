@@ -1,6 +1,7 @@
 // The drawing half of the exported watermark API: print pages, screen
 // drawing and the preview, and the three default watermarks.
 #include <algorithm>
+#include <new>
 
 #include "CBmpWaterMark.h"
 #include "CTxtWaterMark.h"
@@ -137,13 +138,26 @@ int Add3PreExistingWm(const CXString& krcsIniPath) {
     DeleteFileW(kcsPart.GetLpcwstr());
   };
   fnRemovePart();
+  // Memory that ran out on the way is memory to the caller: a first use
+  // that went on without its defaults would refuse the user's choice of
+  // one as a watermark the user does not have.
+  const auto fnFailedForMemory = [] {
+    const DWORD kdwError = GetLastError();
+    return kdwError == ERROR_NOT_ENOUGH_MEMORY || kdwError == ERROR_OUTOFMEMORY;
+  };
   // A disk that filled on the way leaves no file: one of one or two
   // defaults would stand for good, and the next first use writes the three.
   if (!SaveDefaultWatermarks(kcsPart, acsTexts)) {
+    const bool kfMemory = fnFailedForMemory();
     fnRemovePart();
+    if (kfMemory) throw std::bad_alloc();
     return 0;
   }
-  if (!MoveFileW(kcsPart.GetLpcwstr(), krcsIniPath.GetLpcwstr())) fnRemovePart();
+  if (!MoveFileW(kcsPart.GetLpcwstr(), krcsIniPath.GetLpcwstr())) {
+    const bool kfMemory = fnFailedForMemory();
+    fnRemovePart();
+    if (kfMemory) throw std::bad_alloc();
+  }
   return 3;
 }
 

@@ -31,7 +31,8 @@ DRAWKIT_API CXString xWmGetStrFromIni(CXString csKey, int iId, CXString csIniPat
 // Makes the file with the three default text watermarks, whole at once; a
 // file already there (another's first use meanwhile) is kept as it is. 3, or
 // 0 (nothing written) for an empty path, when the thread's text library
-// gives no texts or when the disk refused some of them.
+// gives no texts or when the disk refused some of them; std::bad_alloc when
+// memory ran out on the way (nothing written either).
 DRAWKIT_API int Add3PreExistingWm(const CXString& krcsIniPath);
 
 // One page of a print job: watermark id drawn on the printer context as

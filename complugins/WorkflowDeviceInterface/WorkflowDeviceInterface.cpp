@@ -45,7 +45,10 @@ std::unique_ptr<WorkflowDeviceInterface> WorkflowDeviceInterface::Create(HANDLE 
                                                       kcsWrite, false, DeviceInterface::FOR_APPLICATION,
                                                       dwDetectionWait);
   // A device that is not asked, or did not answer, gives no answer to wait for.
-  if (!apo->m_apDevice->IsValid()) apo->m_oAsking.Release();
+  if (!apo->m_apDevice->IsValid()) {
+    apo->m_oAsking.Release();
+    if (kfAsks && apo->m_apDevice->RanOutOfMemory()) ContextBasedRestrictions::NoteAskingRanOutOfMemory();
+  }
   // Kept when no device of the driver answers: it is still what brings the
   // product's capabilities document, constraints and family into a model
   // built from the sources; a model without them is of no printer.

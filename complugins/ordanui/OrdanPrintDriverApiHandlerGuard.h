@@ -6,18 +6,14 @@
 // meet it); what it changed before stays. The body
 // returns its own result.
 #include <exception>
-#include <new>
-#include <system_error>
+
+#include "OrdanException.h"
 
 #define ORDAN_SETTINGS_API_GUARD(kpszOperation, ...)                     \
   try {                                                                  \
     __VA_ARGS__                                                          \
-  } catch (const std::bad_alloc&) {                                      \
-    return E_OUTOFMEMORY;                                                \
-  } catch (const std::system_error& e) {                                 \
-    if (e.code() == std::errc::resource_unavailable_try_again) return E_OUTOFMEMORY; \
-    ReportException(&e, __LINE__, kpszOperation);                        \
   } catch (const std::exception& e) {                                    \
+    if (OrdanException::IsWantOfMemory(&e)) return E_OUTOFMEMORY;        \
     ReportException(&e, __LINE__, kpszOperation);                        \
   } catch (...) {                                                        \
     ReportException(nullptr, __LINE__, kpszOperation);                   \

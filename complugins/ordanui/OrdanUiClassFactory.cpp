@@ -119,14 +119,9 @@ HRESULT IOemCF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
     }
     *ppv = nullptr;
     return hr;
-  } catch (const std::bad_alloc& e) {
-    ShowFactoryException(&e, __LINE__);
-  } catch (const std::exception& e) {
-    ShowFactoryException(&e, __LINE__);
   } catch (...) {
-    ShowFactoryException(nullptr, __LINE__);
+    return CreationFailure(&ShowFactoryException, __LINE__);
   }
-  return E_FAIL;
 }
 
 HRESULT OrdanUiGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {

@@ -101,13 +101,17 @@ void WatermarkVerticalFeature::ClearDataModelReferences() {
 const CXString& WatermarkVerticalFeature::GetWatermarkINIPath() {
   if (!m_csWatermarkINIPath.IsEmpty()) return m_csWatermarkINIPath;
   const CXString csFolder = User(CXString(u"PrinterDriver")).GetUserApplicationDirectory() + CXString(u"\\Ordan");
-  m_csWatermarkINIPath = csFolder + CXString(u"\\OdqWmV5.ini");
-  if (GetFileAttributesW(m_csWatermarkINIPath.GetLpcwstr()) == INVALID_FILE_ATTRIBUTES) {
+  const CXString kcsPath = csFolder + CXString(u"\\OdqWmV5.ini");
+  if (GetFileAttributesW(kcsPath.GetLpcwstr()) == INVALID_FILE_ATTRIBUTES) {
     const bool kfCreated = OperatingSystem::CreateDirectoryW(csFolder);
     const DWORD kdwFolder = GetFileAttributesW(csFolder.GetLpcwstr());
+    // Kept only once the defaults were made or refused: a first use that
+    // ran out of memory on the way is tried again by the next model, not
+    // taken as a file without them.
     if (kfCreated || (kdwFolder != INVALID_FILE_ATTRIBUTES && (kdwFolder & FILE_ATTRIBUTE_DIRECTORY) != 0))
-      Add3PreExistingWm(m_csWatermarkINIPath);
+      Add3PreExistingWm(kcsPath);
   }
+  m_csWatermarkINIPath = kcsPath;
   return m_csWatermarkINIPath;
 }
 

@@ -173,6 +173,8 @@ LONG Refuse(DWORD dwError) {
   return -1;
 }
 
+DWORD PluginFailure(HRESULT hr) { return CoreDriverPluginFailure(hr, ERROR_INVALID_FUNCTION); }
+
 // Why the plug-in did not load: a damaged file is not a missing one, and
 // neither is one the loader found no memory for.
 DWORD LoadFailure(const std::u16string& krstrPath) {
@@ -270,7 +272,7 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
 
   CoreDriverUi oUi;
   if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str())) return Refuse(LoadFailure(oDriver.strPluginPath));
-  if (FAILED(oUi.CreatePlugin())) return Refuse(ERROR_INVALID_FUNCTION);
+  if (const HRESULT khrMade = oUi.CreatePlugin(); FAILED(khrMade)) return Refuse(PluginFailure(khrMade));
   std::u16string strName;
   if (pDeviceName != nullptr) strName = pDeviceName;
   oUi.Publish(kCoreDriverOffersBoth, strName.empty() ? std::u16string(u"Printer") : strName);
@@ -278,7 +280,7 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
 
   OEMDMPARAM oSize{};
   oSize.hPrinter = hPrinter;
-  if (FAILED(oUi.DevMode(OEMDM_SIZE, oSize))) return Refuse(ERROR_INVALID_FUNCTION);
+  if (const HRESULT khrSize = oUi.DevMode(OEMDM_SIZE, oSize); FAILED(khrSize)) return Refuse(PluginFailure(khrSize));
   const DWORD kcbPlugin = std::min<DWORD>(oSize.cbBufSize, 0xFFFFu - kcbCoreDriverCorePart);
   const LONG klSize = LONG(sizeof(DEVMODEW) + kcbCoreDriverCorePart + kcbPlugin);
   if (fMode == 0) return klSize;
@@ -297,9 +299,7 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
   oDefault.pOEMDMOut = kcbPlugin != 0 ? oDevmode.CorePart() + kcbCoreDriverCorePart : nullptr;
   oDefault.cbBufSize = kcbPlugin;
   // A plug-in that found no memory for its DEVMODE fails the call as memory.
-  const auto Failed = [&Refuse](HRESULT hr) {
-    return Refuse(hr == E_OUTOFMEMORY ? ERROR_NOT_ENOUGH_MEMORY : ERROR_INVALID_FUNCTION);
-  };
+  const auto Failed = [&Refuse](HRESULT hr) { return Refuse(PluginFailure(hr)); };
   if (const HRESULT khr = oUi.DevMode(OEMDM_DEFAULT, oDefault); FAILED(khr)) return Failed(khr);
 
   std::vector<BYTE> vCurrent = CurrentDefault(hPrinter);
@@ -387,7 +387,7 @@ BOOL CoreDriverPrinterProperties(HWND hWnd, HANDLE hPrinter, BOOL* pfServed) {
   if (!kfServed) return FALSE;
   CoreDriverUi oUi;
   if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str())) return Refuse(LoadFailure(oDriver.strPluginPath)), FALSE;
-  if (FAILED(oUi.CreatePlugin())) return Refuse(ERROR_INVALID_FUNCTION), FALSE;
+  if (const HRESULT khrMade = oUi.CreatePlugin(); FAILED(khrMade)) return Refuse(PluginFailure(khrMade)), FALSE;
   std::u16string strName;
   {
     DWORD cbNeeded = 0;
@@ -443,7 +443,7 @@ bool WithEventPlugin(LPCWSTR pPrinterName, BOOL* pfServed, HRESULT (*pfnCall)(IP
   if (pfServed != nullptr) *pfServed = TRUE;
   CoreDriverUi oUi;
   if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str())) return Refuse(LoadFailure(oDriver.strPluginPath)), false;
-  if (FAILED(oUi.CreatePlugin())) return Refuse(ERROR_INVALID_FUNCTION), false;
+  if (const HRESULT khrMade = oUi.CreatePlugin(); FAILED(khrMade)) return Refuse(PluginFailure(khrMade)), false;
   oUi.Publish(kCoreDriverOffersDriverUI, strName);
   const HRESULT khr = pfnCall(*oUi.Plugin(), pv);
   oUi.ReleasePlugin();

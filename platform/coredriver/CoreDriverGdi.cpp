@@ -166,7 +166,10 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver, DWORD& rdwError) {
       rdwError = CoreDriverDamagedPluginError(strUiPath.c_str());
       return false;
     }
-    if (FAILED(m_apUi->CreatePlugin())) return false;
+    if (const HRESULT khr = m_apUi->CreatePlugin(); FAILED(khr)) {
+      rdwError = CoreDriverPluginFailure(khr, 0);
+      return false;
+    }
     m_apUi->Publish(kCoreDriverOffersBoth, m_strPrinter);
     m_pUiPlugin = m_apUi->Plugin();
     m_pUiPlugin->AddRef();
@@ -191,7 +194,9 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver, DWORD& rdwError) {
     rdwError = CoreDriverDamagedPluginError(strRenderPath.c_str());
     return false;
   }
-  return SUCCEEDED(m_apPs->StartPlugin(m_strPrinter));
+  const HRESULT khrStarted = m_apPs->StartPlugin(m_strPrinter);
+  rdwError = CoreDriverPluginFailure(khrStarted, 0);
+  return SUCCEEDED(khrStarted);
 }
 
 bool CoreDriverGdi::Start(HDC hdc, const void* pdm, bool fInformationContext) {

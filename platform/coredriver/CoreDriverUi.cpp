@@ -76,6 +76,10 @@ ULONG CoreDriverUiHelperObject::Release() {
 ULONG CoreDriverUiHelperObject::CoreHelperReferencesHeldByOthers() { return ReferencesBesides(m_pCoreHelper, 1); }
 ULONG CoreDriverUiHelperObject::DriverUIReferencesHeldByOthers() { return ReferencesBesides(m_pDriverUI, 1); }
 
+DWORD CoreDriverPluginFailure(HRESULT hr, DWORD dwOther) {
+  return hr == E_OUTOFMEMORY ? DWORD(ERROR_NOT_ENOUGH_MEMORY) : dwOther;
+}
+
 CoreDriverUi::CoreDriverUi() = default;
 
 CoreDriverUi::~CoreDriverUi() {

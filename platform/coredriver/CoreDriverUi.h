@@ -54,6 +54,11 @@ class PLATCOREDRV_API CoreDriverUiHelperObject : public IUnknown {
   DWORD m_cDriverUIQueries = 0;
 };
 
+// The error of a plug-in's call (its object's making included) that failed
+// with hr: memory the plug-in found none of is memory to the caller,
+// anything else dwOther.
+PLATCOREDRV_API DWORD CoreDriverPluginFailure(HRESULT hr, DWORD dwOther);
+
 class PLATCOREDRV_API CoreDriverUi {
  public:
   CoreDriverUi();

@@ -78,6 +78,72 @@ int PresentMessageBox(const MessageBoxRequest& kroRequest) {
   return fnPresenter(kroRequest);
 }
 
+struct KeptMessageBoxes::State {
+  mutable std::mutex mutex;
+  bool fEnded = false;
+  std::vector<MessageBoxRequest> vBoxes;
+};
+
+namespace {
+bool IsFailureBox(const MessageBoxRequest& kro) { return (kro.uType & MB_ICONMASK) != MB_ICONINFORMATION; }
+}  // namespace
+
+KeptMessageBoxes::KeptMessageBoxes() : m_spState(std::make_shared<State>()) {
+  m_fnOld = SetMessageBoxPresenter([spState = m_spState](const MessageBoxRequest& kro) {
+    {
+      std::lock_guard<std::mutex> oLock(spState->mutex);
+      if (!spState->fEnded) {
+        spState->vBoxes.push_back(kro);
+        return DefaultMessageBoxAnswer(kro.uType);
+      }
+    }
+    return PresentMessageBox(kro);
+  });
+}
+
+KeptMessageBoxes::~KeptMessageBoxes() { End(); }
+
+std::vector<MessageBoxRequest> KeptMessageBoxes::End() {
+  std::vector<MessageBoxRequest> vBoxes;
+  {
+    std::lock_guard<std::mutex> oLock(m_spState->mutex);
+    if (m_spState->fEnded) return vBoxes;
+    m_spState->fEnded = true;
+    vBoxes.swap(m_spState->vBoxes);
+  }
+  SetMessageBoxPresenter(std::move(m_fnOld));
+  return vBoxes;
+}
+
+bool KeptMessageBoxes::AnyFailureSaid() const {
+  std::lock_guard<std::mutex> oLock(m_spState->mutex);
+  for (const MessageBoxRequest& kro : m_spState->vBoxes)
+    if (IsFailureBox(kro)) return true;
+  return false;
+}
+
+std::string KeptMessageBoxes::Why() {
+  const std::vector<MessageBoxRequest> kvBoxes = End();
+  for (const MessageBoxRequest& kro : kvBoxes) {
+    if (!IsFailureBox(kro)) continue;
+    std::string strSaid = Utf8Of(kro.strCaption) + ": ";
+    // A box's paragraphs make one line.
+    for (const char c : Utf8Of(kro.strText)) {
+      if (c != '\r' && c != '\n')
+        strSaid += c;
+      else if (strSaid.back() != ' ')
+        strSaid += ' ';
+    }
+    while (strSaid.back() == ' ') strSaid.pop_back();
+    return strSaid;
+  }
+  return {};
+}
+
+void KeptMessageBoxes::Show() {
+  for (const MessageBoxRequest& kro : End()) PresentMessageBox(kro);
+}
+
 }  // namespace plat
 
 int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {

@@ -5,7 +5,9 @@
 // test that records what the code under test shows, sets a presenter, which
 // sees every box and gives its answer.
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "UiTypes.h"
 
@@ -34,5 +36,35 @@ PLATUI_API int DefaultMessageBoxAnswer(UINT uType);
 
 // Hands the box to the presenter (the default answer when none is set).
 PLATUI_API int PresentMessageBox(const MessageBoxRequest& kroRequest);
+
+// The boxes shown from its making on, kept instead of shown (each answers
+// its default button): a program without a desktop that fails says one line,
+// the first box's words when the driver gave its why in one, instead of each
+// box and its own words; one that succeeds shows them after its work, as the
+// terminal would have. Once Why or Show was called (or it is gone), a box goes
+// to the presenter there was before it at once.
+class PLATUI_API KeptMessageBoxes {
+ public:
+  KeptMessageBoxes();
+  ~KeptMessageBoxes();
+  KeptMessageBoxes(const KeptMessageBoxes&) = delete;
+  KeptMessageBoxes& operator=(const KeptMessageBoxes&) = delete;
+
+  // "caption: text" in one line of the first box kept that is no
+  // information box (a note given on the way is no why), else empty; the
+  // boxes go unshown.
+  std::string Why();
+  // Whether a box kept so far is no information box: the work failed
+  // somewhere the driver said.
+  bool AnyFailureSaid() const;
+  // The boxes kept are shown.
+  void Show();
+
+ private:
+  struct State;
+  std::vector<MessageBoxRequest> End();
+  std::shared_ptr<State> m_spState;
+  MessageBoxPresenter m_fnOld;
+};
 
 }  // namespace plat

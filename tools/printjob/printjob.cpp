@@ -55,75 +55,13 @@ namespace {
 int Fail(const std::string& krstrWhy) { return progargs::Failure("printjob", krstrWhy); }
 
 // The boxes the driver shows while the job is made and printed. printjob
-// has no desktop: their words are kept, so that a job that fails is said in
-// one line, the driver's first box (the driver's why: memory that ran out,
-// a job it refused) instead of each box and printjob's own words; a job
-// that prints shows them after it, as the terminal would have. A box that
-// comes after the job goes to the terminal at once.
-class JobBoxes {
- public:
-  JobBoxes() : m_spState(std::make_shared<State>()) {
-    m_fnOld = plat::SetMessageBoxPresenter([spState = m_spState](const plat::MessageBoxRequest& kro) {
-      {
-        std::lock_guard<std::mutex> oLock(spState->mutex);
-        if (!spState->fEnded) {
-          spState->vBoxes.push_back(kro);
-          return plat::DefaultMessageBoxAnswer(kro.uType);
-        }
-      }
-      return plat::PresentMessageBox(kro);
-    });
-  }
-  ~JobBoxes() { End(); }
-  JobBoxes(const JobBoxes&) = delete;
-  JobBoxes& operator=(const JobBoxes&) = delete;
-
-  // The job failed: printjob's one line, the first box's "caption: text"
-  // when the driver showed one, else krstrWhy. A note the driver gave on
-  // the way (an information box: a value the job gave way on) is not why
-  // the job failed, and goes with the job that was not printed.
-  int Fail(const std::string& krstrWhy) {
-    const std::vector<plat::MessageBoxRequest> kvBoxes = End();
-    const auto itWhy = std::find_if(kvBoxes.begin(), kvBoxes.end(), [](const plat::MessageBoxRequest& kro) {
-      return (kro.uType & MB_ICONMASK) != MB_ICONINFORMATION;
-    });
-    if (itWhy == kvBoxes.end()) return ::Fail(krstrWhy);
-    std::string strSaid = plat::Utf8Of(itWhy->strCaption) + ": ";
-    // A box's paragraphs make one line.
-    for (const char c : plat::Utf8Of(itWhy->strText)) {
-      if (c != '\r' && c != '\n')
-        strSaid += c;
-      else if (strSaid.back() != ' ')
-        strSaid += ' ';
-    }
-    while (strSaid.back() == ' ') strSaid.pop_back();
-    return ::Fail(strSaid);
-  }
-  // The job printed: its boxes are shown.
-  void Show() {
-    for (const plat::MessageBoxRequest& kro : End()) plat::PresentMessageBox(kro);
-  }
-
- private:
-  struct State {
-    std::mutex mutex;
-    bool fEnded = false;
-    std::vector<plat::MessageBoxRequest> vBoxes;
-  };
-  std::vector<plat::MessageBoxRequest> End() {
-    std::vector<plat::MessageBoxRequest> vBoxes;
-    {
-      std::lock_guard<std::mutex> oLock(m_spState->mutex);
-      if (m_spState->fEnded) return vBoxes;
-      m_spState->fEnded = true;
-      vBoxes.swap(m_spState->vBoxes);
-    }
-    plat::SetMessageBoxPresenter(std::move(m_fnOld));
-    return vBoxes;
-  }
-  std::shared_ptr<State> m_spState;
-  plat::MessageBoxPresenter m_fnOld;
-};
+// has no desktop: a job that fails is said in one line, the driver's first
+// box (the driver's why: memory that ran out, a job it refused) instead of
+// each box and printjob's own words; a job that prints shows them after it.
+int FailKept(plat::KeptMessageBoxes& roBoxes, const std::string& krstrWhy) {
+  const std::string kstrBox = roBoxes.Why();
+  return Fail(kstrBox.empty() ? krstrWhy : kstrBox);
+}
 
 // A file opened for reading, checked first: it exists and is no folder;
 // else false with why, the path named.
@@ -583,11 +521,11 @@ int Run(int argc, char** argv) {
                                   std::string(reinterpret_cast<const char*>(vDevmode.data()), vDevmode.size()), strWhy))
       return Fail(strWhy + ": the DEVMODE is not saved");
   }
-  JobBoxes oBoxes;
+  plat::KeptMessageBoxes oBoxes;
   CoreDriverGdi::Install();
   const HDC khdc = CreateDCW(nullptr, oRequest.strPrinter.c_str(), nullptr, vDevmode.empty() ? nullptr : vDevmode.data());
   if (khdc == nullptr)
-    return oBoxes.Fail("the printer's device context cannot be made: " + DriverFailureText(GetLastError()));
+    return FailKept(oBoxes, "the printer's device context cannot be made: " + DriverFailureText(GetLastError()));
   const std::u16string kstrOutput =
       oRequest.strOutputFile.empty() ? std::u16string() : plat::ToWindowsPath(oRequest.strOutputFile);
   DOCINFOW oDoc{sizeof(DOCINFOW), oRequest.strDocument.c_str(), kstrOutput.empty() ? nullptr : kstrOutput.c_str(),
@@ -598,7 +536,7 @@ int Run(int argc, char** argv) {
     DeleteDC(khdc);
     std::string strWhy = StoreFailure(kdwError);
     if (strWhy.empty()) strWhy = SpoolFolderFailure(kdwError);
-    return oBoxes.Fail("the document cannot start: " + (strWhy.empty() ? SystemText(kdwError) : strWhy));
+    return FailKept(oBoxes, "the document cannot start: " + (strWhy.empty() ? SystemText(kdwError) : strWhy));
   }
   TextPieces oPieces(inText, oRequest.strTextFile, kcbMostText);
   PlainTextPageReader oReader(std::ref(oPieces));
@@ -615,8 +553,8 @@ int Run(int argc, char** argv) {
   if (iPrinted < 0 || !oPieces.Why().empty()) {
     AbortDoc(khdc);
     DeleteDC(khdc);
-    if (fOutOfMemory) return oBoxes.Fail("a page cannot be printed: there is not enough memory");
-    return oBoxes.Fail(oPieces.Why().empty() ? "a page cannot be printed" : oPieces.Why());
+    if (fOutOfMemory) return FailKept(oBoxes, "a page cannot be printed: there is not enough memory");
+    return FailKept(oBoxes, oPieces.Why().empty() ? "a page cannot be printed" : oPieces.Why());
   }
   const bool kfEnded = EndDoc(khdc) > 0;
   const DWORD kdwEndError = kfEnded ? 0 : GetLastError();
@@ -639,9 +577,9 @@ int Run(int argc, char** argv) {
     }
     const bool kfOutOfMemory = kdwEndError == ERROR_NOT_ENOUGH_MEMORY || kdwEndError == ERROR_OUTOFMEMORY;
     if (!kfSpooled && !kfOutOfMemory)
-      return oBoxes.Fail("the document cannot be spooled (the spool folder of the platform root " +
+      return FailKept(oBoxes, "the document cannot be spooled (the spool folder of the platform root " +
                          plat::PlatformRoot::Get() + "): " + SystemText(kdwEndError));
-    return oBoxes.Fail("the document cannot end" +
+    return FailKept(oBoxes, "the document cannot end" +
                        (strJobFile.empty() ? std::string() : " (its job goes into " + strJobFile + ")") + ": " +
                        SystemText(kdwEndError));
   }

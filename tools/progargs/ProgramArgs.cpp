@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -85,8 +86,15 @@ int WrongUsage(const ProgramUsage& kroUsage, const std::string& krstrWhy) {
   return 2;
 }
 
+namespace {
+// A failure's line was said: an exhaustion met while the program ends says
+// no second one.
+std::atomic<bool> g_fFailureSaid{false};
+}  // namespace
+
 int Failure(const char* pszName, const std::string& krstrWhat) {
   std::fprintf(stderr, "%s: %s\n", pszName, krstrWhat.c_str());
+  g_fFailureSaid = true;
   return 1;
 }
 
@@ -312,25 +320,59 @@ char g_szExhaustedName[64] = {};
 std::terminate_handler g_pfnOtherTerminate = nullptr;
 std::atomic<bool> g_fEnding{false};
 
+// The bytes of the process's address space in use, 0 when unknown; read
+// without the heap (memory may be what ran out).
+size_t MappedBytes() {
+  const int kfd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (kfd < 0) return 0;
+  char ach[64];
+  const ssize_t kcb = read(kfd, ach, sizeof ach - 1);
+  close(kfd);
+  if (kcb <= 0) return 0;
+  size_t cPages = 0;
+  for (ssize_t i = 0; i < kcb && ach[i] >= '0' && ach[i] <= '9'; ++i) cPages = cPages * 10 + size_t(ach[i] - '0');
+  return cPages * size_t(sysconf(_SC_PAGESIZE));
+}
+
 // Whether the address space has no room for another thread's stack: the
-// system then refuses the thread as it refuses a thread past its limit.
-bool NoRoomForAStack() {
+// system then refuses the thread as it refuses a thread past its limit. A
+// limit on the address space that two stacks more would reach counts as no
+// room: what the refused thread's start took (its stack, its thread-local
+// block) may be given back by the time this is asked, by it or by a thread
+// that ended meanwhile.
+size_t DefaultStackBytes() {
   size_t cbStack = size_t(8) << 20;
   pthread_attr_t oAttributes;
   if (pthread_getattr_default_np(&oAttributes) == 0) {
     pthread_attr_getstacksize(&oAttributes, &cbStack);
     pthread_attr_destroy(&oAttributes);
   }
+  return cbStack;
+}
+
+// Whether a limit on the address space is within two thread stacks of what
+// the process has mapped.
+bool AddressSpaceAllButFull() {
+  struct rlimit oLimit {};
+  if (getrlimit(RLIMIT_AS, &oLimit) != 0 || oLimit.rlim_cur == RLIM_INFINITY) return false;
+  const size_t kcbMapped = MappedBytes();
+  return kcbMapped != 0 && kcbMapped + 2 * DefaultStackBytes() > size_t(oLimit.rlim_cur);
+}
+
+bool NoRoomForAStack() {
+  const size_t cbStack = DefaultStackBytes();
+  if (AddressSpaceAllButFull()) return true;
   void* const kpv = mmap(nullptr, cbStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
   if (kpv == MAP_FAILED) return errno == ENOMEM;
   munmap(kpv, cbStack);
   return false;
 }
 
+constexpr char kszMemory[] = "%s: there is not enough memory to go on\n";
+
 // The line of an exception the system's exhaustion threw, into the
 // handler's own buffer (memory may be what ran out); 0 for any other.
 size_t ExhaustionLine(const std::exception_ptr& krpException, char* pszLine, size_t cbLine) {
-  static const char kszMemory[] = "%s: there is not enough memory to go on\n";
   int cch = 0;
   try {
     std::rethrow_exception(krpException);
@@ -367,14 +409,21 @@ thread_local bool t_fEnding = false;
   if (g_fEnding.load()) WaitForTheEnding();
   char szLine[512];
   const std::exception_ptr kpException = std::current_exception();
-  const size_t kcbLine = kpException ? ExhaustionLine(kpException, szLine, sizeof szLine) : 0;
+  size_t kcbLine = kpException ? ExhaustionLine(kpException, szLine, sizeof szLine) : 0;
+  // The runtime ends the program without an exception when it found no
+  // memory to throw one: where the address space is all but full, that is
+  // memory as well.
+  if (!kpException && AddressSpaceAllButFull()) {
+    const int kcch = std::snprintf(szLine, sizeof szLine, kszMemory, g_szExhaustedName);
+    kcbLine = kcch > 0 ? std::min(size_t(kcch), sizeof szLine - 1) : 0;
+  }
   if (kcbLine == 0) EndByTheRuntime();
   if (g_fEnding.exchange(true)) WaitForTheEnding();
   t_fEnding = true;
   if (szLine[kcbLine - 1] != '\n') szLine[kcbLine - 1] = '\n';
   for (PartSlot& rSlot : g_aParts)
     if (rSlot.state.load() == 2) unlink(rSlot.szPath);
-  if (write(STDERR_FILENO, szLine, kcbLine) < 0) {
+  if (!g_fFailureSaid.load() && write(STDERR_FILENO, szLine, kcbLine) < 0) {
     // Nothing more can be said.
   }
   _exit(1);

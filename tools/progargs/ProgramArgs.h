@@ -36,7 +36,9 @@ void PrintVersion(const char* pszName, std::FILE* pFile);
 // "NAME: why", then the usage, on standard error; answers 2.
 int WrongUsage(const ProgramUsage& kroUsage, const std::string& krstrWhy);
 
-// "NAME: what" on standard error; answers 1.
+// "NAME: what" on standard error; answers 1. What the system would not give
+// while the program ends after it says no second line (see
+// EndInOneLineWhenExhausted).
 int Failure(const char* pszName, const std::string& krstrWhat);
 
 // "-x", "--x" and "/?": an option, never an operand. "-" alone is not one.

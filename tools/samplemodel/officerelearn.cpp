@@ -17,6 +17,8 @@
 
 #include "CoreDriverDocumentProperties.h"
 #include "Identity.h"
+#include "LastError.h"
+#include "MessageBoxPresenter.h"
 #include "OfficePrinter.h"
 #include "PlatformProcess.h"
 #include "PlatformRoot.h"
@@ -96,17 +98,28 @@ int main(int argc, char** argv) {
     progargs::RootKept oKept;
     officeprinter::LearnedOptions oLearned;
     BOOL fServed = FALSE;
+    // The driver's boxes of the learning are kept: a learning that fails is
+    // said in one line, the driver's why when it gave one. One during which
+    // the driver said a failure (memory its initialisation ran out of) is not
+    // whole, whatever it stored after.
+    plat::KeptMessageBoxes oBoxes;
     if (!oKept.Keep(plat::PlatformRoot::Get(), strWhy)) {
       // Said as it is: nothing was learned.
     } else if (!CoreDriverPrinterEvent(strName.c_str(), kiPrinterEventInitialize, 0, 0, &fServed) || !fServed) {
-      strWhy = "the printer's initialisation failed";
-    } else if (officeprinter::LearnOfficePrinter(hPrinter, std::filesystem::path(), oLearned, strWhy)) {
+      const DWORD kdwError = GetLastError();
+      strWhy = kdwError == ERROR_NOT_ENOUGH_MEMORY || kdwError == ERROR_OUTOFMEMORY
+                   ? "there is not enough memory to initialise the printer"
+                   : "the printer's initialisation failed";
+    } else if (officeprinter::LearnOfficePrinter(hPrinter, std::filesystem::path(), oLearned, strWhy) &&
+               !oBoxes.AnyFailureSaid()) {
       oKept.Whole();
+      oBoxes.Show();
       continue;
     }
-    std::fprintf(stderr, "officerelearn: learning %ld: %s\n", l + 1, strWhy.c_str());
+    const std::string kstrBox = oBoxes.Why();
+    if (!kstrBox.empty()) strWhy = kstrBox;
     ClosePrinter(hPrinter);
-    return 1;
+    return progargs::Failure("officerelearn", "learning " + std::to_string(l + 1) + ": " + strWhy);
   }
   ClosePrinter(hPrinter);
   return 0;

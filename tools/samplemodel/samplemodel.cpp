@@ -1029,7 +1029,11 @@ bool PrintText(const fs::path& krRoot, const char16_t* pszPrinter, const std::ve
       if (kstrLog.rfind("printjob: " + kstrShown + ": ", 0) == 0) iRefused = i;
     }
     if (iRefused == vpSettings.size()) {
-      rstrWhy = "printjob does not print the document (see " + (kDir / "printjob.log").string() + ")";
+      // printjob's own why (memory it ran out of, say), after its name.
+      std::string strSaid = kstrLog.substr(0, kstrLog.find('\n'));
+      if (strSaid.rfind("printjob: ", 0) == 0) strSaid = ": " + strSaid.substr(10);
+      else strSaid.clear();
+      rstrWhy = "printjob does not print the document" + strSaid + " (see " + (kDir / "printjob.log").string() + ")";
       return false;
     }
     strLeftOut += "samplemodel: " + kstrLog.substr(0, kstrLog.find('\n')) + "; the document is printed without it\n";

@@ -383,6 +383,12 @@ CXString OrdanException::GetCustomerTitleString(HWND hwndCurrentWindow, const CX
   return csTitle;
 }
 
+bool OrdanException::IsWantOfMemory(const std::exception* kpoException) {
+  const auto* kpoSystem = dynamic_cast<const std::system_error*>(kpoException);
+  return dynamic_cast<const std::bad_alloc*>(kpoException) != nullptr ||
+         (kpoSystem != nullptr && kpoSystem->code() == std::errc::resource_unavailable_try_again);
+}
+
 void OrdanException::DisplayExceptionMessage(bool fForceInReleaseBuild, bool fSuppressInReleaseBuild,
                                              const std::exception* kpoException, const CXString& krcsFile,
                                              int iLine, const CXString& krcsMethod,
@@ -414,11 +420,7 @@ void OrdanException::DisplayExceptionMessage(bool fForceInReleaseBuild, bool fSu
       }
     }
 
-    // A thread the system would not start (its stack found no room) is
-    // memory to the user as well.
-    const auto* kpoSystem = dynamic_cast<const std::system_error*>(kpoException);
-    if (dynamic_cast<const std::bad_alloc*>(kpoException) != nullptr ||
-        (kpoSystem != nullptr && kpoSystem->code() == std::errc::resource_unavailable_try_again)) {
+    if (IsWantOfMemory(kpoException)) {
       UserMessage oMessage(hwndOwner, LoadCustomerText(kuTitleText), LoadCustomerText(kuOutOfMemoryText), 0,
                            UserMessage::MSE_ERROR);
       oMessage.Display();

@@ -35,6 +35,10 @@ class TOOLBASE_API OrdanException : public std::exception {
 
   static bool IsOrdanException(const std::exception& kroException);
 
+  // Memory that ran out, or a thread the system would not start (its stack
+  // found no room): memory to the user either way.
+  static bool IsWantOfMemory(const std::exception* kpoException);
+
   // The developer description of any exception; also what `what` returns.
   static CXString GetExceptionDescription(const std::exception& kroException);
 

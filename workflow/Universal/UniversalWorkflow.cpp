@@ -219,7 +219,18 @@ bool UniversalWorkflow::InstantiateDatamodel(DM::DataModelModeEnum eDataModelMod
       kfFromState && eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI && TakeUsersRestrictions();
   if (kfFromState && (kfWithUserInterface || kfWithRestrictions ? InstantiateDatamodelFromStateWithUserInterface(eDataModelMode)
                                                                  : InstantiateDatamodelFromState(eDataModelMode))) {
-    GiveModelFromStateTheUsersWatermarks();
+    try {
+      GiveModelFromStateTheUsersWatermarks();
+    } catch (...) {
+      // A model without the user's watermarks would refuse her choice of
+      // one: it goes, and the next call builds the model anew.
+      if (m_apoDataModelManager) ShutDownDownloadThreads(*m_apoDataModelManager);
+      m_pDataModelManager = nullptr;
+      m_apoDataModelManager.reset();
+      m_apoStateSource.reset();
+      m_fModelFromState = false;
+      throw;
+    }
     return true;
   }
   // The device capabilities alone know none of the trays, papers or media a
@@ -265,6 +276,9 @@ bool UniversalWorkflow::InstantiateDatamodelFromState(DM::DataModelModeEnum eDat
     m_fModelFromState = true;
     return true;
   } catch (const std::exception& kroException) {
+    // Memory that ran out is no damaged state: the state stays, for the
+    // next job, and the job says memory.
+    if (OrdanException::IsWantOfMemory(&kroException)) throw;
     // A valid-looking blob that does not import is of no further use.
     X_ASSERT(false, u"The cached model state of \"%s\" does not import (%s); it is deleted.",
              m_csPrinterName.GetLpcwstr(), OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
@@ -339,6 +353,10 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWith(DM::DataModelModeEnum 
     if (apoModel) {
       ShutDownDownloadThreads(*apoModel);
       apoModel.reset();
+    }
+    if (OrdanException::IsWantOfMemory(&kroException)) {
+      if (fSourcesHandedOut && fUserInterfaceSources) RenewUIManagerAfterFailedModel();
+      throw;  // as above: the state stays
     }
     X_ASSERT(false, u"The cached model state of \"%s\" does not import (%s); it is deleted.",
              m_csPrinterName.GetLpcwstr(), OrdanException::GetExceptionDescription(kroException).GetLpcwstr());

@@ -3,8 +3,13 @@
 // tracker of live UI plug-in objects.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+#include <system_error>
+
 #include "ClassFactory.h"
 #include "LastError.h"
+#include "MessageBoxPresenter.h"
 #include "OrdanUI.h"
 #include "OrdanUiClassFactory.h"
 #include "PrintOemUI.h"
@@ -108,6 +113,43 @@ TEST_F(OrdanUiClassFactoryTest, AnOuterObjectIsRefused) {
   EXPECT_EQ(poFactory->CreateInstance(poFactory, IID_IUnknown, &pv), CLASS_E_NOAGGREGATION);
   EXPECT_EQ(GetOrdanUiTracker().GetTrackedCount(), 0u);
   poFactory->Release();
+}
+
+// An object the factory could not make for want of memory (or of a thread
+// the system would not start) is E_OUTOFMEMORY, which its caller says as
+// memory, and shows no box of its own: the caller's one line says it. Any
+// other failure is still E_FAIL.
+TEST_F(OrdanUiClassFactoryTest, AnObjectShortOfMemoryIsOutOfMemoryWithoutABox) {
+  const struct {
+    const char* pszCase;
+    IOemCF::PtProviderCreator pfnCreate;
+    HRESULT hrExpected;
+  } kaCases[] = {
+      {"memory", [](REFIID, void**) -> HRESULT { throw std::bad_alloc(); }, E_OUTOFMEMORY},
+      {"a thread the system would not start",
+       [](REFIID, void**) -> HRESULT {
+         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+       },
+       E_OUTOFMEMORY},
+      {"anything else", [](REFIID, void**) -> HRESULT { throw std::runtime_error("not memory"); }, E_FAIL},
+  };
+  unsigned cBoxes = 0;
+  const plat::MessageBoxPresenter kfnOld = plat::SetMessageBoxPresenter([&cBoxes](const plat::MessageBoxRequest& kro) {
+    ++cBoxes;
+    return plat::DefaultMessageBoxAnswer(kro.uType);
+  });
+  IClassFactory* poFactory = Factory();
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszCase);
+    cBoxes = 0;
+    IOemCF::SetPtProviderCreatorForTesting(kroCase.pfnCreate);
+    void* pv = reinterpret_cast<void*>(0x1234);
+    EXPECT_EQ(poFactory->CreateInstance(nullptr, IID_IPrintOemPrintTicketProvider, &pv), kroCase.hrExpected);
+    if (kroCase.hrExpected == E_OUTOFMEMORY) EXPECT_EQ(cBoxes, 0u);
+    EXPECT_EQ(GetOrdanUiTracker().GetTrackedCount(), 0u);
+  }
+  poFactory->Release();
+  plat::SetMessageBoxPresenter(kfnOld);
 }
 
 TEST_F(OrdanUiClassFactoryTest, ServerLocksAndLiveObjectsKeepTheModule) {

@@ -569,6 +569,10 @@ BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
   XOemPdevPs* pPdev = nullptr;
   if (!HookContext(pso, "pso->dhpdev", u"OEMEndDoc", pdevobj, pPdev)) return FALSE;
   BOOL fResult = TRUE;
+  // Memory that ran out on the way fails the document as memory, for the
+  // job to say once (no box of its own): a job without its end would
+  // otherwise be delivered as whole.
+  bool fOutOfMemory = false;
   const BYTE kbEndOfJob = 0x04;
   try {
     if (pPdev->m_fNoJobId && HasItem(pPdev, kHookItemRedirected) && pPdev->m_fEmfDisabled &&
@@ -577,7 +581,10 @@ BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
       WriteJobBytes(pdevobj, pPdev, &kbEndOfJob, 1);
     }
   } catch (const std::exception& e) {
-    ShowHookException(&e, __LINE__, u"OEMEndDoc");
+    if (OrdanException::IsWantOfMemory(&e))
+      fOutOfMemory = true;
+    else
+      ShowHookException(&e, __LINE__, u"OEMEndDoc");
   } catch (...) {
     ShowHookException(nullptr, __LINE__, u"OEMEndDoc");
   }
@@ -611,7 +618,10 @@ BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
       WriteJobBytes(pdevobj, pPdev, &kbEndOfJob, 1);
     }
   } catch (const std::exception& e) {
-    ShowHookException(&e, __LINE__, u"OEMEndDoc");
+    if (OrdanException::IsWantOfMemory(&e))
+      fOutOfMemory = true;
+    else
+      ShowHookException(&e, __LINE__, u"OEMEndDoc");
   } catch (...) {
     ShowHookException(nullptr, __LINE__, u"OEMEndDoc");
   }
@@ -625,8 +635,7 @@ BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
     if (kfHasDevmode) pPdev->SetItem(XOemPdev::kJobSettingsItem, oDevmode);
   } catch (const std::bad_alloc&) {
     pPdev->ClearItems();
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    fResult = FALSE;
+    fOutOfMemory = true;
   }
   pPdev->m_oPdlInsertionData.ResetForNewDocument();
   // The next document's stream starts in its PJL header again.
@@ -634,6 +643,10 @@ BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
   pPdev->m_lBlankRunCount = 0;
   pPdev->m_lJobPageCount = 0;
   pPdev->m_fNoJobId = false;
+  if (fOutOfMemory) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
   return fResult;
 }
 

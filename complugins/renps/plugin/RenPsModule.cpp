@@ -59,14 +59,9 @@ HRESULT IOemCF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
     const HRESULT hr = poRenPs->QueryInterface(riid, ppv);
     poRenPs->Release();
     return hr;
-  } catch (const std::bad_alloc& e) {
-    ShowRenPsFactoryException(&e, __LINE__);
-  } catch (const std::exception& e) {
-    ShowRenPsFactoryException(&e, __LINE__);
   } catch (...) {
-    ShowRenPsFactoryException(nullptr, __LINE__);
+    return CreationFailure(&ShowRenPsFactoryException, __LINE__);
   }
-  return E_FAIL;
 }
 
 }  // namespace inkpath

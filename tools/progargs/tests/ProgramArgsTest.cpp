@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -19,12 +20,14 @@
 #include <fstream>
 #include <iterator>
 #include <atomic>
+#include <exception>
 #include <new>
 #include <set>
 #include <stdexcept>
 #include <thread>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "NetLinks.h"
@@ -617,6 +620,29 @@ TEST(ProgramArgsUnitTest, AProgramTheSystemRanShortOfEndsInOneLine) {
          std::thread([] {}).join();
        },
        true, kstrMemory.c_str()},
+      // Refused with room for one stack left by the time it is said (what
+      // the start took was given back): the address space is all but full.
+      {"a thread refused where a stack's room is all that is left: memory",
+       [] {
+         size_t cbStack = size_t(8) << 20;
+         pthread_attr_t oAttributes;
+         if (pthread_getattr_default_np(&oAttributes) == 0) {
+           pthread_attr_getstacksize(&oAttributes, &cbStack);
+           pthread_attr_destroy(&oAttributes);
+         }
+         LimitAddressSpace(rlim_t(cbStack + cbStack / 2));
+         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+       },
+       true, kstrMemory.c_str()},
+      {"a thread refused far from any limit: the thread",
+       [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }, true,
+       "progtest: the system would not start another thread (Resource temporarily unavailable)\n"},
+      {"memory while the program ends after saying its failure: that line alone",
+       [] {
+         progargs::Failure("progtest", "the job failed");
+         throw std::bad_alloc();
+       },
+       true, "progtest: the job failed\n"},
       {"memory, in many threads at once: the first says it",
        [] {
          std::atomic<bool> fGo{false};
@@ -638,7 +664,16 @@ TEST(ProgramArgsUnitTest, AProgramTheSystemRanShortOfEndsInOneLine) {
          netlinks::Symbol(NETLINKS_SNMP_SONAME, "snmp_pdu_create");
        },
        true, kstrMemory.c_str()},
+      // The runtime found no memory to throw: it ends the program without
+      // an exception.
+      {"no exception, the address space all but full: memory",
+       [] {
+         LimitAddressSpace(rlim_t(1) << 20);
+         std::terminate();
+       },
+       true, kstrMemory.c_str()},
       {"anything else", [] { throw std::runtime_error("not the system's"); }, false, ""},
+      {"no exception, far from any limit", [] { std::terminate(); }, false, ""},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszCase);

@@ -2003,9 +2003,10 @@ TEST_F(MainJobDocumentTest, AJobThatRunsOutOfMemoryLeavesTheOlderFileAndSaysSoIn
 // A new account's first job, which makes her profile's folders, her part
 // of the registry and her watermark file, under a limit on its address
 // space at steps through the set-up: it prints with the watermark or fails
-// with 1 in one line of printjob's, never by a signal; what it made is
-// whole or not there (no part of the watermark file), and her next job
-// without the limit prints with her first watermark.
+// with 1 in one line of printjob's that says memory, never by a signal (nor
+// the C library's abort) and never as a refusal of her watermark; what it
+// made is whole or not there (no part of the watermark file), and her next
+// job without the limit prints with her first watermark.
 TEST_F(MainJobDocumentTest, ANewAccountsFirstJobOutOfMemoryLeavesHerSetUpWholeOrNotThere) {
   if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
   const std::string kstrProgram = (ProgramFolder() / "printjob").string();
@@ -2029,7 +2030,11 @@ TEST_F(MainJobDocumentTest, ANewAccountsFirstJobOutOfMemoryLeavesHerSetUpWholeOr
   const std::string kstrWholeFile = ReadAll(fnWatermarkFile("whole"));
   ASSERT_FALSE(kstrWholeFile.empty());
   unsigned cFailed = 0;
-  for (unsigned uMiB = 48; uMiB <= 136; uMiB += 8) {
+  // Her default watermarks' saving ran out at 101-103, 107-111, 116-120 and
+  // 124-126 MiB, and at 132 the model from the printer's state that was to
+  // take them in stayed without them: the job refused her watermark as one
+  // she had not.
+  for (unsigned uMiB : {48u, 56u, 64u, 72u, 80u, 88u, 96u, 101u, 104u, 107u, 112u, 116u, 124u, 132u, 136u}) {
     const std::string kstrAccount = "first" + std::to_string(uMiB);
     SCOPED_TRACE(std::to_string(uMiB) + " MiB");
     setenv("ORDAN_ACCOUNT", kstrAccount.c_str(), 1);
@@ -2044,20 +2049,17 @@ TEST_F(MainJobDocumentTest, ANewAccountsFirstJobOutOfMemoryLeavesHerSetUpWholeOr
     std::vector<std::string> vLines;
     for (const std::string& krLine : Lines(koRun.strErr))
       if (krLine.rfind("portkeepd: ", 0) != 0 && !krLine.empty()) vLines.push_back(krLine);
-    // The loader that could not map the program's libraries never ran it;
-    // the C library ends a thread's first use of a thread-local object that
-    // finds no memory (see the test above).
+    // The loader that could not map the program's libraries never ran it.
     const bool kfNotRun =
         koRun.iStatus == 127 && koRun.strErr.rfind(kstrProgram + ": error while loading shared libraries", 0) == 0;
-    const bool kfTls = koRun.iStatus == 134 &&
-                       koRun.strErr.rfind("Fatal glibc error: failed to register TLS destructor: out of memory\n", 0) == 0;
     if (koRun.iStatus == 0) {
       EXPECT_NE(ReadAll(kLimited).find("%%Ordan Text Watermark"), std::string::npos) << "printed without the watermark";
-    } else if (!kfNotRun && !kfTls) {
+    } else if (!kfNotRun) {
       ++cFailed;
       EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
       EXPECT_EQ(1u, vLines.size()) << koRun.strErr;
       EXPECT_TRUE(!vLines.empty() && vLines[0].rfind("printjob: ", 0) == 0) << koRun.strErr;
+      EXPECT_TRUE(!vLines.empty() && vLines[0].find("memory") != std::string::npos) << koRun.strErr;
     }
     // Her watermark file whole or not there, and no part of one left.
     std::error_code ec;

@@ -288,9 +288,11 @@ ordantest::ProgramOutcome RunLimited(unsigned uMiB, const std::vector<std::strin
 }
 
 // Learnings short of memory (officerelearn in place, samplemodel --office
-// anew) under a range of limits: each learns, or ends in one line of its own
-// (never by a signal) that says memory where memory ran out, and never
-// blames the device, which answers all along.
+// anew) under limits through the learning (where the driver's initialisation,
+// the device's detection and the storing run out): each learns, or ends in
+// one line of its own (never by a signal, never with the driver's box beside
+// it) that says memory, and never blames the device, which answers all
+// along.
 TEST_F(OfficePrinterTest, ALearningShortOfMemoryEndsInOneLineAndNeverBlamesTheDevice) {
   if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
   const fs::path kOut = Folder() / "memory-out", kScratch = Folder() / "memory-run";
@@ -310,9 +312,12 @@ TEST_F(OfficePrinterTest, ALearningShortOfMemoryEndsInOneLineAndNeverBlamesTheDe
     EXPECT_EQ(kvLines[0].rfind(krstrProgram + ": ", 0), 0u) << kvLines[0];
     EXPECT_EQ(kvLines[0].find("is not identified"), std::string::npos) << kvLines[0];
     EXPECT_EQ(kvLines[0].find("is it running"), std::string::npos) << kvLines[0];
+    EXPECT_NE(kvLines[0].find("memory"), std::string::npos) << kvLines[0];
     if (kvLines[0].find("memory") != std::string::npos) ++cMemory;
   };
-  for (unsigned uMiB = 64; uMiB <= 176; uMiB += 16) {
+  // The driver's initialisation ran out at 61-63, 69-71, 77-79 and 85-87 MiB
+  // and said so in its box beside the learning's line.
+  for (unsigned uMiB : {62u, 63u, 64u, 69u, 71u, 75u, 77u, 80u, 86u, 96u, 112u, 128u, 176u}) {
     SCOPED_TRACE("officerelearn at " + std::to_string(uMiB) + " MiB");
     fnJudge(RunLimited(uMiB,
                        {kstrPeers, ordantest::kAdministratorEnvironment, "ORDAN_PLATFORM_ROOT=" + (kOut / "root").string(),
@@ -339,23 +344,27 @@ TEST_F(OfficePrinterTest, ALearningShortOfMemoryEndsInOneLineAndNeverBlamesTheDe
   ordantest::EndProgramsOfRoot(kOut / "root");
 }
 
-// The office printer's secure job with the second job's choices, under a
-// range of limits on its address space: each prints whole (its ticket, its
-// PostScript's end) or ends in one line of printjob's that says memory, never
-// by a signal, never with the driver's message box or a refusal of a setting
-// it could not judge.
+// The office printer's secure job with the second job's choices, under
+// limits on its address space through the job (each limit a fresh account's
+// job, which asks the device for what the account may): each prints whole
+// (its ticket, its PostScript's end) or ends in one line of printjob's that
+// says memory, never by a signal, never with the driver's message box or a
+// refusal of a setting it could not judge, never blaming the device.
 TEST_F(OfficePrinterTest, ASecureJobOfChoicesShortOfMemoryPrintsWholeOrSaysMemoryOnce) {
   if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's heap needs more address space than the limits leave";
   const fs::path kScratch = Folder() / "memory-jobs";
   // The device answers all along, whatever a test before it silenced.
   ForgetDeviceSilence();
-  const std::vector<std::string> kvEnvironment = {
-      "ORDAN_ACCOUNT=alice", "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
-      "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
-      "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(), "TMPDIR=" + kScratch.string()};
   unsigned cSaid = 0;
-  for (unsigned uMiB = 64; uMiB <= 176; uMiB += 8) {
+  // A thread refused at 48-52 MiB, the UI plug-in's object at 67, the
+  // device's detection at 110-111 (the job printed, saying the device did
+  // not answer).
+  for (unsigned uMiB : {48u, 50u, 52u, 64u, 67u, 72u, 80u, 88u, 96u, 104u, 110u, 111u, 120u, 136u, 152u, 176u}) {
     SCOPED_TRACE(std::to_string(uMiB) + " MiB");
+    const std::vector<std::string> kvEnvironment = {
+        "ORDAN_ACCOUNT=alice" + std::to_string(uMiB), "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
+        "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+        "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry(), "TMPDIR=" + kScratch.string()};
     const fs::path kJob = kScratch / ("job-" + std::to_string(uMiB) + ".prn");
     const ordantest::ProgramOutcome koRun = RunLimited(
         uMiB, kvEnvironment,
