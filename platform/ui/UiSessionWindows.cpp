@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -107,6 +109,50 @@ bool MakeSessionFolder(const std::string& krstrLeaf, const std::u16string& krSid
 // it), and one there that is not is never joined.
 std::string BaseFolder() { return plat::HostTempFolder() + "/ordan-ui-" + std::to_string(getuid()); }
 
+// Held while a process of the account makes or removes its sessions'
+// folders (and binds its socket): processes joining and ending at once then
+// never take one another's folder, or its record, between its making and its
+// use. The hold is the account's folder's own lock, taken again when the
+// folder went (or was made anew) while it waited; a holder that does not let
+// go (stopped) is waited for a bounded time, then gone on without.
+class SessionsHold {
+ public:
+  SessionsHold() {
+    const auto ktEnd = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (int iTry = 0; iTry < kcJoinTries; ++iTry) {
+      const std::string kstrBase = BaseFolder();
+      mkdir(kstrBase.c_str(), 0700);
+      const int fd = open(kstrBase.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0) {
+        if (errno == ENOENT) continue;
+        return;
+      }
+      bool fLocked = false;
+      while (!(fLocked = flock(fd, LOCK_EX | LOCK_NB) == 0) && errno == EWOULDBLOCK &&
+             std::chrono::steady_clock::now() < ktEnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      struct stat stHeld {}, stNamed {};
+      if (fLocked && fstat(fd, &stHeld) == 0 && lstat(kstrBase.c_str(), &stNamed) == 0 &&
+          stHeld.st_ino == stNamed.st_ino && stHeld.st_dev == stNamed.st_dev) {
+        m_fd = fd;
+        return;
+      }
+      close(fd);
+      if (!fLocked) return;
+    }
+  }
+  ~SessionsHold() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  SessionsHold(const SessionsHold&) = delete;
+  SessionsHold& operator=(const SessionsHold&) = delete;
+
+ private:
+  int m_fd = -1;
+};
+
+bool RemoveEmptySession(const std::string& krstrSession);
+
 std::string MakeFolder() {
   const std::string kstrBase = BaseFolder();
   const std::u16string kSid = plat::Identity::Process().Sid();
@@ -141,7 +187,17 @@ std::string MakeFolder() {
         continue;
       }
     }
-    if (!kOurs(st) || !plat::IsAccountsOwnFolder(kstrLeaf, kSid)) return std::string();
+    if (!kOurs(st)) return std::string();
+    if (!plat::IsAccountsOwnFolder(kstrLeaf, kSid)) {
+      // Another process of the account that removed the session as it
+      // emptied may have taken the record of the folder made in its place
+      // meanwhile: a folder that holds nothing of anyone is made anew.
+      if (RemoveEmptySession(kstrLeaf)) {
+        plat::AccountsOwnFolderRemoved(kstrLeaf);
+        continue;
+      }
+      return std::string();
+    }
     if (auto pfn = g_pfnFolderMade.load()) pfn(kstrLeaf);
     return kstrLeaf;
   }
@@ -398,8 +454,9 @@ bool SocketOfEndedProcess(const std::string& krstrPath, long lPid) {
 
 // The sockets of processes that ended without their exit handlers (killed,
 // or a test's child ending at once) below the account's folder, then each
-// session folder left empty and the account's folder itself when empty.
-void RemoveEndedSessions(const std::string& krstrBase) {
+// session folder left empty and (fBaseToo) the account's folder itself when
+// empty: not for a process about to join, whose hold is the folder's.
+void RemoveEndedSessions(const std::string& krstrBase, bool fBaseToo = true) {
   DIR* pBase = opendir(krstrBase.c_str());
   if (pBase == nullptr) return;
   while (dirent* pSession = readdir(pBase)) {
@@ -418,7 +475,7 @@ void RemoveEndedSessions(const std::string& krstrBase) {
     if (RemoveEmptySession(kstrSession)) plat::AccountsOwnFolderRemoved(kstrSession);
   }
   closedir(pBase);
-  rmdir(krstrBase.c_str());
+  if (fBaseToo) rmdir(krstrBase.c_str());
 }
 
 void StartServing() {
@@ -430,7 +487,8 @@ void StartServing() {
   // What processes killed before their exit left (a monitor ended by
   // SIGKILL) goes before this one joins: a leftover is never kept until
   // a later process of the account happens to end normally.
-  RemoveEndedSessions(BaseFolder());
+  const SessionsHold koHold;
+  RemoveEndedSessions(BaseFolder(), false);
   s.strFolder = MakeFolder();
   if (s.strFolder.empty()) return;
   const std::string kstrPath = SocketOf(s.strFolder, long(getpid()));
@@ -466,6 +524,7 @@ void StartServing() {
   static pid_t s_pidOwner = getpid();
   std::atexit([] {
     if (getpid() != s_pidOwner) return;
+    const SessionsHold koHold;
     unlink(s_strSocket.c_str());
     RemoveEndedSessions(s_strFolder.substr(0, s_strFolder.rfind('/')));
   });
@@ -561,7 +620,10 @@ HWND ProxyFor(DWORD dwProcessId, uint64_t uRemoteHwnd) {
 
 void plat::SetSessionFolderMadeHookForTesting(void (*pfnMade)(const std::string& krstrFolder)) { g_pfnFolderMade.store(pfnMade); }
 
-void plat::RemoveEndedWindowSessions() { RemoveEndedSessions(BaseFolder()); }
+void plat::RemoveEndedWindowSessions() {
+  const SessionsHold koHold;
+  RemoveEndedSessions(BaseFolder());
+}
 
 std::string plat::SessionWindowFolder() {
   StartServing();
