@@ -1071,7 +1071,7 @@ TEST_F(SpoolerPortOutputTest, AJobKeyItsMakerLeftWithoutValuesGoesAtTheNextStart
 // read the next id or made its key: the next job starts without waiting for
 // it and takes an id of its own; the stopped job's key is not swept as a
 // killed maker's; and the stopped job, once it goes on, ends whole under
-// another id than the other's.
+// another id than the other's, which is still being written.
 TEST_F(SpoolerPortOutputTest, AJobStoppedWhileItIsMadeKeepsNoOtherJobWaitingOrItsId) {
   AddPrinter(u"C:\\out\\port.prn");
   for (const char* pszStep : {"id read", "key made"}) {
@@ -1111,12 +1111,13 @@ TEST_F(SpoolerPortOutputTest, AJobStoppedWhileItIsMadeKeepsNoOtherJobWaitingOrIt
     }
     const DWORD kdwNext = oNext.get();
     ASSERT_NE(0u, kdwNext);
-    Write("next");
-    EXPECT_TRUE(EndDocPrinter(m_hPrinter));
+    // The stopped job goes on while the next one is still written.
     DWORD dwStopped = 0;
     EXPECT_EQ(read(fdRead, &dwStopped, sizeof dwStopped), ssize_t(sizeof dwStopped));
     close(fdRead);
     ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+    Write("next");
+    EXPECT_TRUE(EndDocPrinter(m_hPrinter));
     EXPECT_NE(0u, dwStopped) << "the stopped job did not end whole once it went on";
     EXPECT_NE(dwStopped, kdwNext);
   }

@@ -920,6 +920,23 @@ TEST(OfficeDeviceProgramTest, AKilledDevicesFolderGoesWithTheNextStart) {
   char* achDir = strDirTemplate.data();
   ASSERT_NE(mkdtemp(achDir), nullptr);
   const fs::path kPeers = fs::path(achDir) / "peers";
+  // The agents' folders in a temporary folder of the test's own: the agents
+  // other tests start beside it clear a killed one's folder too.
+  const fs::path kTemporary = fs::path(achDir) / "tmp";
+  fs::create_directory(kTemporary);
+  struct TemporaryFolder {
+    std::string strWas;
+    bool fWas;
+    const char* pszDir;
+    ~TemporaryFolder() {
+      if (fWas) setenv("TMPDIR", strWas.c_str(), 1);
+      else unsetenv("TMPDIR");
+      std::error_code ec;
+      fs::remove_all(pszDir, ec);
+    }
+  } const koTemporary{std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "", std::getenv("TMPDIR") != nullptr,
+                      achDir};
+  setenv("TMPDIR", kTemporary.c_str(), 1);
   const auto kfnAgentFolders = [] {
     std::vector<fs::path> v;
     std::error_code ec;
@@ -984,8 +1001,6 @@ TEST(OfficeDeviceProgramTest, AKilledDevicesFolderGoesWithTheNextStart) {
   ASSERT_EQ(kill(kNext, SIGTERM), 0);
   EXPECT_EQ(waitpid(kNext, nullptr, 0), kNext);
   oOther.Stop();
-  std::error_code ec;
-  fs::remove_all(achDir, ec);
 }
 
 // The device keeps its restrictions per user: the user lena may not print
