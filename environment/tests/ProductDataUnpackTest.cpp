@@ -189,12 +189,12 @@ TEST_F(ProductDataUnpackTest, ASecondUnpackerWaitsExtractsNothingAndStillPublish
   oProduct.Initialize(h, CXString(), ProductData::MT_INI_PRODUCT_ID, CXString());
 
   std::atomic<bool> fDone{false};
+  std::atomic<pid_t> tidSecond{0};
   bool fResult = false;
   std::thread oSecond;
   {
     XMutex oFirst(OrdanUtilities::GetUniqueMutexName(PublicFolder(u"ABCD", false), ProductCabPath()));
     ASSERT_TRUE(oFirst.WaitWithRetry(100, 0));
-    std::atomic<pid_t> tidSecond{0};
     oSecond = std::thread([&] {
       tidSecond = ordantest::ThisThreadId();
       fResult = oProduct.UnpackProductCabFile(ProductData::kiPrinterEventInitialize, CXString(), CXString(), true);
@@ -453,6 +453,9 @@ TEST_F(ProductDataUnpackTest, AProductCabCutShortCountsAsNotExtractedAlsoForAWai
   bool fSecond = true;
   std::thread oFirstThread;
   std::thread oSecondThread;
+  // The second's thread outlives the block below: what it writes does too.
+  std::atomic<pid_t> tidSecond{0};
+  std::atomic<bool> fSecondDone{false};
   {
     OwnedCriticalResource oLock(ProductData::m_CriticalStaticResource);
     oFirstThread = std::thread([&] { fFirst = oFirst.UnpackProductCabFile(0, CXString(), CXString(), true); });
@@ -462,8 +465,6 @@ TEST_F(ProductDataUnpackTest, AProductCabCutShortCountsAsNotExtractedAlsoForAWai
     ordantest::WaitForWork([&] { return (hMutex = OpenMutexW(SYNCHRONIZE, FALSE, csName.GetLpcwstr())) != nullptr; });
     EXPECT_NE(hMutex, nullptr);
     if (hMutex != nullptr) CloseHandle(hMutex);
-    std::atomic<pid_t> tidSecond{0};
-    std::atomic<bool> fSecondDone{false};
     oSecondThread = std::thread([&] {
       tidSecond = ordantest::ThisThreadId();
       fSecond = oSecond.UnpackProductCabFile(0, CXString(), CXString(), true);
