@@ -40,6 +40,9 @@ constexpr size_t kcbReceiveBuffer = 65536;
   return true;
 }();
 
+// What the library's first set-up may take, and more.
+constexpr size_t kcbSetUpRoom = size_t(8) << 20;
+
 void EnsureSnmpLibrary() {
   static std::once_flag s_oOnce;
   std::call_once(s_oOnce, [] {
@@ -61,6 +64,13 @@ void EnsureSnmpLibrary() {
     // MIB and configuration readers, none of which a v2c request uses. A
     // session's set-up starts what the requests need; an SNMPv3 session
     // would need init_snmp first.
+    // The library's first set-up does not check all its allocations (it
+    // copies a string it could not make, and ends the process by a signal):
+    // it is begun only with room to spare; without, the transaction fails
+    // for want of memory and the next one tries the set-up again.
+    void* const kpvRoom = std::malloc(kcbSetUpRoom);
+    if (kpvRoom == nullptr) throw std::bad_alloc();
+    std::free(kpvRoom);
     netsnmp_session oUnused;
     snmp_sess_init(&oUnused);
   });
@@ -296,7 +306,12 @@ void* CSNMPTransaction::Session(const std::string& krstrPeer, const std::string&
 // or the stop event. The caller frees the answer.
 netsnmp_pdu* CSNMPTransaction::Transact(LPCWSTR pszAddress, const std::string& krstrCommunity,
                                         netsnmp_pdu* pRequest) {
-  EnsureSnmpLibrary();
+  try {
+    EnsureSnmpLibrary();
+  } catch (...) {
+    snmp_free_pdu(pRequest);
+    throw;
+  }
   // A test's silent device: as a request that timed out.
   if (pszAddress == nullptr || *pszAddress == 0 || StopRequested(m_hStopEvent) ||
       DevlinkPeers::IsSilentForTesting(pszAddress)) {
