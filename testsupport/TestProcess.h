@@ -50,17 +50,6 @@ inline bool IsFileMapped(const std::string& krstrPathEnd) {
   return false;
 }
 
-// Whether the process has ended: gone, or dead and not yet reaped (a
-// zombie answers kill() as a live one does).
-inline bool ProcessEnded(pid_t pid) {
-  if (kill(pid, 0) != 0) return errno == ESRCH;
-  std::ifstream oStat("/proc/" + std::to_string(pid) + "/stat");
-  std::string strStat((std::istreambuf_iterator<char>(oStat)), std::istreambuf_iterator<char>());
-  const size_t kiState = strStat.rfind(") ");
-  return kiState == std::string::npos || strStat.compare(kiState + 2, 1, "Z") == 0 ||
-         strStat.compare(kiState + 2, 1, "X") == 0;
-}
-
 // The running test alone in a fresh process of this program, with the
 // variable named set in its environment (the test's body, seeing it, knows
 // itself the fresh process's): the child's wait status, or -1 when it did

@@ -32,6 +32,7 @@
 #include "Identity.h"
 #include "PeerProgram.h"
 #include "LastError.h"
+#include "OwnerHold.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "PlatformUnixSocket.h"
@@ -1065,7 +1066,7 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerWhoseSpoolerWentAnswersThoseConnecte
   int status = 0;
   ASSERT_EQ(waitpid(first, &status, 0), first);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_TRUE(ordantest::WaitForWork([kBroker] { return ordantest::ProcessEnded(kBroker); }))
+  ASSERT_TRUE(ordantest::WaitForWork([kBroker] { return progargs::ProcessEnded(kBroker); }))
       << "the broker did not end after its spooler";
   ASSERT_EQ(write(toSecond, "x", 1), 1);
   ASSERT_EQ(waitpid(second, &status, 0), second);
