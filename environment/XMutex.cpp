@@ -130,7 +130,7 @@ bool XMutex::WaitWithRetry(DWORD dwMilliseconds, DWORD dwRetries) {
     if (dwResult != WAIT_TIMEOUT) break;
     // A holder that is stopped (a user's Ctrl-Z) may never let go: its
     // waiters give up as on a wait that ran out, without waiting that out.
-    if (const DWORD kdwOwner = plat::NamedMutexOwnerProcess(m_hMutex); kdwOwner != 0 && plat::ProcessStopped(kdwOwner)) {
+    if (const DWORD kdwOwner = plat::NamedMutexStoppedOwner(m_hMutex); kdwOwner != 0) {
       X_DEBUG_MSG(DebugMessageCategories::utils | DebugMessageCategories::xmsg,
                   u"Mutex '%s' is held by process %lu, which is stopped: not waited for.", m_csName,
                   static_cast<unsigned long>(kdwOwner));

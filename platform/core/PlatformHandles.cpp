@@ -1303,6 +1303,11 @@ DWORD plat::NamedMutexOwnerProcess(HANDLE hMutex) {
   return DWORD(static_cast<NamedMutex&>(static_cast<NamedMutexHolder*>(kpObject)->Mutex()).OtherOwner());
 }
 
+DWORD plat::NamedMutexStoppedOwner(HANDLE hMutex) {
+  const DWORD kdwOwner = plat::NamedMutexOwnerProcess(hMutex);
+  return kdwOwner != 0 && plat::ProcessStopped(kdwOwner) ? kdwOwner : 0;
+}
+
 DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds) {
   if (nCount == 0 || nCount > MAXIMUM_WAIT_OBJECTS || lpHandles == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);

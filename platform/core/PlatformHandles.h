@@ -291,6 +291,10 @@ PLATCORE_API void SetFileInUseByAnotherProcessForTesting(LPCWSTR lpFileName, boo
 // again, from one that is only slow: see ProcessStopped.)
 PLATCORE_API DWORD NamedMutexOwnerProcess(HANDLE hMutex);
 
+// That owner when it is stopped (see ProcessStopped), else 0: a waiter gives
+// up on such a holder instead of waiting its bound out.
+PLATCORE_API DWORD NamedMutexStoppedOwner(HANDLE hMutex);
+
 // The account (its SID in text) that made the named mutex, event or section
 // of the name, as the owner of the object's descriptor that a query of its
 // security answers: false (ERROR_FILE_NOT_FOUND) when no process holds an

@@ -872,8 +872,7 @@ JobsBeingMade::JobsBeingMade() {
       return;
     }
     if (kdwWait != WAIT_TIMEOUT) return;
-    if (const DWORD kdwOwner = plat::NamedMutexOwnerProcess(m_hProcesses); kdwOwner != 0 && plat::ProcessStopped(kdwOwner))
-      return;
+    if (plat::NamedMutexStoppedOwner(m_hProcesses) != 0) return;
   }
 }
 
