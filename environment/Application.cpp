@@ -179,7 +179,12 @@ CXString Application::GetCallingApplicationOrDllVersionString() const {
                                         static_cast<LONG>((ullVersion >> 32) & 0xFFFF),
                                         static_cast<LONG>((ullVersion >> 16) & 0xFFFF), static_cast<LONG>(ullVersion & 0xFFFF));
   };
-  if (oOs.GetFileVersion(GetCallingApplicationOrDllPathAndFilename(), ullVersion)) {
+  // The program's own file is read by the name it has: the name above is
+  // lowered for comparing, and a lowered path through folders of capitals
+  // is found only by reading every folder on the way.
+  const CXString kcsPath = GetCallingApplicationOrDllPathAndFilename();
+  const CXString kcsModule = oOs.GetNameOfModule(nullptr, true);
+  if (oOs.GetFileVersion(kcsModule.CompareNoCase(kcsPath) == 0 ? kcsModule : kcsPath, ullVersion)) {
     csResult = Format();
   } else if (!m_csHostedAppPath.IsEmpty() && oOs.GetFileVersion(m_csHostedAppPath, ullVersion)) {
     csResult = Format();

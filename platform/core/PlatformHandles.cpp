@@ -801,11 +801,22 @@ bool FilesOf(Kind kind, const std::u16string& name, std::string& rMine, std::str
 // both under the gate, and it is read under the gate while the name is held.
 std::string OwnerFileOf(const std::string& objectFile) { return objectFile + "~owner"; }
 
+// Whether an owner record names the account of the SID, and nothing else.
+bool RecordNames(const std::string& ownerFile, const std::string& sid) {
+  const int fd = open(ownerFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  char buffer[256];
+  const ssize_t cb = read(fd, buffer, sizeof(buffer));
+  close(fd);
+  return cb > 0 && size_t(cb) == sid.size() && std::memcmp(buffer, sid.data(), sid.size()) == 0;
+}
+
 struct OpenResult {
   int fd = -1;
   bool existed = false;
   bool empty = true;  // the file held nothing when opened
   off_t size = 0;
+  bool ownerRecorded = false;  // the ended object's record names this maker already
 };
 
 // Opens the object's file and marks this process present, under the gate so
@@ -842,13 +853,19 @@ bool OpenNamedFile(const std::string& folder, const std::string& file, bool crea
   rOut.size = st.st_size;
   // An ended object's owner record goes before the new one is present: a
   // reader never takes it for the new object's maker, whether or not this
-  // process is stopped before it writes its own.
-  if (!rOut.existed && create && unlink(OwnerFileOf(file).c_str()) != 0 && errno != ENOENT) {
-    const DWORD error = ErrorFromErrno(errno);
-    DropGate(fd);
-    close(fd);
-    SetLastError(error);
-    return false;
+  // process is stopped before it writes its own. One that names this maker
+  // already stays, true either way: a job makes the same names as the last
+  // one did, and the file system's dearest call is a new file.
+  if (!rOut.existed && create) {
+    const std::string owner = OwnerFileOf(file);
+    rOut.ownerRecorded = RecordNames(owner, Utf8(plat::Identity::Current().Sid()));
+    if (!rOut.ownerRecorded && unlink(owner.c_str()) != 0 && errno != ENOENT) {
+      const DWORD error = ErrorFromErrno(errno);
+      DropGate(fd);
+      close(fd);
+      SetLastError(error);
+      return false;
+    }
   }
   if ((!rOut.existed && !create) || !LockByte(fd, kPresenceByte, F_RDLCK, true)) {
     DropGate(fd);
@@ -883,7 +900,7 @@ std::string DescriptorFileOf(const std::string& objectFile) { return objectFile 
 // label the creator's level when that is below medium. Written under the
 // gate, over whatever an earlier object of the name left.
 bool SetNamedSecurity(const std::string& objectFile, const std::u16string& securityName,
-                      const NamedAccess& access) {
+                      const NamedAccess& access, bool ownerRecorded) {
   const plat::Identity creator = plat::Identity::Current();
   plat::ObjectSecurity security;
   if (access.attributes != nullptr && access.attributes->lpSecurityDescriptor != nullptr) {
@@ -901,6 +918,7 @@ bool SetNamedSecurity(const std::string& objectFile, const std::u16string& secur
     SetLastError(ErrorFromErrno(errno));
     return false;
   }
+  if (ownerRecorded) return true;
   // Written whole under a name of its own, then put in place: a reader
   // finds the last maker's account or none, never a part.
   const std::string owner = OwnerFileOf(objectFile), part = owner + "~part";
@@ -970,7 +988,7 @@ NamedStep FindOrOpenNamed(Kind kind, const std::u16string& name, bool create, co
   // opens the object, and an open is judged by it. A maker that cannot
   // write one makes nothing.
   if (opened && (rOpened.existed ? !MayOpenNamed(rKey, securityName, access)
-                                 : !SetNamedSecurity(rKey, securityName, access))) {
+                                 : !SetNamedSecurity(rKey, securityName, access, rOpened.ownerRecorded))) {
     const DWORD error = GetLastError();
     DropGate(rOpened.fd);
     close(rOpened.fd);

@@ -912,6 +912,44 @@ TEST_F(PlatformHandlesTest, ANamedObjectsOwnerIsItsMakerWhileTheNameIsHeld) {
   }
 }
 
+// A name made again by the account whose object had it last keeps that
+// object's owner record as it stands (a new file a job is the dearest call
+// of its file system); another account's making replaces it.
+TEST_F(PlatformHandlesTest, ANameItsLastMakerMakesAgainKeepsHerOwnerRecord) {
+  const plat::Identity kAdmin = plat::Identity::Account(u"owner-admin", true);
+  const plat::Identity kPlain = plat::Identity::Account(u"owner-plain", false);
+  const struct {
+    const char* pszFolder;
+    HANDLE (*pfnMake)(const char16_t*);
+  } kaKinds[] = {{"mutex", [](const char16_t* name) { return CreateMutexW(nullptr, FALSE, name); }},
+                 {"event", [](const char16_t* name) { return CreateEventW(nullptr, TRUE, FALSE, name); }}};
+  for (const auto& krKind : kaKinds) {
+    SCOPED_TRACE(krKind.pszFolder);
+    const fs::path kRecord = m_root / "kernel" / krKind.pszFolder / "Global" / "Remade~owner";
+    const auto kMakeAndEnd = [&](const plat::Identity& krAs) {
+      const plat::Identity::ThreadScope koAs(krAs);
+      HANDLE h = krKind.pfnMake(u"Global\\Remade");
+      ASSERT_NE(nullptr, h);
+      std::u16string sid;
+      EXPECT_TRUE(plat::NamedObjectOwner(u"Global\\Remade", &sid));
+      EXPECT_EQ(krAs.Sid(), sid);
+      CloseHandle(h);
+    };
+    kMakeAndEnd(kAdmin);
+    // Held open, her record's file keeps its number whatever happens to it.
+    const int kfd = open(kRecord.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_LE(0, kfd);
+    kMakeAndEnd(kAdmin);
+    struct stat held{}, now{};
+    EXPECT_EQ(0, fstat(kfd, &held));
+    EXPECT_EQ(0, stat(kRecord.c_str(), &now));
+    close(kfd);
+    EXPECT_EQ(held.st_ino, now.st_ino) << "her record stands";
+    kMakeAndEnd(kPlain);
+    kMakeAndEnd(kAdmin);
+  }
+}
+
 // A plain user stopped while she makes a name an administrator's object had
 // before: after her object is present and before she wrote her record, the
 // ended object's record is not taken for hers; and one stopped as she found
