@@ -801,12 +801,16 @@ bool FilesOf(Kind kind, const std::u16string& name, std::string& rMine, std::str
 // both under the gate, and it is read under the gate while the name is held.
 std::string OwnerFileOf(const std::string& objectFile) { return objectFile + "~owner"; }
 
-// Whether an owner record names the account of the SID, and nothing else.
+// Whether an owner record names the account of the SID, and nothing else,
+// in a file of this process's own user (a record another user wrote could be
+// rewritten by her later).
 bool RecordNames(const std::string& ownerFile, const std::string& sid) {
   const int fd = open(ownerFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
+  struct stat st {};
   char buffer[256];
-  const ssize_t cb = read(fd, buffer, sizeof(buffer));
+  const bool mine = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+  const ssize_t cb = mine ? read(fd, buffer, sizeof(buffer)) : -1;
   close(fd);
   return cb > 0 && size_t(cb) == sid.size() && std::memcmp(buffer, sid.data(), sid.size()) == 0;
 }
