@@ -187,13 +187,13 @@ namespace {
 
 // The device's last answer for the user, as cached: a cache that cannot be
 // read restricts nothing the model could know of (memory is said as memory).
-bool CachedAnswerRestricts(HANDLE hPrinter) {
+ContextBasedRestrictions::CachedAnswer CachedAnswerOf(HANDLE hPrinter) {
   try {
-    return ContextBasedRestrictions::CachedForPrinter(hPrinter) == ContextBasedRestrictions::CachedAnswer::kRestricts;
+    return ContextBasedRestrictions::CachedForPrinter(hPrinter);
   } catch (const std::bad_alloc&) {
     throw;
   } catch (...) {
-    return false;
+    return ContextBasedRestrictions::CachedAnswer::kNone;
   }
 }
 
@@ -251,9 +251,21 @@ bool UniversalWorkflow::TakeUsersRestrictions() {
   // restricts something, the job's and the sheets' alike, takes those
   // restrictions in through the device's interface asking the device
   // nothing: what a DEVMODE asks of it, and what the sheets offer her,
-  // meet them there. Any other model from the state starts from it alone.
-  return CachedAnswerRestricts(m_hPrinter) &&
-         kpoProvider->CreateDeviceDataSource(m_hPrinter, 0, true, true) != nullptr;
+  // meet them there. The document sheets of a user the device never
+  // answered for ask it first, as her job would: the sheets are often her
+  // first act on the printer, and the DEVMODE they take meets the answer.
+  // Any other model from the state starts from it alone.
+  using Cached = ContextBasedRestrictions::CachedAnswer;
+  switch (CachedAnswerOf(m_hPrinter)) {
+    case Cached::kRestricts:
+      return kpoProvider->CreateDeviceDataSource(m_hPrinter, 0, true, true) != nullptr;
+    case Cached::kUnknown:
+      return m_fSheetsAskUnknownRestrictions &&
+             kpoProvider->CreateDeviceDataSourceForUsersSettings(m_hPrinter, true) != nullptr;
+    case Cached::kNone:
+      break;
+  }
+  return false;
 }
 
 void UniversalWorkflow::GiveModelFromStateTheUsersWatermarks() {

@@ -633,58 +633,56 @@ TEST_F(AdministratorPolicyTest, TheSheetsShowAnEnforcedSettingLockedAndHandBackW
 // with Color picked, shows Black and white in the colour list beside the
 // device's reason, and refuses the pick of Color; each DEVMODE it hands
 // back asks black and white (dmColor 1) and prints it, said nowhere as a
-// restriction met at printing.
+// restriction met at printing. The first walk is her first act on the
+// printer (the device has never answered for her); the second finds the
+// device's answer cached.
 TEST_F(AdministratorPolicyTest, TheSheetsOfAUserTheDeviceRestrictsShowItAndHandBackWhatPrints) {
   const fs::path kRestricted = PolicyRoot("sheets-restricted", {});
   for (const char* pszPrinter : {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS"}) {
-    SCOPED_TRACE(pszPrinter);
     const fs::path kColour = kRestricted.parent_path() / "colour.devmode";
     std::string strJob;
     const Outcome koSaved = NilsPrints(kRestricted, pszPrinter,
                                        {"-o", "color-effects-type=color", "--save-devmode", kColour.string()},
                                        strJob, "jonas");
     ASSERT_EQ(koSaved.iStatus, 0) << koSaved.strErr;
-    // Her settings listed first, as she learns what she may print: the
-    // device has answered for her since.
-    const Outcome koList = Run(kRestricted, {"ORDAN_ACCOUNT=lena", "ORDAN_ADMINISTRATOR=0"}, "printjob",
-                               {"--help-settings", pszPrinter});
-    ASSERT_EQ(koList.iStatus, 0) << koList.strErr;
-    const fs::path kOut = WalkTheSheets(kRestricted, "lena", pszPrinter,
-                                        "untouched\tdocument\t-\tok\n"
-                                        "colour\tdocument\t-\tok\tpage 3\tpick 90 0\n"
-                                        "asked\tdocument\t" +
-                                            kColour.string() + "\tok\n");
-    const std::vector<std::vector<std::string>> kvLines = WalkLines(kOut / "walk.tsv");
-    std::string strWalk;
-    for (const std::vector<std::string>& kr : kvLines) {
-      for (const std::string& krField : kr) strWalk += krField + " | ";
-      strWalk += "\n";
-    }
-    for (const char* pszCase : {"untouched", "colour", "asked"}) {
-      SCOPED_TRACE(pszCase);
-      const std::vector<std::string>* kpColour = nullptr;
-      bool fTipped = false;
+    for (const char* pszWalk : {"her first act", "the answer cached"}) {
+      SCOPED_TRACE(std::string(pszPrinter) + ", " + pszWalk);
+      const fs::path kOut = WalkTheSheets(kRestricted, "lena", pszPrinter,
+                                          "untouched\tdocument\t-\tok\n"
+                                          "colour\tdocument\t-\tok\tpage 3\tpick 90 0\n"
+                                          "asked\tdocument\t" +
+                                              kColour.string() + "\tok\n");
+      const std::vector<std::vector<std::string>> kvLines = WalkLines(kOut / "walk.tsv");
+      std::string strWalk;
       for (const std::vector<std::string>& kr : kvLines) {
-        if (kr.size() >= 10 && kr[0] == "control" && kr[1] == pszCase && kr[2] == "3" && kr[4] == "90")
-          kpColour = &kr;
-        fTipped = fTipped || (kr.size() == 6 && kr[0] == "tip" && kr[1] == pszCase && kr[2] == "3" &&
-                              kr[5] == "Restricted values: Color");
+        for (const std::string& krField : kr) strWalk += krField + " | ";
+        strWalk += "\n";
       }
-      ASSERT_NE(kpColour, nullptr) << strWalk;
-      EXPECT_EQ((*kpColour)[8], "Black and white") << strWalk;
-      EXPECT_TRUE(fTipped) << strWalk;
-      const fs::path kHanded = kOut / (std::string(pszCase) + ".devmode");
-      const std::string kstrHanded = ReadAll(kHanded);
-      ASSERT_GE(kstrHanded.size(), sizeof(DEVMODEW));
-      EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(kstrHanded.data())->dmColor, 1);
-      const Outcome ko = NilsPrints(kRestricted, pszPrinter, {"--devmode", kHanded.string()}, strJob, "lena");
-      ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
-      EXPECT_EQ(ko.strErr.find("estricted"), std::string::npos) << ko.strErr;
-      EXPECT_NE(strJob.find("/ProcessColorModel /DeviceGray"), std::string::npos);
+      for (const char* pszCase : {"untouched", "colour", "asked"}) {
+        SCOPED_TRACE(pszCase);
+        const std::vector<std::string>* kpColour = nullptr;
+        bool fTipped = false;
+        for (const std::vector<std::string>& kr : kvLines) {
+          if (kr.size() >= 10 && kr[0] == "control" && kr[1] == pszCase && kr[2] == "3" && kr[4] == "90")
+            kpColour = &kr;
+          fTipped = fTipped || (kr.size() == 6 && kr[0] == "tip" && kr[1] == pszCase && kr[2] == "3" &&
+                                kr[5] == "Restricted values: Color");
+        }
+        ASSERT_NE(kpColour, nullptr) << strWalk;
+        EXPECT_EQ((*kpColour)[8], "Black and white") << strWalk;
+        EXPECT_TRUE(fTipped) << strWalk;
+        const fs::path kHanded = kOut / (std::string(pszCase) + ".devmode");
+        const std::string kstrHanded = ReadAll(kHanded);
+        ASSERT_GE(kstrHanded.size(), sizeof(DEVMODEW));
+        EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(kstrHanded.data())->dmColor, 1);
+        const Outcome ko = NilsPrints(kRestricted, pszPrinter, {"--devmode", kHanded.string()}, strJob, "lena");
+        ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
+        EXPECT_EQ(ko.strErr.find("estricted"), std::string::npos) << ko.strErr;
+        EXPECT_NE(strJob.find("/ProcessColorModel /DeviceGray"), std::string::npos);
+      }
+      const std::vector<std::string> kvRefused{"refused", "colour", "pick 90 0"};
+      EXPECT_NE(std::find(kvLines.begin(), kvLines.end(), kvRefused), kvLines.end()) << strWalk;
     }
-    const std::vector<std::string> kvRefused{"refused", "colour", "pick 90 0"};
-    EXPECT_NE(std::find(kvLines.begin(), kvLines.end(), kvRefused), kvLines.end())
-        << strWalk;
   }
 }
 
