@@ -75,6 +75,8 @@ DataSource* DataSourceProviderWithDataSources::CreateDeviceDataSourceForUsersSet
   return CreateDeviceDataSource(hPrinter, fLearned ? kdwLearnedDeviceAnswerWait : INFINITE, fLearned);
 }
 
+void DataSourceProviderWithDataSources::ForgetDeviceDataSource() { m_apDeviceInterface.reset(); }
+
 DataSource* DataSourceProviderWithDataSources::GetStoredInstalledOptionsSource(HANDLE hPrinter) {
   MadeOnFirstCall(m_apStoredInstalledOptions)->SetPrinter(hPrinter);
   return m_apStoredInstalledOptions.get();

@@ -132,6 +132,8 @@ class DataSourceProviderWithDataSources : public DataSourceProvider {
   // asked again), within a short wait for its answer to the identification;
   // a printer not yet learned waits it out, as learning needs the device.
   DataSource* CreateDeviceDataSourceForUsersSettings(HANDLE hPrinter, bool fLearned);
+  // The device's interface goes (a model built after starts without it).
+  void ForgetDeviceDataSource();
   DataSource* PeekDeviceDataSource() override;
   // Made on first call, pointed at the printer each time.
   DataSource* GetStoredInstalledOptionsSource(HANDLE hPrinter) override;

@@ -25,6 +25,7 @@
 #include "DataSource.h"
 #include "DataSourceProvider.h"
 #include "DataSourceProviderWithDataSources.h"
+#include "DeviceInterface.h"
 #include "DeviceSettingsManager.h"
 #include "DriverLoadedContext.h"
 #include "EventId.h"
@@ -259,9 +260,17 @@ bool UniversalWorkflow::TakeUsersRestrictions() {
   switch (CachedAnswerOf(m_hPrinter)) {
     case Cached::kRestricts:
       return kpoProvider->CreateDeviceDataSource(m_hPrinter, 0, true, true) != nullptr;
-    case Cached::kUnknown:
-      return m_fSheetsAskUnknownRestrictions &&
-             kpoProvider->CreateDeviceDataSourceForUsersSettings(m_hPrinter, true) != nullptr;
+    case Cached::kUnknown: {
+      if (!m_fSheetsAskUnknownRestrictions || kpoProvider->PeekDeviceDataSource() != nullptr) return false;
+      auto* const kpoDevice =
+          dynamic_cast<DeviceInterface*>(kpoProvider->CreateDeviceDataSourceForUsersSettings(m_hPrinter, true));
+      if (kpoDevice != nullptr && kpoDevice->IsValid()) return true;
+      // A device that did not answer tells nothing of her: the sheets start
+      // from the state alone, as they would without asking (the device
+      // without its answers would take the colour choice away).
+      kpoProvider->ForgetDeviceDataSource();
+      return false;
+    }
     case Cached::kNone:
       break;
   }

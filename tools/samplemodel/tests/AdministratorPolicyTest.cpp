@@ -17,6 +17,7 @@
 
 #include "Devmode.h"
 #include "Identity.h"
+#include "SilentDevice.h"
 #include "MainJobFacts.h"
 #include "MainJobFiles.h"
 #include "OwnMainJobRun.h"
@@ -99,7 +100,8 @@ class AdministratorPolicyTest : public ::testing::Test {
   // The sheets' walk (sheetwalk) as an account of no rights drives it on a
   // printer of the root; its output folder (its DEVMODEs beside "walk.tsv").
   static fs::path WalkTheSheets(const fs::path& krRoot, const char* pszAccount, const char* pszPrinter,
-                                const std::string& krstrCases, bool fGerman = false) {
+                                const std::string& krstrCases, bool fGerman = false,
+                                const std::string& krstrPeers = {}) {
     const fs::path kWalk = krRoot.parent_path() / "walk";
     std::error_code ec;
     fs::remove_all(kWalk, ec);
@@ -108,8 +110,10 @@ class AdministratorPolicyTest : public ::testing::Test {
     std::vector<std::string> vArgs{krRoot.string(), pszPrinter, (kWalk / "cases.tsv").string(),
                                    (kWalk / "out").string()};
     if (fGerman) vArgs.emplace_back("--german");
-    const Outcome ko = Run(krRoot, {std::string("ORDAN_ACCOUNT=") + pszAccount, "ORDAN_ADMINISTRATOR=0"},
-                           "sheetwalk", vArgs);
+    std::vector<std::string> vAccount{std::string("ORDAN_ACCOUNT=") + pszAccount, "ORDAN_ADMINISTRATOR=0"};
+    // After Run's own: the device reached elsewhere.
+    if (!krstrPeers.empty()) vAccount.push_back("ORDAN_DEVLINK_LOOPBACK_PEERS=" + krstrPeers);
+    const Outcome ko = Run(krRoot, vAccount, "sheetwalk", vArgs);
     EXPECT_EQ(ko.iStatus, 0) << ko.strErr;
     return kWalk / "out";
   }
@@ -683,6 +687,33 @@ TEST_F(AdministratorPolicyTest, TheSheetsOfAUserTheDeviceRestrictsShowItAndHandB
       const std::vector<std::string> kvRefused{"refused", "colour", "pick 90 0"};
       EXPECT_NE(std::find(kvLines.begin(), kvLines.end(), kvRefused), kvLines.end()) << strWalk;
     }
+  }
+}
+
+// Her first sheet with the device silent asks it (boundedly) and opens on
+// the printer's colour default, free to change: what the device allows her
+// is not known. The device found silent is not asked by the sheet after.
+// sheetwalk ends a case that hangs (its alarm) with a failure.
+TEST_F(AdministratorPolicyTest, TheSheetOfAUserTheSilentDeviceNeverAnsweredForOpensFreeAndAsksItOnce) {
+  ordantest::SilentDevice oSilent;
+  ASSERT_NE(oSilent.Port(), 0);
+  const fs::path kRoot = PolicyRoot("sheets-silent", {});
+  const std::string kstrPeers = std::string(sampleproduct::kszOfficeDeviceAddress) + "=" + std::to_string(oSilent.Port());
+  oSilent.TakeRequests();
+  for (const bool kfAsks : {true, false}) {
+    SCOPED_TRACE(kfAsks ? "the first sheet" : "the sheet after");
+    const fs::path kOut =
+        WalkTheSheets(kRoot, "lena", "Ordan Office C5540 MFP", "untouched\tdocument\t-\tok\n", false, kstrPeers);
+    const int kcAsked = oSilent.TakeRequests();
+    if (kfAsks) {
+      EXPECT_GT(kcAsked, 0) << "the device was not asked";
+    } else {
+      EXPECT_EQ(kcAsked, 0);
+    }
+    const std::string kstrWalk = ReadAll(kOut / "walk.tsv");
+    EXPECT_NE(kstrWalk.find("control\tuntouched\t3\t-1\t90\tComboBox\t1\t0\tColor\t"), std::string::npos)
+        << kstrWalk;
+    EXPECT_EQ(kstrWalk.find("Restricted values"), std::string::npos) << kstrWalk;
   }
 }
 
