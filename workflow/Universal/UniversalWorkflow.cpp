@@ -264,10 +264,12 @@ bool UniversalWorkflow::TakeUsersRestrictions() {
       if (!m_fSheetsAskUnknownRestrictions || kpoProvider->PeekDeviceDataSource() != nullptr) return false;
       auto* const kpoDevice =
           dynamic_cast<DeviceInterface*>(kpoProvider->CreateDeviceDataSourceForUsersSettings(m_hPrinter, true));
-      if (kpoDevice != nullptr && kpoDevice->IsValid()) return true;
-      // A device that did not answer tells nothing of her: the sheets start
-      // from the state alone, as they would without asking (the device
-      // without its answers would take the colour choice away).
+      // The device joins only a model it restricts, as from its cached
+      // answer; one that did not answer tells nothing of her, and the
+      // sheets start from the state alone, as they would without asking
+      // (the device without its answers would take the colour choice away).
+      if (kpoDevice != nullptr && kpoDevice->IsValid() && kpoDevice->m_oContextBasedRestrictions.AnswerRestricts())
+        return true;
       kpoProvider->ForgetDeviceDataSource();
       return false;
     }
