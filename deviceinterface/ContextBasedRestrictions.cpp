@@ -181,13 +181,23 @@ ContextBasedRestrictions::CachedAnswer ContextBasedRestrictions::CachedForPrinte
   oCached.Initialize(UPDATE_NEVER, NormalizePort(csAddress), &oProduct, false);
   if (!oCached.m_bProceedWithBidi) return CachedAnswer::kNone;
   if (!oCached.m_bCachedDataUnpacked) return CachedAnswer::kUnknown;
-  // A restriction is a "restricted" or "restricted-all-but" collection of
-  // the answer; an answer of contexts alone restricts nothing.
+  return Restricts(oCached.m_oCachedCbrs) ? CachedAnswer::kRestricts : CachedAnswer::kNone;
+}
+
+bool ContextBasedRestrictions::Restricts(const ByteBuffer& krbufAnswer) {
   static constexpr char kszRestricted[] = "<restricted";
-  const ByteBuffer& krb = oCached.m_oCachedCbrs;
-  return std::search(krb.begin(), krb.end(), kszRestricted, kszRestricted + sizeof(kszRestricted) - 1) != krb.end()
-             ? CachedAnswer::kRestricts
-             : CachedAnswer::kNone;
+  return std::search(krbufAnswer.begin(), krbufAnswer.end(), kszRestricted,
+                     kszRestricted + sizeof(kszRestricted) - 1) != krbufAnswer.end();
+}
+
+bool ContextBasedRestrictions::AnswerRestricts() {
+  // The loop of a background asking caches the answer once its download
+  // ends, and ends.
+  if (const HANDLE khLoop = m_hLoopThread.load(); khLoop != nullptr)
+    WaitForSingleObject(khLoop, INFINITE);
+  else
+    WaitForDownloadThread();
+  return Restricts(GetRestrictions());
 }
 
 bool ContextBasedRestrictions::WereLearnedForPrinter(HANDLE hPrinter) {

@@ -66,6 +66,13 @@ class HUBMODEL_API ContextBasedRestrictions : public ThreadedBidi {
   // or an answer that restricts something.
   enum class CachedAnswer { kNone, kUnknown, kRestricts };
   static CachedAnswer CachedForPrinter(HANDLE hPrinter);
+  // Whether this object's asking of the device brought an answer that
+  // restricts something: waits for the asking (bounded by its request's
+  // time-out) and for its answer to be cached.
+  bool AnswerRestricts();
+  // Whether an answer restricts something: it holds a "restricted" or
+  // "restricted-all-but" collection (contexts alone restrict nothing).
+  static bool Restricts(const ByteBuffer& krbufAnswer);
 
   std::atomic<bool> m_bCbrsDownloaded;
   ByteBuffer m_oDownloadedCbrs;

@@ -67,6 +67,16 @@ DataSource* DataSourceProviderWithDataSources::CreateDeviceDataSource(HANDLE hPr
   return PeekDeviceDataSource();
 }
 
+DataSource* DataSourceProviderWithDataSources::CreateDeviceDataSourceForUsersSettings(HANDLE hPrinter, bool fLearned) {
+  // A device on the network answers the identification in milliseconds;
+  // one that is off would otherwise hold every session for the network's
+  // time-out.
+  constexpr DWORD kdwLearnedDeviceAnswerWait = 250;
+  return CreateDeviceDataSource(hPrinter, fLearned ? kdwLearnedDeviceAnswerWait : INFINITE, fLearned);
+}
+
+void DataSourceProviderWithDataSources::ForgetDeviceDataSource() { m_apDeviceInterface.reset(); }
+
 DataSource* DataSourceProviderWithDataSources::GetStoredInstalledOptionsSource(HANDLE hPrinter) {
   MadeOnFirstCall(m_apStoredInstalledOptions)->SetPrinter(hPrinter);
   return m_apStoredInstalledOptions.get();

@@ -126,6 +126,14 @@ class DataSourceProviderWithDataSources : public DataSourceProvider {
   // and with fAsksNothing nothing at all.
   DataSource* CreateDeviceDataSource(HANDLE hPrinter, DWORD dwDetectionWait = INFINITE, bool fLearned = false,
                                      bool fAsksNothing = false);
+  // The device of a model over the user's own settings (a job's, the
+  // document sheets'): a learned printer's device is asked only for what is
+  // not known of the user from its last answer (a device found silent is not
+  // asked again), within a short wait for its answer to the identification;
+  // a printer not yet learned waits it out, as learning needs the device.
+  DataSource* CreateDeviceDataSourceForUsersSettings(HANDLE hPrinter, bool fLearned);
+  // The device's interface goes (a model built after starts without it).
+  void ForgetDeviceDataSource();
   DataSource* PeekDeviceDataSource() override;
   // Made on first call, pointed at the printer each time.
   DataSource* GetStoredInstalledOptionsSource(HANDLE hPrinter) override;

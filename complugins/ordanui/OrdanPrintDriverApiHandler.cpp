@@ -68,11 +68,6 @@ constexpr UINT kuiEnforcedByAdministrator = 5787;
 constexpr WORD kwApplicationNameItem = 2;
 // The DEVMODE feature manager's context of a caller without a user interface.
 constexpr LONG klContextNonGui = 5;
-// How long a session of a learned printer waits for its device's answer to
-// the identification: a device on the network answers in milliseconds, and
-// one that is off would otherwise hold every job for the network's time-out.
-// A printer not yet learned waits it out, as learning needs the device.
-constexpr DWORD kdwLearnedDeviceAnswerWait = 250;
 
 // Features that are written but never read back through the interface.
 constexpr const char16_t* kaszNeverRead[] = {
@@ -426,7 +421,7 @@ HRESULT OrdanPrintDriverApiHandler::InitializeDataSources(LearningLock& roLearni
   // for: its state makes this one a learned printer's too.
   const bool kfLearned = m_oWorkflow.IsValidDataModelStateCache(m_hPrinter) == 1 ||
                          m_oWorkflow.StateStoredByAnotherProcess(m_hPrinter, roLearning);
-  m_oWorkflow.CreateDeviceDataSource(m_hPrinter, kfLearned ? kdwLearnedDeviceAnswerWait : INFINITE, kfLearned);
+  m_oWorkflow.CreateDeviceDataSourceForUsersSettings(m_hPrinter, kfLearned);
   return khr;
 }
 

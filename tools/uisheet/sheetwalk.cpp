@@ -73,6 +73,7 @@
 #include "ChildWindows.h"
 #include "ControlKinds.h"
 #include "CoreDriverGdi.h"
+#include "DevlinkPeers.h"
 #include "DialogRobot.h"
 #include "Gdi.h"
 #include "GdiPaths.h"
@@ -660,6 +661,9 @@ int Main(int argc, char** argv) {
   progargs::RootGeneration oGeneration;
   if (!progargs::HoldRootForReading(oGeneration, argv[1], "sheetwalk")) return 1;
   plat::SetProcessKind(plat::ProcessKind::Application);
+  // A test's device on loopback (the sheets' device interface asks it from
+  // this process, as an application's sheets do).
+  DevlinkPeers::LoadMappingsFromEnvironment();
   plat::PortMonitorBroker::Install();
   // The core driver, whose UI half answers the sheets' calls, is loaded as
   // an application's first call to the spooler loads it.

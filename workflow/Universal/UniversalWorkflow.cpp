@@ -25,6 +25,7 @@
 #include "DataSource.h"
 #include "DataSourceProvider.h"
 #include "DataSourceProviderWithDataSources.h"
+#include "DeviceInterface.h"
 #include "DeviceSettingsManager.h"
 #include "DriverLoadedContext.h"
 #include "EventId.h"
@@ -187,13 +188,13 @@ namespace {
 
 // The device's last answer for the user, as cached: a cache that cannot be
 // read restricts nothing the model could know of (memory is said as memory).
-bool CachedAnswerRestricts(HANDLE hPrinter) {
+ContextBasedRestrictions::CachedAnswer CachedAnswerOf(HANDLE hPrinter) {
   try {
-    return ContextBasedRestrictions::CachedForPrinter(hPrinter) == ContextBasedRestrictions::CachedAnswer::kRestricts;
+    return ContextBasedRestrictions::CachedForPrinter(hPrinter);
   } catch (const std::bad_alloc&) {
     throw;
   } catch (...) {
-    return false;
+    return ContextBasedRestrictions::CachedAnswer::kNone;
   }
 }
 
@@ -251,9 +252,31 @@ bool UniversalWorkflow::TakeUsersRestrictions() {
   // restricts something, the job's and the sheets' alike, takes those
   // restrictions in through the device's interface asking the device
   // nothing: what a DEVMODE asks of it, and what the sheets offer her,
-  // meet them there. Any other model from the state starts from it alone.
-  return CachedAnswerRestricts(m_hPrinter) &&
-         kpoProvider->CreateDeviceDataSource(m_hPrinter, 0, true, true) != nullptr;
+  // meet them there. The document sheets of a user the device never
+  // answered for ask it first, as her job would: the sheets are often her
+  // first act on the printer, and the DEVMODE they take meets the answer.
+  // Any other model from the state starts from it alone.
+  using Cached = ContextBasedRestrictions::CachedAnswer;
+  switch (CachedAnswerOf(m_hPrinter)) {
+    case Cached::kRestricts:
+      return kpoProvider->CreateDeviceDataSource(m_hPrinter, 0, true, true) != nullptr;
+    case Cached::kUnknown: {
+      if (!m_fSheetsAskUnknownRestrictions || kpoProvider->PeekDeviceDataSource() != nullptr) return false;
+      auto* const kpoDevice =
+          dynamic_cast<DeviceInterface*>(kpoProvider->CreateDeviceDataSourceForUsersSettings(m_hPrinter, true));
+      // The device joins only a model it restricts, as from its cached
+      // answer; one that did not answer tells nothing of her, and the
+      // sheets start from the state alone, as they would without asking
+      // (the device without its answers would take the colour choice away).
+      if (kpoDevice != nullptr && kpoDevice->IsValid() && kpoDevice->m_oContextBasedRestrictions.AnswerRestricts())
+        return true;
+      kpoProvider->ForgetDeviceDataSource();
+      return false;
+    }
+    case Cached::kNone:
+      break;
+  }
+  return false;
 }
 
 void UniversalWorkflow::GiveModelFromStateTheUsersWatermarks() {

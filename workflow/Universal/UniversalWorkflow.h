@@ -269,6 +269,9 @@ class UniversalWorkflow : public WorkflowBase {
   // The model came from the printer's stored state: it holds none of the
   // sources' current settings (the DEVMODE's among them).
   bool m_fModelFromState = false;
+  // While the document sheets build their model: a user's restrictions the
+  // device's cache does not know are asked of the device.
+  bool m_fSheetsAskUnknownRestrictions = false;
   // The passcode rules (GetPasscodeRule's kinds 2 to 7) of a model of the
   // printer's sources, read once where the account has no stored state.
   struct PasscodeRuleAnswer {

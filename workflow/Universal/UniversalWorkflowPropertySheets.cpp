@@ -128,7 +128,14 @@ HRESULT UniversalWorkflow::HandlePropertySheets(PROPSHEETUI_INFO* pPSUIInfo, boo
     // serves; otherwise a new one, made before any model so that its
     // sources join the one built here.
     if (!m_spUIManager || m_fUIManagerInitialized || m_spUIManager->getMode() != keUIMode) CreateUIManager(fDocument);
-    if (!m_apoDataModelManager && !InstantiateDatamodel(keMode, WF_DM_FULLBLOWN_WITH_UI)) return E_FAIL;
+    if (!m_apoDataModelManager) {
+      m_fSheetsAskUnknownRestrictions = fDocument;
+      struct Reset {
+        bool& rf;
+        ~Reset() { rf = false; }
+      } oReset{m_fSheetsAskUnknownRestrictions};
+      if (!InstantiateDatamodel(keMode, WF_DM_FULLBLOWN_WITH_UI)) return E_FAIL;
+    }
     // The document sheets show the DEVMODE they are opened on; their
     // choices reach it on OK and Apply.
     if (fDocument) {

@@ -17,6 +17,7 @@
 
 #include "Devmode.h"
 #include "Identity.h"
+#include "SilentDevice.h"
 #include "MainJobFacts.h"
 #include "MainJobFiles.h"
 #include "OwnMainJobRun.h"
@@ -99,7 +100,8 @@ class AdministratorPolicyTest : public ::testing::Test {
   // The sheets' walk (sheetwalk) as an account of no rights drives it on a
   // printer of the root; its output folder (its DEVMODEs beside "walk.tsv").
   static fs::path WalkTheSheets(const fs::path& krRoot, const char* pszAccount, const char* pszPrinter,
-                                const std::string& krstrCases, bool fGerman = false) {
+                                const std::string& krstrCases, bool fGerman = false,
+                                const std::string& krstrPeers = {}) {
     const fs::path kWalk = krRoot.parent_path() / "walk";
     std::error_code ec;
     fs::remove_all(kWalk, ec);
@@ -108,8 +110,10 @@ class AdministratorPolicyTest : public ::testing::Test {
     std::vector<std::string> vArgs{krRoot.string(), pszPrinter, (kWalk / "cases.tsv").string(),
                                    (kWalk / "out").string()};
     if (fGerman) vArgs.emplace_back("--german");
-    const Outcome ko = Run(krRoot, {std::string("ORDAN_ACCOUNT=") + pszAccount, "ORDAN_ADMINISTRATOR=0"},
-                           "sheetwalk", vArgs);
+    std::vector<std::string> vAccount{std::string("ORDAN_ACCOUNT=") + pszAccount, "ORDAN_ADMINISTRATOR=0"};
+    // After Run's own: the device reached elsewhere.
+    if (!krstrPeers.empty()) vAccount.push_back("ORDAN_DEVLINK_LOOPBACK_PEERS=" + krstrPeers);
+    const Outcome ko = Run(krRoot, vAccount, "sheetwalk", vArgs);
     EXPECT_EQ(ko.iStatus, 0) << ko.strErr;
     return kWalk / "out";
   }
@@ -633,58 +637,83 @@ TEST_F(AdministratorPolicyTest, TheSheetsShowAnEnforcedSettingLockedAndHandBackW
 // with Color picked, shows Black and white in the colour list beside the
 // device's reason, and refuses the pick of Color; each DEVMODE it hands
 // back asks black and white (dmColor 1) and prints it, said nowhere as a
-// restriction met at printing.
+// restriction met at printing. The first walk is her first act on the
+// printer (the device has never answered for her); the second finds the
+// device's answer cached.
 TEST_F(AdministratorPolicyTest, TheSheetsOfAUserTheDeviceRestrictsShowItAndHandBackWhatPrints) {
   const fs::path kRestricted = PolicyRoot("sheets-restricted", {});
   for (const char* pszPrinter : {"Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS"}) {
-    SCOPED_TRACE(pszPrinter);
     const fs::path kColour = kRestricted.parent_path() / "colour.devmode";
     std::string strJob;
     const Outcome koSaved = NilsPrints(kRestricted, pszPrinter,
                                        {"-o", "color-effects-type=color", "--save-devmode", kColour.string()},
                                        strJob, "jonas");
     ASSERT_EQ(koSaved.iStatus, 0) << koSaved.strErr;
-    // Her settings listed first, as she learns what she may print: the
-    // device has answered for her since.
-    const Outcome koList = Run(kRestricted, {"ORDAN_ACCOUNT=lena", "ORDAN_ADMINISTRATOR=0"}, "printjob",
-                               {"--help-settings", pszPrinter});
-    ASSERT_EQ(koList.iStatus, 0) << koList.strErr;
-    const fs::path kOut = WalkTheSheets(kRestricted, "lena", pszPrinter,
-                                        "untouched\tdocument\t-\tok\n"
-                                        "colour\tdocument\t-\tok\tpage 3\tpick 90 0\n"
-                                        "asked\tdocument\t" +
-                                            kColour.string() + "\tok\n");
-    const std::vector<std::vector<std::string>> kvLines = WalkLines(kOut / "walk.tsv");
-    std::string strWalk;
-    for (const std::vector<std::string>& kr : kvLines) {
-      for (const std::string& krField : kr) strWalk += krField + " | ";
-      strWalk += "\n";
-    }
-    for (const char* pszCase : {"untouched", "colour", "asked"}) {
-      SCOPED_TRACE(pszCase);
-      const std::vector<std::string>* kpColour = nullptr;
-      bool fTipped = false;
+    for (const char* pszWalk : {"her first act", "the answer cached"}) {
+      SCOPED_TRACE(std::string(pszPrinter) + ", " + pszWalk);
+      const fs::path kOut = WalkTheSheets(kRestricted, "lena", pszPrinter,
+                                          "untouched\tdocument\t-\tok\n"
+                                          "colour\tdocument\t-\tok\tpage 3\tpick 90 0\n"
+                                          "asked\tdocument\t" +
+                                              kColour.string() + "\tok\n");
+      const std::vector<std::vector<std::string>> kvLines = WalkLines(kOut / "walk.tsv");
+      std::string strWalk;
       for (const std::vector<std::string>& kr : kvLines) {
-        if (kr.size() >= 10 && kr[0] == "control" && kr[1] == pszCase && kr[2] == "3" && kr[4] == "90")
-          kpColour = &kr;
-        fTipped = fTipped || (kr.size() == 6 && kr[0] == "tip" && kr[1] == pszCase && kr[2] == "3" &&
-                              kr[5] == "Restricted values: Color");
+        for (const std::string& krField : kr) strWalk += krField + " | ";
+        strWalk += "\n";
       }
-      ASSERT_NE(kpColour, nullptr) << strWalk;
-      EXPECT_EQ((*kpColour)[8], "Black and white") << strWalk;
-      EXPECT_TRUE(fTipped) << strWalk;
-      const fs::path kHanded = kOut / (std::string(pszCase) + ".devmode");
-      const std::string kstrHanded = ReadAll(kHanded);
-      ASSERT_GE(kstrHanded.size(), sizeof(DEVMODEW));
-      EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(kstrHanded.data())->dmColor, 1);
-      const Outcome ko = NilsPrints(kRestricted, pszPrinter, {"--devmode", kHanded.string()}, strJob, "lena");
-      ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
-      EXPECT_EQ(ko.strErr.find("estricted"), std::string::npos) << ko.strErr;
-      EXPECT_NE(strJob.find("/ProcessColorModel /DeviceGray"), std::string::npos);
+      for (const char* pszCase : {"untouched", "colour", "asked"}) {
+        SCOPED_TRACE(pszCase);
+        const std::vector<std::string>* kpColour = nullptr;
+        bool fTipped = false;
+        for (const std::vector<std::string>& kr : kvLines) {
+          if (kr.size() >= 10 && kr[0] == "control" && kr[1] == pszCase && kr[2] == "3" && kr[4] == "90")
+            kpColour = &kr;
+          fTipped = fTipped || (kr.size() == 6 && kr[0] == "tip" && kr[1] == pszCase && kr[2] == "3" &&
+                                kr[5] == "Restricted values: Color");
+        }
+        ASSERT_NE(kpColour, nullptr) << strWalk;
+        EXPECT_EQ((*kpColour)[8], "Black and white") << strWalk;
+        EXPECT_TRUE(fTipped) << strWalk;
+        const fs::path kHanded = kOut / (std::string(pszCase) + ".devmode");
+        const std::string kstrHanded = ReadAll(kHanded);
+        ASSERT_GE(kstrHanded.size(), sizeof(DEVMODEW));
+        EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(kstrHanded.data())->dmColor, 1);
+        const Outcome ko = NilsPrints(kRestricted, pszPrinter, {"--devmode", kHanded.string()}, strJob, "lena");
+        ASSERT_EQ(ko.iStatus, 0) << ko.strErr;
+        EXPECT_EQ(ko.strErr.find("estricted"), std::string::npos) << ko.strErr;
+        EXPECT_NE(strJob.find("/ProcessColorModel /DeviceGray"), std::string::npos);
+      }
+      const std::vector<std::string> kvRefused{"refused", "colour", "pick 90 0"};
+      EXPECT_NE(std::find(kvLines.begin(), kvLines.end(), kvRefused), kvLines.end()) << strWalk;
     }
-    const std::vector<std::string> kvRefused{"refused", "colour", "pick 90 0"};
-    EXPECT_NE(std::find(kvLines.begin(), kvLines.end(), kvRefused), kvLines.end())
-        << strWalk;
+  }
+}
+
+// Her first sheet with the device silent asks it (boundedly) and opens on
+// the printer's colour default, free to change: what the device allows her
+// is not known. The device found silent is not asked by the sheet after.
+// sheetwalk ends a case that hangs (its alarm) with a failure.
+TEST_F(AdministratorPolicyTest, TheSheetOfAUserTheSilentDeviceNeverAnsweredForOpensFreeAndAsksItOnce) {
+  ordantest::SilentDevice oSilent;
+  ASSERT_NE(oSilent.Port(), 0);
+  const fs::path kRoot = PolicyRoot("sheets-silent", {});
+  const std::string kstrPeers = std::string(sampleproduct::kszOfficeDeviceAddress) + "=" + std::to_string(oSilent.Port());
+  oSilent.TakeRequests();
+  for (const bool kfAsks : {true, false}) {
+    SCOPED_TRACE(kfAsks ? "the first sheet" : "the sheet after");
+    const fs::path kOut =
+        WalkTheSheets(kRoot, "lena", "Ordan Office C5540 MFP", "untouched\tdocument\t-\tok\n", false, kstrPeers);
+    const int kcAsked = oSilent.TakeRequests();
+    if (kfAsks) {
+      EXPECT_GT(kcAsked, 0) << "the device was not asked";
+    } else {
+      EXPECT_EQ(kcAsked, 0);
+    }
+    const std::string kstrWalk = ReadAll(kOut / "walk.tsv");
+    EXPECT_NE(kstrWalk.find("control\tuntouched\t3\t-1\t90\tComboBox\t1\t0\tColor\t"), std::string::npos)
+        << kstrWalk;
+    EXPECT_EQ(kstrWalk.find("Restricted values"), std::string::npos) << kstrWalk;
   }
 }
 

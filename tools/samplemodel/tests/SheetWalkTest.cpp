@@ -242,15 +242,22 @@ class SheetWalkTest : public ::testing::Test {
   // A copy of the main job's root, made as a user copies a folder.
   static fs::path CopiedRoot(const fs::path& krTo) { return mainjobfacts::CopyRoot(*s_pFolder / "root", krTo); }
 
-  // A program of the build on the root, from a plain shell.
+  // A program of the build on the root, from a plain shell; as the walk's
+  // account, a plain user, when it names one.
   static Outcome OnRoot(const fs::path& krRoot, const std::string& krstrProgram,
                         std::vector<std::string> vArgs, const fs::path& krScratch) {
     vArgs.insert(vArgs.begin(), {"-u", "LD_LIBRARY_PATH", "ORDAN_PLATFORM_ROOT=" + krRoot.string(),
                                  (ProgramFolder() / krstrProgram).string()});
+    if (!s_strAccount.empty())
+      vArgs.insert(vArgs.begin() + 2, {"ORDAN_ACCOUNT=" + s_strAccount, "ORDAN_ADMINISTRATOR=0"});
     return ordantest::RunProgramApart("/usr/bin/env", vArgs, krScratch.string(), krScratch.string());
   }
+  // Every sheet of every printer walked on a fresh copy of the root, its
+  // folder of the name given.
+  void WalkEverySheet(const std::string& krstrFolder);
 
   static mainjobfiles::OwnMainJobRun s_oRun;
+  static std::string s_strAccount;
   static const fs::path* s_pFolder;
   static int s_iStatus;
 };
@@ -258,6 +265,7 @@ class SheetWalkTest : public ::testing::Test {
 mainjobfiles::OwnMainJobRun SheetWalkTest::s_oRun;
 const fs::path* SheetWalkTest::s_pFolder = nullptr;
 int SheetWalkTest::s_iStatus = -1;
+std::string SheetWalkTest::s_strAccount;
 
 // The cases the sheet's own controls give, from the untouched sheet's
 // controls and the probe's findings.
@@ -468,8 +476,8 @@ std::string CasesLine(const std::string& krName, const std::string& krSheet, con
   return str + "\n";
 }
 
-TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWords) {
-  const fs::path kDir = *s_pFolder / "sheetwalk";
+void SheetWalkTest::WalkEverySheet(const std::string& krstrFolder) {
+  const fs::path kDir = *s_pFolder / krstrFolder;
   std::error_code ec;
   fs::remove_all(kDir, ec);
   const fs::path kRoot = CopiedRoot(kDir / "root");
@@ -1096,6 +1104,19 @@ TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWord
   std::printf("%s%zu failed; the sheets walked in %.1f s, all in %.1f s\n", strTable.c_str(), cFailed,
               kdWalked, kdTotal);
   EXPECT_EQ(cFailed, 0u);
+}
+
+TEST_F(SheetWalkTest, EveryControlOfEverySheetPrintsWhatItShowsOrIsRefusedInWords) { WalkEverySheet("sheetwalk"); }
+
+// As lena, whom the device refuses colour, on a root that holds no answer of
+// the device for her: her first sheet asks it, and the colour list offers
+// her what she may print.
+TEST_F(SheetWalkTest, EveryControlOfEverySheetOfTheAccountTheDeviceRestrictsPrintsWhatItShowsOrIsRefusedInWords) {
+  s_strAccount = "lena";
+  struct Reset {
+    ~Reset() { s_strAccount.clear(); }
+  } oReset;
+  WalkEverySheet("sheetwalk-lena");
 }
 
 }  // namespace sheetwalktest
