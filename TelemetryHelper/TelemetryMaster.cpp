@@ -26,6 +26,7 @@ std::map<CXString, CXString, CXStringCodeUnitLess> g_DnsNameCache;
 Master::SinkFactory g_fnRelaySinkFactory;
 Master::DeviceLookup g_fnRelayDeviceLookup;
 std::atomic<int> g_iRelayWorkerWaitMs{6000};
+std::function<void()> g_fnRelayReadTimedOut;
 
 class TelemetryUtilSink : public RelayTelemetrySink {
  public:
@@ -144,6 +145,7 @@ void Master::ClearDeviceCachesForTesting() {
   g_DnsNameCache.clear();
 }
 void Master::SetWorkerWaitForTesting(int iMilliseconds) { g_iRelayWorkerWaitMs = iMilliseconds; }
+void Master::SetReadTimedOutForTesting(std::function<void()> fn) { g_fnRelayReadTimedOut = std::move(fn); }
 
 bool Master::IsProcessStateRunning() {
   g_hInstanceMutex = CreateMutexW(XSharedMemory::OwnAccountOnly(), FALSE,
@@ -216,6 +218,7 @@ bool Master::ProcessMessageFromNewInstance(const std::u16string& krstrCommandLin
     }
     const size_t kcQueued = g_TelemetryQueue.GetSize();
     if (kcQueued == 0) {
+      if (g_fnRelayReadTimedOut) g_fnRelayReadTimedOut();
       // A slave that took the slot just as the read timed out is still
       // writing: read what it delivers (one more wait; a writer gone since
       // keeps the slot and is given up on).

@@ -76,6 +76,10 @@ class Master {
   static void ClearDeviceCachesForTesting();
   // The worker's wait between looks at the master's end (6 s).
   static void SetWorkerWaitForTesting(int iMilliseconds);
+  // Called on the master's thread when a read timed out with nothing
+  // queued, before the master decides whether a writer still holds the slot
+  // (null: nothing).
+  static void SetReadTimedOutForTesting(std::function<void()> fn);
 
   std::unique_ptr<XSharedMemory> m_SharedMemPtr;
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -188,6 +189,7 @@ class SharedMemoryTest : public RelayDispatchTest {
     XSharedMemory::SetWaitForTesting(300);
   }
   void TearDown() override {
+    Master::SetReadTimedOutForTesting(nullptr);
     XSharedMemory::SetWaitForTesting(30000);
     RelayDispatchTest::TearDown();
   }
@@ -228,9 +230,9 @@ TEST_F(SharedMemoryTest, WriteRefusesTextsThatDoNotFitAndDeliversTheRest) {
 }
 
 // A slave through the named objects themselves (the class's state is the
-// process's, which the master holds here): takes the slot, writes event n
-// after a delay.
-static void WriteAsSlave(int n, int iDelayMs) {
+// process's, which the master holds here): takes the slot, runs fnHolding
+// (when given) while it holds it, and writes event n.
+static void WriteAsSlave(int n, const std::function<void()>& fnHolding = nullptr) {
   // The master makes the events before the mapping: wait for all three.
   HANDLE hRead = nullptr, hMapping = nullptr;
   for (int k = 0; k < 400 && hMapping == nullptr; ++k) {
@@ -244,7 +246,7 @@ static void WriteAsSlave(int n, int iDelayMs) {
   ASSERT_NE(nullptr, hWrite);
   auto* p = static_cast<char16_t*>(MapViewOfFile(hMapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
   ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hRead, 5000));
-  std::this_thread::sleep_for(std::chrono::milliseconds(iDelayMs));
+  if (fnHolding) fnHolding();
   const std::u16string kstr = u"\"Run|RunEventType:V3\" \"\" \"n|" + std::u16string(1, static_cast<char16_t>(u'0' + n)) + u";\" \"\"";
   std::copy(kstr.begin(), kstr.end(), p);
   p[kstr.size()] = 0;
@@ -263,7 +265,7 @@ TEST_F(SharedMemoryTest, TheMasterSendsInArrivalOrderAndEndsAfterTheLastEvent) {
   Master oMaster;
   ASSERT_FALSE(oMaster.IsProcessStateRunning());
   std::thread oSlaves([] {
-    for (int i = 1; i <= 3; ++i) WriteAsSlave(i, 0);
+    for (int i = 1; i <= 3; ++i) WriteAsSlave(i);
   });
   EXPECT_TRUE(oMaster.ProcessMessageFromNewInstance(u"\"Run|RunEventType:V3\" \"\" \"n|0;\" \"\""));
   oSlaves.join();
@@ -280,13 +282,31 @@ TEST_F(SharedMemoryTest, TheMasterSendsInArrivalOrderAndEndsAfterTheLastEvent) {
 // after it: the master reads it before it ends instead of leaving the slave
 // believing it delivered.
 TEST_F(SharedMemoryTest, ASlaveHoldingTheSlotWhenTheReadTimesOutIsStillRead) {
-  XSharedMemory::SetWaitForTesting(600);
   Master::SetWorkerWaitForTesting(2500);
+  // The master's time-out waits until the slave holds the slot, and the
+  // slave writes only once the master's read timed out.
+  const HANDLE khTaken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  const HANDLE khTimedOut = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  const HANDLE khWritten = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_TRUE(khTaken != nullptr && khTimedOut != nullptr && khWritten != nullptr);
+  Master::SetReadTimedOutForTesting([&] {
+    WaitForSingleObject(khTaken, 10000);
+    SetEvent(khTimedOut);
+    WaitForSingleObject(khWritten, 10000);
+  });
   Master oMaster;
   ASSERT_FALSE(oMaster.IsProcessStateRunning());
-  std::thread oSlave([] { WriteAsSlave(1, 900); });
+  std::thread oSlave([&] {
+    WriteAsSlave(1, [&] {
+      SetEvent(khTaken);
+      EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(khTimedOut, 10000)) << "no read timed out";
+    });
+    SetEvent(khWritten);
+  });
   EXPECT_TRUE(oMaster.ProcessMessageFromNewInstance(u"\"Run|RunEventType:V3\" \"\" \"n|0;\" \"\""));
   oSlave.join();
+  Master::SetReadTimedOutForTesting(nullptr);
+  for (const HANDLE kh : {khTaken, khTimedOut, khWritten}) CloseHandle(kh);
   Master::SetWorkerWaitForTesting(6000);
   ASSERT_EQ(2u, g_vRecorded.size());
   EXPECT_EQ(u"1", std::u16string(g_vRecorded[1].mapProperties[CXString(u"n")].GetLpcwstr()));

@@ -25,6 +25,7 @@
 #include <tuple>
 
 #include "GdiFontMatchMemo.h"
+#include "PlatformRoomToSpare.h"
 #include "PlatformRoot.h"
 
 namespace {
@@ -324,6 +325,7 @@ struct GdiFontFaces::Impl {
 
   // False when memory ran short; fStarted when fonts were found.
   bool StartFontconfig() {
+    plat::RequireRoomToSpare();
     HeldConfig pSetUp(nullptr, FcConfigDestroy), pRoot(nullptr, FcConfigDestroy);
     std::vector<std::string> vFolders;
     bool fDoubtful = false;
@@ -455,6 +457,7 @@ struct GdiFontFaces::Impl {
       if (fOutOfMemory) throw std::bad_alloc();
       return nullptr;
     }
+    plat::RequireRoomToSpare();
     const std::string& krsFace = std::get<0>(krKey);
     const int iWeight = std::get<1>(krKey);
     const bool fItalic = std::get<2>(krKey);
@@ -526,6 +529,7 @@ struct GdiFontFaces::Impl {
       HeldConfig pRoot(nullptr, FcConfigDestroy);
       std::vector<std::string> vFolders;
       bool fDoubtful = false;
+      plat::RequireRoomToSpare();
       if (!ReadFontFolder(strRootFonts, true, pRoot, vFolders, fDoubtful)) throw std::bad_alloc();
       if (FontsOf(pRoot.get()) == nullptr) pRoot.reset();
       if (pRootConfig != nullptr) FcConfigDestroy(pRootConfig);
@@ -568,6 +572,7 @@ struct GdiFontFaces::Impl {
       if (fOutOfMemory) throw std::bad_alloc();
       return std::string();
     }
+    plat::RequireRoomToSpare();
     const std::unique_ptr<FcPattern, void (*)(FcPattern*)> kpPattern(FcPatternCreate(), FcPatternDestroy);
     const std::unique_ptr<FcObjectSet, void (*)(FcObjectSet*)> kpObjects(
         FcObjectSetBuild(FC_FILE, FC_FONTFORMAT, nullptr), FcObjectSetDestroy);

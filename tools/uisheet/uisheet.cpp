@@ -682,6 +682,10 @@ int ShowSheets(const fs::path& krFolder, const fs::path& krDrawn, HANDLE hPrinte
   progargs::AddInterruptionPart(kListPart.c_str());
   std::ofstream out(kListPart, std::ios::binary | std::ios::trunc);
   SheetRecorder oRecorder(krDrawn, krFolder, out, eEnd);
+  // The driver's boxes wait for the run's end: a run that failed for want of
+  // memory says so once, in its own line, its box of memory unshown; any
+  // other run shows them as it ends.
+  plat::KeptMessageBoxes oBoxes;
   const char* pszSheet = "document";
   oRecorder.Robot().OnDialogShown([&](HWND hFrame, UINT) { oRecorder.Record(hFrame, pszSheet); });
   const LONG klSize = DocumentPropertiesW(nullptr, hPrinter, rstrName.data(), nullptr, nullptr, 0);
@@ -745,6 +749,7 @@ int ShowSheets(const fs::path& krFolder, const fs::path& krDrawn, HANDLE hPrinte
     strWhy = kList.string() + ": cannot be written (" + std::strerror(errno) + ")";
   if (strWhy.empty() && !kfWhole) strWhy = kList.string() + ": cannot be written";
   progargs::RemoveInterruptionPart(kListPart.c_str());
+  if (strWhy != kszNoMemory) oBoxes.Show();
   if (!strWhy.empty()) {
     fs::remove(kListPart, ec);
     return Fail(strWhy.c_str());

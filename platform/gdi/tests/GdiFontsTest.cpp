@@ -22,6 +22,7 @@
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
+#include "PlatformRoomToSpare.h"
 #include "PlatformRoot.h"
 #include "SanitizedBuild.h"
 #include "ScratchFolder.h"
@@ -489,7 +490,8 @@ std::string FaceOf(const MeasuringContext& krContext) {
 // A process that sets fontconfig up while memory runs short (the address
 // space it may still take bounded, from nothing up to enough) finds the
 // face the font asks for, or throws that memory ran out; never another face
-// because fontconfig skipped a font it had no memory for, never a signal.
+// because fontconfig skipped a font it had no memory for, never a signal,
+// and short of the room to spare it never begins.
 // The match it keeps is the next process's right one, and no process writes
 // a font cache of the machine's or of its home. As root, the machine's
 // cache is an empty folder laid over it.
@@ -533,16 +535,26 @@ TEST(GdiFontsTest, AFaceMatchedShortOfMemoryIsTheRightOneOrMemoryIsSaid) {
   };
   const std::string kstrRight = kSaid(1ull << 30);
   ASSERT_EQ(0u, kstrRight.rfind("Liberation Sans ", 0)) << kstrRight;
-  unsigned cShort = 0;
-  // Finer where fontconfig's start runs short part-way.
-  for (unsigned uKiB = 0; uKiB <= 2048; uKiB += uKiB < 512 ? 16 : 64) {
+  unsigned cShort = 0, cRight = 0;
+  // Below the room fontconfig's work is never begun (it would end the
+  // process by a signal where it runs out of memory inside); from the room
+  // up it is, and finds the right face or says memory.
+  constexpr unsigned kuRoomKiB = plat::kcbRoomToSpare >> 10;
+  std::vector<unsigned> vKiB;
+  for (unsigned u = 0; u <= 2048; u += u < 512 ? 16 : 64) vKiB.push_back(u);
+  for (unsigned u = kuRoomKiB - 256; u <= kuRoomKiB + 2048; u += 64) vKiB.push_back(u);
+  for (const unsigned uKiB : vKiB) {
     SCOPED_TRACE(std::to_string(uKiB) + " KiB left");
     std::filesystem::remove(kMemo);
     const std::string kstrSaid = kSaid(uKiB * 1024ull);
+    if (uKiB < kuRoomKiB) {
+      EXPECT_EQ("memory", kstrSaid);
+    }
     if (kstrSaid == "memory") {
       ++cShort;
     } else {
       EXPECT_EQ(kstrRight, kstrSaid);
+      ++cRight;
     }
     if (std::filesystem::exists(kMemo)) {
       EXPECT_EQ(kstrRight, kSaid(1ull << 30));
@@ -551,6 +563,7 @@ TEST(GdiFontsTest, AFaceMatchedShortOfMemoryIsTheRightOneOrMemoryIsSaid) {
     EXPECT_TRUE(IsEmptyFolder(kRoot / "home")) << "the home's font cache was written";
   }
   EXPECT_GT(cShort, 0u) << "no headroom of the range was short";
+  EXPECT_GT(cRight, 0u) << "no headroom of the range was room enough";
 }
 
 // A copy of a font whose names say another family: each of krstrFrom's

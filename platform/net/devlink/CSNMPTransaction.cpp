@@ -21,6 +21,7 @@
 
 #include "DevlinkPeers.h"
 #include "PlatformHandles.h"
+#include "PlatformRoomToSpare.h"
 #include "PlatformTime.h"
 #include "SimpleOID.h"
 
@@ -39,9 +40,6 @@ constexpr size_t kcbReceiveBuffer = 65536;
   setenv("MIBS", "", 0);
   return true;
 }();
-
-// What the library's first set-up may take, and more.
-constexpr size_t kcbSetUpRoom = size_t(8) << 20;
 
 void EnsureSnmpLibrary() {
   static std::once_flag s_oOnce;
@@ -65,12 +63,9 @@ void EnsureSnmpLibrary() {
     // session's set-up starts what the requests need; an SNMPv3 session
     // would need init_snmp first.
     // The library's first set-up does not check all its allocations (it
-    // copies a string it could not make, and ends the process by a signal):
-    // it is begun only with room to spare; without, the transaction fails
-    // for want of memory and the next one tries the set-up again.
-    void* const kpvRoom = std::malloc(kcbSetUpRoom);
-    if (kpvRoom == nullptr) throw std::bad_alloc();
-    std::free(kpvRoom);
+    // copies a string it could not make): without room to spare the
+    // transaction fails for want of memory and the next one tries again.
+    plat::RequireRoomToSpare();
     netsnmp_session oUnused;
     snmp_sess_init(&oUnused);
   });
