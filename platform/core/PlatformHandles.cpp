@@ -861,8 +861,17 @@ bool OpenNamedFile(const std::string& folder, const std::string& file, bool crea
   // already stays, true either way: a job makes the same names as the last
   // one did, and the file system's dearest call is a new file.
   if (!rOut.existed && create) {
-    const std::string owner = OwnerFileOf(file);
-    rOut.ownerRecorded = RecordNames(owner, Utf8(plat::Identity::Current().Sid()));
+    std::string owner;
+    try {
+      owner = OwnerFileOf(file);
+      rOut.ownerRecorded = RecordNames(owner, Utf8(plat::Identity::Current().Sid()));
+    } catch (...) {
+      // Memory that ran out under the gate: the gate goes with the file, or
+      // every later opener of the name would wait for this live process.
+      DropGate(fd);
+      close(fd);
+      throw;
+    }
     if (!rOut.ownerRecorded && unlink(owner.c_str()) != 0 && errno != ENOENT) {
       const DWORD error = ErrorFromErrno(errno);
       DropGate(fd);
@@ -948,6 +957,9 @@ bool MayOpenNamed(const std::string& objectFile, const std::u16string& securityN
   return false;
 }
 
+// Stands for memory running out while a named object is set up under its gate.
+std::atomic<bool> g_namedSetUpThrows{false};
+
 // What naming a mutex and an event share, under the named-object lock: an
 // object this process holds already is shared; a name the other kind holds
 // fails; otherwise the object's file is opened, its gate byte still locked
@@ -991,8 +1003,20 @@ NamedStep FindOrOpenNamed(Kind kind, const std::u16string& name, bool create, co
   // Under the gate: the maker's descriptor is in place before anyone else
   // opens the object, and an open is judged by it. A maker that cannot
   // write one makes nothing.
-  if (opened && (rOpened.existed ? !MayOpenNamed(rKey, securityName, access)
-                                 : !SetNamedSecurity(rKey, securityName, access, rOpened.ownerRecorded))) {
+  bool judged = true;
+  try {
+    if (opened && g_namedSetUpThrows) throw std::bad_alloc();
+    judged = !opened || (rOpened.existed ? MayOpenNamed(rKey, securityName, access)
+                                         : SetNamedSecurity(rKey, securityName, access, rOpened.ownerRecorded));
+  } catch (...) {
+    DropGate(rOpened.fd);
+    close(rOpened.fd);
+    rOpened.fd = -1;
+    if (pParked != nullptr && pParked->mark != nullptr) munmap(pParked->mark, kMarkSize);
+    if (pParked != nullptr) *pParked = Globals::ParkedMutex{-1, nullptr};
+    throw;
+  }
+  if (!judged) {
     const DWORD error = GetLastError();
     DropGate(rOpened.fd);
     close(rOpened.fd);
@@ -1051,8 +1075,21 @@ HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, const NamedAcc
   }
   // A mark left by the last process that had it open is of no account now.
   if (!opened.existed && !opened.empty) NamedMutex::ClearMark(mark);
-  auto mutex = std::make_shared<NamedMutex>(opened.fd, mark, key);
-  auto holder = std::make_shared<NamedMutexHolder>(mutex);
+  std::shared_ptr<NamedMutex> mutex;
+  std::shared_ptr<NamedMutexHolder> holder;
+  try {
+    mutex = std::make_shared<NamedMutex>(opened.fd, mark, key);
+    holder = std::make_shared<NamedMutexHolder>(mutex);
+  } catch (...) {
+    // The gate goes first, while its file is still open; the file and the
+    // mark with the mutex that took them, or here.
+    DropGate(opened.fd);
+    if (!mutex) {
+      munmap(mark, kMarkSize);
+      close(opened.fd);
+    }
+    throw;
+  }
   if (create && initialOwner && !opened.existed) {
     std::lock_guard<std::mutex> wait(g.waitLock);
     mutex->TryAcquire(tid, nullptr);
@@ -1083,7 +1120,20 @@ HANDLE CreateOrOpenNamedObject(Kind kind, const std::u16string& name, bool creat
   OpenResult opened;
   const NamedStep step = FindOrOpenNamed(kind, name, create, access, key, existing, opened);
   if (step != NamedStep::Opened) return step == NamedStep::Existing ? existing : nullptr;
-  std::shared_ptr<NamedObject> object = make(opened, key);
+  std::shared_ptr<NamedObject> object;
+  struct stat before {};
+  fstat(opened.fd, &before);
+  try {
+    object = make(opened, key);
+  } catch (...) {
+    // The gate goes with the object that took the file and ended; else it
+    // is dropped here, while the file is still this object's (the file
+    // itself stays open: whether the object took it is not known here).
+    struct stat now {};
+    if (fstat(opened.fd, &now) == 0 && now.st_dev == before.st_dev && now.st_ino == before.st_ino)
+      DropGate(opened.fd);
+    throw;
+  }
   DropGate(opened.fd);
   if (!object) {
     close(opened.fd);
@@ -1317,6 +1367,7 @@ std::atomic<bool> g_waitsTimeOutAtOnce{false};
 }  // namespace
 
 void plat::SetWaitsTimeOutAtOnceForTesting(bool atOnce) { g_waitsTimeOutAtOnce = atOnce; }
+void plat::SetNamedObjectSetUpRunsOutForTesting(bool runsOut) { g_namedSetUpThrows = runsOut; }
 
 DWORD plat::NamedMutexOwnerProcess(HANDLE hMutex) {
   const auto kObject = plat::ReferenceKernelObject(hMutex);

@@ -308,4 +308,8 @@ PLATCORE_API BOOL NamedObjectOwner(LPCWSTR lpName, std::u16string* pOwnerSid);
 // a test of a caller that gives up after its tries need not sit them out.
 PLATCORE_API void SetWaitsTimeOutAtOnceForTesting(bool atOnce);
 
+// Stands for memory running out while a named mutex or event is set up (its
+// descriptor judged or written): while set, naming one throws std::bad_alloc.
+PLATCORE_API void SetNamedObjectSetUpRunsOutForTesting(bool runsOut);
+
 }  // namespace plat

@@ -950,6 +950,36 @@ TEST_F(PlatformHandlesTest, ANameItsLastMakerMakesAgainKeepsHerOwnerRecord) {
   }
 }
 
+// Memory that runs out while a named mutex or event is set up (under the
+// gate every opener of the name takes) fails that call alone: the name is
+// made again at once, where the gate stayed with this live process and every
+// later opener of the name waited for it.
+TEST_F(PlatformHandlesTest, ANameWhoseSetUpRanOutOfMemoryIsMadeAgain) {
+  const struct {
+    const char* pszKind;
+    HANDLE (*pfnMake)(const char16_t*);
+  } kaKinds[] = {{"mutex", [](const char16_t* name) { return CreateMutexW(nullptr, FALSE, name); }},
+                 {"event", [](const char16_t* name) { return CreateEventW(nullptr, TRUE, FALSE, name); }}};
+  for (const auto& krKind : kaKinds) {
+    SCOPED_TRACE(krKind.pszKind);
+    plat::SetNamedObjectSetUpRunsOutForTesting(true);
+    EXPECT_THROW(krKind.pfnMake(u"Global\\RanOut"), std::bad_alloc);
+    plat::SetNamedObjectSetUpRunsOutForTesting(false);
+    // Made on a thread of its own: one that waits for ever is left behind.
+    auto pMade = std::make_shared<std::atomic<HANDLE>>(nullptr);
+    auto pDone = std::make_shared<std::atomic<bool>>(false);
+    std::thread([pMade, pDone, pfnMake = krKind.pfnMake] {
+      pMade->store(pfnMake(u"Global\\RanOut"));
+      pDone->store(true);
+    }).detach();
+    EXPECT_TRUE(ordantest::WaitForWork([&] { return pDone->load(); })) << "the name waits for its failed set-up";
+    if (pDone->load()) {
+      EXPECT_NE(nullptr, pMade->load());
+      CloseHandle(pMade->load());
+    }
+  }
+}
+
 // A plain user stopped while she makes a name an administrator's object had
 // before: after her object is present and before she wrote her record, the
 // ended object's record is not taken for hers; and one stopped as she found
