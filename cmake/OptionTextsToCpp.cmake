@@ -4,8 +4,10 @@
 # per value that the options name by a text id alike wherever they offer it.
 # A value given by keyword, a value below the first model value (a tree
 # item's number) or unspecified, a text that is no id, an option whose text a
-# string request computes, and a value whose options name it differently are
-# left out: the sheets' words for it depend on the list.
+# string request computes, and a value whose options name it by different ids
+# are left out: the sheets' words for it depend on the list. A value one list
+# names by an id and another by a text of its own ("RGB" beside "Red, green,
+# blue") takes the id, which every language has.
 #
 #   cmake -DINPUT=<Options.tsv> -DOUTPUT=<file.inc> -DMACRO=<NAME> -P OptionTextsToCpp.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -47,7 +49,9 @@ foreach(line IN LISTS lines)
     set(text "-${text}")
   endif()
   if(DEFINED text_${value})
-    if(NOT text_${value} STREQUAL text)
+    if(text_${value} MATCHES "^-" AND text MATCHES "^[0-9]+$" AND NOT text_${value} STREQUAL "-")
+      set(text_${value} "${text}")
+    elseif(NOT text_${value} STREQUAL text AND NOT text MATCHES "^-")
       set(text_${value} "-")
     endif()
   else()

@@ -188,7 +188,8 @@ TEST_F(ProductStringLoaderTest, TheEnglishLibraryNamesTheSidesAndBlackAndWhiteAs
 }
 
 // Any value the sheets' lists name alike, and the product has no text of,
-// is named as the lists name it, in the user's language: a restricted or
+// is named as the lists name it, in the user's language (one a list names by
+// a text of its own beside another's text, by that text): a restricted or
 // enforced one's words never give its keyword.
 TEST_F(ProductStringLoaderTest, TheLibrariesNameEveryValueAsTheSheetsListsDo) {
   const struct {
@@ -203,6 +204,10 @@ TEST_F(ProductStringLoaderTest, TheLibrariesNameEveryValueAsTheSheetsListsDo) {
       {"de", 7891, u"Gesch\u00fctzter Druck"},
       {"de", 8052, u"Eine Heftklammer"},
       {"de", DataModelIds::VAL_SIDES_TWO_SIDED_SHORT_EDGE, u"Beidseitig, an kurzer Kante wenden"},
+      // colour type: one list says "RGB", another names it by its text
+      {"en-us", 10448, u"Red, green, blue"},
+      {"de", 10448, u"Rot, Gr\u00fcn, Blau"},
+      {"de", 10449, u"Farbton, S\u00e4ttigung, Hellwert"},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(std::string(c.pszLanguage) + " " + std::to_string(c.iValue));
