@@ -301,6 +301,9 @@ TEST_F(RelearnUnderJobsTest, ALearningOnAFullDiskSaysWhyInOneLineAndLeavesTheLas
   int cFailed = 0;
   for (const uint64_t kcbLeft : kacbLeft) {
     SCOPED_TRACE(std::to_string(kcbLeft >> 20) + " MiB left");
+    // Full to the level before the learning starts, whenever the filler's
+    // thread first runs.
+    oDisk->Fill(kcbLeft, "filler-first");
     std::atomic<bool> fDone{false};
     std::thread oFiller([&] {
       for (int i = 0; !fDone.load();) {
