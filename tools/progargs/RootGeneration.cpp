@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -92,13 +93,19 @@ std::vector<FolderHolder> HoldersOfFile(int fd, const std::string& krstrPath) {
   return vHolders;
 }
 
-// A stopped process that holds a lock on the folder (its id), 0 when none
-// does.
-long StoppedHolder(int fd) {
+// The stopped processes that hold a lock on the folder (their ids).
+std::vector<long> StoppedHolders(int fd) {
+  std::vector<long> v;
   for (const FolderHolder& kro : HoldersOfFile(fd, std::string()))
-    if (kro.lPid != getpid() && IsStopped(kro.lPid)) return kro.lPid;
-  return 0;
+    if (kro.lPid != getpid() && IsStopped(kro.lPid)) v.push_back(kro.lPid);
+  return v;
 }
+
+// How long a holder stays stopped before it counts as stopped: a process is
+// stopped for a moment by a tracer as well (a sanitizer's leak check as the
+// job ends, a profiler), and jobs that end so one after another would keep a
+// learning that let them read meanwhile from ever finding the root free.
+constexpr std::chrono::seconds kStoppedFor{1};
 
 bool SameFolder(int fd, const std::string& krstrRoot) {
   struct stat oHeld {}, oNamed {};
@@ -323,6 +330,7 @@ bool RootGeneration::HoldForWriting(const std::string& krstrRoot, std::string& r
   // turnstile is then let go: new readers read the root as it is meanwhile.
   bool fTurn = false, fSaid = false;
   long lStopped = 0;
+  std::map<long, std::chrono::steady_clock::time_point> mapStoppedSince;
   auto tLooked = ktStart;
   for (;;) {
     if (!fTurn && lStopped == 0) {
@@ -352,7 +360,17 @@ bool RootGeneration::HoldForWriting(const std::string& krstrRoot, std::string& r
       tLooked = ktNow;
       // The table is read anew while others change it: a stopped holder once
       // found is looked at by its id until it goes on.
-      if (lStopped == 0 || !IsStopped(lStopped)) lStopped = StoppedHolder(fdRoot);
+      if (lStopped != 0 && !IsStopped(lStopped)) lStopped = 0;
+      if (lStopped == 0) {
+        std::map<long, std::chrono::steady_clock::time_point> mapStill;
+        for (const long kl : StoppedHolders(fdRoot)) {
+          const auto kit = mapStoppedSince.find(kl);
+          const auto ktSince = kit != mapStoppedSince.end() ? kit->second : ktNow;
+          mapStill.emplace(kl, ktSince);
+          if (lStopped == 0 && ktNow - ktSince >= kStoppedFor) lStopped = kl;
+        }
+        mapStoppedSince = std::move(mapStill);
+      }
       if (lStopped != 0 && fTurn) {
         flock(fdTurn, LOCK_UN);
         fTurn = false;
