@@ -197,6 +197,9 @@ uint64_t FreeOn(const Disk& krDisk, uint64_t cbUnlinked) {
 // stands) the descriptor's disk takes; 0 with errno set when none.
 size_t Room(int fd, off_t offset, size_t cb) {
   if (cb == 0) return 0;
+  // Unset, a write takes nothing of the heap (a test's own may come when
+  // memory has run out).
+  if (Current() == nullptr) return cb;
   const Disk* kpDisk = DiskOf(PathOf(fd), Kind::kSized);
   struct stat st {};
   if (kpDisk == nullptr || PlainFstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return cb;
