@@ -912,18 +912,23 @@ TEST_F(PlatformHandlesTest, ANamedObjectsOwnerIsItsMakerWhileTheNameIsHeld) {
   }
 }
 
+// The named objects a name's maker sets up under its gate: their folder of
+// the kernel's objects, and a maker of one by name.
+struct NamedKind {
+  const char* pszFolder;
+  HANDLE (*pfnMake)(const char16_t*);
+};
+constexpr NamedKind kaNamedKinds[] = {
+    {"mutex", [](const char16_t* name) { return CreateMutexW(nullptr, FALSE, name); }},
+    {"event", [](const char16_t* name) { return CreateEventW(nullptr, TRUE, FALSE, name); }}};
+
 // A name made again by the account whose object had it last keeps that
 // object's owner record as it stands (a new file a job is the dearest call
 // of its file system); another account's making replaces it.
 TEST_F(PlatformHandlesTest, ANameItsLastMakerMakesAgainKeepsHerOwnerRecord) {
   const plat::Identity kAdmin = plat::Identity::Account(u"owner-admin", true);
   const plat::Identity kPlain = plat::Identity::Account(u"owner-plain", false);
-  const struct {
-    const char* pszFolder;
-    HANDLE (*pfnMake)(const char16_t*);
-  } kaKinds[] = {{"mutex", [](const char16_t* name) { return CreateMutexW(nullptr, FALSE, name); }},
-                 {"event", [](const char16_t* name) { return CreateEventW(nullptr, TRUE, FALSE, name); }}};
-  for (const auto& krKind : kaKinds) {
+  for (const NamedKind& krKind : kaNamedKinds) {
     SCOPED_TRACE(krKind.pszFolder);
     const fs::path kRecord = m_root / "kernel" / krKind.pszFolder / "Global" / "Remade~owner";
     const auto kMakeAndEnd = [&](const plat::Identity& krAs) {
@@ -955,13 +960,8 @@ TEST_F(PlatformHandlesTest, ANameItsLastMakerMakesAgainKeepsHerOwnerRecord) {
 // made again at once, where the gate stayed with this live process and every
 // later opener of the name waited for it.
 TEST_F(PlatformHandlesTest, ANameWhoseSetUpRanOutOfMemoryIsMadeAgain) {
-  const struct {
-    const char* pszKind;
-    HANDLE (*pfnMake)(const char16_t*);
-  } kaKinds[] = {{"mutex", [](const char16_t* name) { return CreateMutexW(nullptr, FALSE, name); }},
-                 {"event", [](const char16_t* name) { return CreateEventW(nullptr, TRUE, FALSE, name); }}};
-  for (const auto& krKind : kaKinds) {
-    SCOPED_TRACE(krKind.pszKind);
+  for (const NamedKind& krKind : kaNamedKinds) {
+    SCOPED_TRACE(krKind.pszFolder);
     plat::SetNamedObjectSetUpRunsOutForTesting(true);
     EXPECT_THROW(krKind.pfnMake(u"Global\\RanOut"), std::bad_alloc);
     plat::SetNamedObjectSetUpRunsOutForTesting(false);
