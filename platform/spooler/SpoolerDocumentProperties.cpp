@@ -1,11 +1,14 @@
 // DocumentPropertiesW of the spooler stand-in: the printer driver's DEVMODE
 // size and merge, by default over the printer's default DEVMODE, or the
 // driver's own answers set by tests.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -131,8 +134,16 @@ LONG DocumentPropertiesW(HWND, HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pD
   // which is refused rather than written past the buffer. The driver writes
   // into a copy of the caller's buffer, which stands for the input too when
   // the caller gave one buffer for both.
-  std::vector<uint64_t> scratch((kcbMostDevmode + 7) / 8);
-  auto* pScratch = reinterpret_cast<DEVMODEW*>(scratch.data());
+  // The kernel's zero pages: only the pages the driver writes are touched
+  // (zeroing all 128 KiB on every call cost more than the call's own work).
+  struct Scratch {
+    void* pv = mmap(nullptr, kcbMostDevmode, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ~Scratch() {
+      if (pv != MAP_FAILED) munmap(pv, kcbMostDevmode);
+    }
+  } scratch;
+  if (scratch.pv == MAP_FAILED) throw std::bad_alloc();
+  auto* pScratch = static_cast<DEVMODEW*>(scratch.pv);
   std::memcpy(pScratch, pDevModeOutput, kcbRoom);
   DEVMODEW* const pInput = pDevModeInput == pDevModeOutput ? pScratch : pDevModeInput;
   const LONG kl = DriverAnswer(hPrinter, name, pDeviceName, pScratch, pInput, fMode);
