@@ -85,7 +85,8 @@ void CapabilityDictionary::GetCapabilityTypes(DM::tagFeatureEnum eFeature, std::
 
 bool CapabilityDictionary::DoesCapabilityExist(const DM::tagFeatureEnum& kreFeature,
                                                const DM::CapabilityTypeEnum& kreType) const {
-  return m_poCapabilityEnumAndTypeIndex->FindEntryByFeatureAndType(kreFeature, kreType) != nullptr;
+  // A capability offered for a row of the table exists; its entry is not made.
+  return m_poCapabilityEnumAndTypeIndex->HasFeatureAndType(kreFeature, kreType);
 }
 
 void CapabilityDictionary::SetListOfValuesParentFromCapability(NestedAttributeId& roId, const CapabilityId& kroCapability,

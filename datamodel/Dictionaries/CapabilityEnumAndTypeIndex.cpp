@@ -103,11 +103,22 @@ const CapabilityDictionaryEntry& CapabilityEnumAndTypeIndex::GetEntryRefByFeatur
   return GetEntryRef(CapabilityId::GetValueForChecksumStatic(eFeature, eType));
 }
 
-const CapabilityDictionaryEntry* CapabilityEnumAndTypeIndex::FindEntryByFeatureAndType(
-    DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eType) const {
+CapabilityDictionaryEntry* const* CapabilityEnumAndTypeIndex::AnsweringSlotOf(DM::tagFeatureEnum eFeature,
+                                                                           DM::CapabilityTypeEnum eType) const {
   CapabilityDictionaryEntry* const* kppSlot = SlotOf(eFeature, eType);
   // An empty slot is the map's to answer while it holds offered keys.
   if (kppSlot != nullptr && (*kppSlot != nullptr || (!m_fFiledOutsideTable && GetNumberOfOfferedKeys() == 0)))
-    return *kppSlot;
+    return kppSlot;
+  return nullptr;
+}
+
+const CapabilityDictionaryEntry* CapabilityEnumAndTypeIndex::FindEntryByFeatureAndType(
+    DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eType) const {
+  if (CapabilityDictionaryEntry* const* kppSlot = AnsweringSlotOf(eFeature, eType)) return *kppSlot;
   return FindEntry(CapabilityId::GetValueForChecksumStatic(eFeature, eType));
+}
+
+bool CapabilityEnumAndTypeIndex::HasFeatureAndType(DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eType) const {
+  if (CapabilityDictionaryEntry* const* kppSlot = AnsweringSlotOf(eFeature, eType)) return *kppSlot != nullptr;
+  return HasKey(CapabilityId::GetValueForChecksumStatic(eFeature, eType));
 }

@@ -37,6 +37,9 @@ class HUBMODEL_API CapabilityEnumAndTypeIndex : public DictionaryIndexWithUnique
   // FindEntry of the capability's key through the table.
   const CapabilityDictionaryEntry* FindEntryByFeatureAndType(DataModelIds::tagFeatureEnum eFeature,
                                                              DataModelIds::CapabilityTypeEnum eType) const;
+  // HasKey of the capability's key through the table: whether it has an
+  // entry, made or only offered; makes none.
+  bool HasFeatureAndType(DataModelIds::tagFeatureEnum eFeature, DataModelIds::CapabilityTypeEnum eType) const;
 
  protected:
   CapabilityDictionaryEntry* MakeOfferedEntry(size_t iRow) const override;
@@ -52,6 +55,10 @@ class HUBMODEL_API CapabilityEnumAndTypeIndex : public DictionaryIndexWithUnique
   // feature without row), else null.
   CapabilityDictionaryEntry* const* SlotOf(DataModelIds::tagFeatureEnum eFeature,
                                            DataModelIds::CapabilityTypeEnum eType) const;
+  // The slot when it answers for the capability, else null (the map's to
+  // answer).
+  CapabilityDictionaryEntry* const* AnsweringSlotOf(DataModelIds::tagFeatureEnum eFeature,
+                                                    DataModelIds::CapabilityTypeEnum eType) const;
 
   // One row per feature number that has capabilities.
   // Mutable: a look-up that makes an offered entry fills its slot.

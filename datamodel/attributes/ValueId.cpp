@@ -107,7 +107,8 @@ bool ValueId::FindValueId(const FeatureId& kroFeature, const CXString& krcsKeywo
 }
 
 bool ValueId::DoesValueIdExist(DM::tagValueEnum eValue) {
-  return GetValueDictionaryInstance()->GetValueEnumIndex()->FindEntry(eValue) != nullptr;
+  // A number offered for a row of the table exists; its entry is not made.
+  return GetValueDictionaryInstance()->GetValueEnumIndex()->HasKey(eValue);
 }
 
 ValueId ValueId::GetValueIdForStringValue(const FeatureId& kroFeature, const CXString& krcsKeyword) {

@@ -1,10 +1,15 @@
 #include "DriverVersionAttributes.h"
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <utility>
 
+#include "AttributeBytes.h"
+#include "AttributeBytesCapabilityId.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesListIterator.h"
 #include "AttributeId.h"
 #include "CapabilityId.h"
 #include "CurrentBuildDriverVersion.h"
@@ -40,11 +45,25 @@ const DriverVersionFeatureRow kaoRows[] = {
 #undef ORDAN_DRIVER_VERSION_FEATURE_ROW
 #undef ORDAN_KINDS
 
+// The table's kinds by feature number, made once from the table (the rows
+// name distinct features): a settings list asks of each of its features.
+const std::vector<uint32_t>& KindsByFeature() {
+  static const std::vector<uint32_t> s_vuiKinds = [] {
+    int32_t iLargest = 0;
+    for (const DriverVersionFeatureRow& kro : kaoRows) iLargest = std::max(iLargest, kro.iFeature);
+    std::vector<uint32_t> vui(static_cast<size_t>(iLargest) + 1, 0);
+    for (const DriverVersionFeatureRow& kro : kaoRows)
+      if (kro.iFeature >= 0) vui[static_cast<size_t>(kro.iFeature)] |= kro.uiKinds;
+    return vui;
+  }();
+  return s_vuiKinds;
+}
+
 bool IsFeatureOfKind(int32_t iFeature, DriverVersionAttributes::KindOfDriverDataEnum eKind) {
   if (eKind < 1 || eKind > 31) return false;
-  for (const DriverVersionFeatureRow& kro : kaoRows)
-    if (kro.iFeature == iFeature) return (kro.uiKinds & (1u << eKind)) != 0;
-  return false;
+  const std::vector<uint32_t>& krvuiKinds = KindsByFeature();
+  if (iFeature < 0 || static_cast<size_t>(iFeature) >= krvuiKinds.size()) return false;
+  return (krvuiKinds[static_cast<size_t>(iFeature)] & (1u << eKind)) != 0;
 }
 
 template <class T>
@@ -370,6 +389,48 @@ DriverVersionAttributes::DriverVersionAttributes(const AttributeBytesIndexedList
   const std::unique_ptr<int32_t> apHigh = ReadListInteger(kroList, DM::FEAT_DRIVER_VERSION_HIGH);
   const std::unique_ptr<int32_t> apLow = ReadListInteger(kroList, DM::FEAT_DRIVER_VERSION_LOW);
   if (apHigh && apLow) m_apDriverVersion = std::make_unique<DriverVersion>(*apHigh, *apLow);
+}
+
+DriverVersionAttributes DriverVersionAttributes::ReadBackFrom(const AttributeBytesList& kroList) {
+  // A settings list holds hundreds of features and capabilities the block
+  // never reads: each record is read into one reused record and only the
+  // block's features are kept, with the rare records of any other kind of
+  // identifier, which the index judges as before. Every record is read
+  // before any is indexed, as the whole list's index reads them.
+  std::vector<AttributeBytes> voKept;
+  // A feature or capability identifier as the index orders it: kind, then
+  // its numbers.
+  std::vector<std::array<LONG, 3>> valNumbered;
+  const std::unique_ptr<AttributeBytesListIterator> kapoIt = kroList.GetIterator();
+  std::unique_ptr<AttributeBytes> apoRecord;
+  while (kroList.IsValid(*kapoIt)) {
+    if (!apoRecord)
+      apoRecord = std::make_unique<AttributeBytes>(kroList.GetNextAttributeBytes(*kapoIt));
+    else
+      kroList.ReadNextAttributeBytes(*kapoIt, *apoRecord);
+    const AttributeBytesId& kroId = apoRecord->GetAttributeBytesId();
+    const AttributeBytesId::AttributeBytesIdEnum keKind = kroId.GetAttributeBytesIdType();
+    if (keKind == AttributeBytesId::ABIDE_FEATURE) {
+      const LONG klFeature = static_cast<const AttributeBytesFeatureId&>(kroId).GetFeatureId();
+      valNumbered.push_back({LONG(keKind), klFeature, 0});
+      if (!IsFeatureOfKind(klFeature, KODD_ATTRIBUTE_BYTES_READ_BACK)) continue;
+    } else if (keKind == AttributeBytesId::ABIDE_CAPABILITY) {
+      const auto& kroCapability = static_cast<const AttributeBytesCapabilityId&>(kroId);
+      valNumbered.push_back({LONG(keKind), kroCapability.GetFeatureId(), LONG(kroCapability.GetCapabilityTypeEnum())});
+      continue;
+    }
+    voKept.push_back(*apoRecord);
+  }
+  // One of them held twice: the whole list's index refuses it, at the first
+  // identifier held twice, in that record's words.
+  std::sort(valNumbered.begin(), valNumbered.end());
+  if (std::adjacent_find(valNumbered.begin(), valNumbered.end()) != valNumbered.end()) {
+    AttributeBytesIndexedList oWhole;
+    oWhole.ImportFromOtherList(kroList);
+  }
+  AttributeBytesIndexedList oKept;
+  for (const AttributeBytes& kroRecord : voKept) oKept.AddAttributeBytes(kroRecord);
+  return DriverVersionAttributes(oKept);
 }
 
 std::vector<OdqSharedPtr<AttributeId>> DriverVersionAttributes::ProcessRequestedAttributeStringsToGetIds(

@@ -21,6 +21,7 @@
 #include "ValueId.h"
 
 class AttributeBytesIndexedList;
+class AttributeBytesList;
 class DriverVersion;
 class ExecutionContextMessage;
 class Settings;
@@ -49,6 +50,10 @@ class HUBMODEL_API DriverVersionAttributes {
   DriverVersionAttributes(const Settings& kroSettings, KindOfDriverDataEnum eKindOfDriverData);
   // A block of kind 6: the driver's identity read from the list.
   explicit DriverVersionAttributes(const AttributeBytesIndexedList& kroList);
+  // The same block from the top level of any list, refused as indexing the
+  // whole list refuses it (a record that does not read, an identifier held
+  // twice), but with only the records the block reads copied.
+  static DriverVersionAttributes ReadBackFrom(const AttributeBytesList& kroList);
   DriverVersionAttributes(const DriverVersionAttributes& kroOther);
   DriverVersionAttributes& operator=(const DriverVersionAttributes& kroOther);
   ~DriverVersionAttributes();

@@ -593,10 +593,8 @@ void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& kroL
           eSource, m_roSettings.GetSettingsContext().GetSettingsInstanceDebugString(), GetAttributeFilter(), eAction)));
   // Who wrote the data: kept for the upgrade observers, and told with every
   // report of this import.
-  AttributeBytesIndexedList oIncoming;
-  oIncoming.ImportFromOtherList(kroList);
   const std::shared_ptr<const DriverVersionAttributes> shpoDriverVersionAttributes =
-      std::make_shared<const DriverVersionAttributes>(oIncoming);
+      std::make_shared<const DriverVersionAttributes>(DriverVersionAttributes::ReadBackFrom(kroList));
   ExecutionContextLifetime oVersionContext(std::make_unique<BasicExecutionContext>(
       ECIE_NOT_SPECIFIED, ThisFile(), kcsFunction, static_cast<DWORD>(__LINE__), false,
       DriverVersionAttributes::GetMultiLineDisplayMessage(shpoDriverVersionAttributes,

@@ -52,6 +52,41 @@ FeatureId MakeFeature(const char16_t* name, AttributeValue::AttributeValueEnum s
 
 class CapabilityDictionaryTest : public RecordingTest {};
 
+// Whether a feature has a capability of a type is answered from the rows
+// offered, making no entry; a made entry answers the same.
+TEST_F(CapabilityDictionaryTest, AskingWhetherACapabilityExistsMakesNoEntry) {
+  OnNewThread([] {
+    CapabilityDictionary& d = ThreadDictionary();
+    const size_t kcOffered = d.GetCapabilityEnumAndTypeIndex()->GetNumberOfOfferedKeys();
+    ASSERT_GT(kcOffered, 1000u);
+    const CapabilityTableRow& kroFirst = GetCapabilityTableRows()[0];
+    const CapabilityTableRow& kroLast = GetCapabilityTableRows()[GetCapabilityTableRowCount() - 1];
+    struct Case {
+      const char* what;
+      int32_t feature;
+      DM::CapabilityTypeEnum type;
+      bool exists;
+    } const cases[] = {
+        {"first row", kroFirst.nFeature, static_cast<DM::CapabilityTypeEnum>(kroFirst.nType), true},
+        {"last row", kroLast.nFeature, static_cast<DM::CapabilityTypeEnum>(kroLast.nType), true},
+        {"a type the feature has", DM::FEAT_ADJUST_BW_DARKNESS_MODE, DM::CAPTYPE_SUPPORTED_VALUES, true},
+        {"a type the feature lacks", DM::FEAT_ADJUST_BW_DARKNESS_MODE, DM::CAPTYPE_NO_MORE_ENUMS, false},
+        {"a number without capabilities", 4000, DM::CAPTYPE_SUPPORTED_VALUES, false},
+        {"a number under every row", -5, DM::CAPTYPE_SUPPORTED_VALUES, false},
+    };
+    for (const Case& c : cases)
+      EXPECT_EQ(CapabilityId::DoesCapabilityIdExist(FeatureId(static_cast<DM::tagFeatureEnum>(c.feature)), c.type),
+                c.exists)
+          << c.what;
+    EXPECT_EQ(d.GetCapabilityEnumAndTypeIndex()->GetNumberOfOfferedKeys(), kcOffered);
+    const CapabilityId kMade = Cap(DM::FEAT_ADJUST_BW_DARKNESS_MODE, DM::CAPTYPE_SUPPORTED_VALUES);
+    kMade.GetUniqueName();
+    EXPECT_EQ(d.GetCapabilityEnumAndTypeIndex()->GetNumberOfOfferedKeys(), kcOffered - 1);
+    EXPECT_TRUE(CapabilityId::DoesCapabilityIdExist(FeatureId(DM::FEAT_ADJUST_BW_DARKNESS_MODE),
+                                                    DM::CAPTYPE_SUPPORTED_VALUES));
+  });
+}
+
 TEST_F(CapabilityDictionaryTest, AFreshDictionaryHoldsTheGeneratedCapabilities) {
   OnNewThread([] {
     CapabilityDictionary& d = ThreadDictionary();

@@ -52,6 +52,38 @@ TEST_F(ValueIdTest, AFreshDictionaryHoldsTheGeneratedValues) {
   });
 }
 
+// Whether a number is a value is answered from the rows offered: an import
+// asks it of every value it meets, and an entry made for each would be made
+// for values nothing reads further.
+TEST_F(ValueIdTest, AskingWhetherANumberIsAValueMakesNoEntry) {
+  OnNewThread([] {
+    const ValueEnumIndex& index =
+        *CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetValueDictionary()->GetValueEnumIndex();
+    const size_t kcOffered = index.GetNumberOfOfferedKeys();
+    ASSERT_GT(kcOffered, 3000u);
+    const size_t kcRows = GetValueTableRowCount();
+    struct Case {
+      const char* what;
+      int32_t value;
+      bool exists;
+    } const cases[] = {
+        {"first row", GetValueTableRows()[0].nValue, true},
+        {"a middle row", GetValueTableRows()[kcRows / 2].nValue, true},
+        {"last row", GetValueTableRows()[kcRows - 1].nValue, true},
+        {"no row", -424242, false},
+        {"no row either", 0x7FFFFFF0, false},
+    };
+    for (const Case& c : cases)
+      EXPECT_EQ(ValueId::DoesValueIdExist(static_cast<DM::tagValueEnum>(c.value)), c.exists) << c.what;
+    EXPECT_EQ(index.GetNumberOfOfferedKeys(), kcOffered);
+    // A value whose entry was made answers the same.
+    const DM::tagValueEnum keMade = static_cast<DM::tagValueEnum>(GetValueTableRows()[1].nValue);
+    ValueId(keMade).GetValueName();
+    EXPECT_EQ(index.GetNumberOfOfferedKeys(), kcOffered - 1);
+    EXPECT_TRUE(ValueId::DoesValueIdExist(keMade));
+  });
+}
+
 TEST_F(ValueIdTest, KeywordsNameValuesOnlyTogetherWithAFeature) {
   EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), CXString(u"normal")).GetValueEnum(), 7070);
   EXPECT_EQ(MessageOf([] { ValueId(FeatureId(DataModelIds::FEAT_DRAFT_MODE), CXString(u"enabled")); }),

@@ -5,10 +5,13 @@
 #include <set>
 
 #include "AttributeBytes.h"
+#include "AttributeBytesCapabilityId.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesNewFeatureId.h"
 #include "AttributeBytesNewValueId.h"
+#include "AttributeBytesRawList.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
@@ -20,6 +23,7 @@
 #include "DataModelIds.h"
 #include "DriverVersion.h"
 #include "DriverVersionAttributes.h"
+#include "ExceptionClasses.h"
 #include "ExecutionContextMessage.h"
 #include "FeatureId.h"
 #include "IntegerValue.h"
@@ -350,6 +354,83 @@ TEST(DriverVersionAttributesTest, ReadBackFromAttributeBytesKeepsUnknownCreators
   EXPECT_EQ(Count(text, u"\tPrint Rate:\t55\tModel Version:\t0 <Unspecified>\r\n"), 1u) << Narrow(text);
   EXPECT_EQ(Count(text, u"\tIn-Box:\t\t<Unspecified>\r\n"), 1u) << Narrow(text);
   EXPECT_EQ(Count(text, u"Printer Name"), 0u);
+}
+
+// What a block read back makes of a list: every kind's text, or the failure
+// it meets (its kind and words).
+template <class Read>
+std::u16string Outcome(Read&& fnRead) {
+  try {
+    const DVA block = fnRead();
+    std::u16string text;
+    for (int kind = 1; kind <= 6; ++kind) text += Display(block, kind);
+    return text;
+  } catch (const OrdanException& e) {
+    return u"failed: " + Str(CXString(typeid(e).name())) + u": " + Str(e.GetExceptionMesage());
+  }
+}
+
+// Read back from the list's own records, a block is what the whole list
+// indexed gives, and a list the index refuses (a record read twice, one that
+// does not read) is refused the same, whichever records the block reads.
+TEST(DriverVersionAttributesTest, ReadBackFromAListIsTheWholeListIndexed) {
+  const AttributeBytes kPdl = Record(DM::FEAT_DRIVER_PDL, AttributeBytesOptionValue(AttributeBytesValueId(
+                                                               DataModelIds::VAL_DRIVER_PDL_PCLXL)));
+  const AttributeBytes kHigh = Record(DM::FEAT_DRIVER_VERSION_HIGH, AttributeBytesIntegerValue(0x00050001));
+  const AttributeBytes kLow = Record(DM::FEAT_DRIVER_VERSION_LOW, AttributeBytesIntegerValue(0x00020003));
+  const AttributeBytes kModel = Record(DM::FEAT_PRINTER_MODEL_ID, AttributeBytesStringValue(CXString(u"M-42")));
+  const AttributeBytes kCopies = Record(DM::FEAT_COPIES, AttributeBytesIntegerValue(3));
+  const AttributeBytes kName = Record(DM::FEAT_PRINTER_NAME, AttributeBytesStringValue(CXString(u"not read back")));
+  const AttributeBytes kCapability(AttributeBytesCapabilityId(DM::FEAT_COPIES, 1), AttributeBytesIntegerValue(9));
+  const AttributeBytes kOtherCapability(AttributeBytesCapabilityId(DM::FEAT_COPIES, 2), AttributeBytesIntegerValue(9));
+  const AttributeBytes kNew(AttributeBytesNewFeatureId(CXString(u"x-new")), AttributeBytesIntegerValue(1));
+  const AttributeBytes kCopiesAgain = Record(DM::FEAT_COPIES, AttributeBytesIntegerValue(4));
+  const AttributeBytes kHighAgain = Record(DM::FEAT_DRIVER_VERSION_HIGH, AttributeBytesIntegerValue(7));
+  struct Case {
+    const char* name;
+    std::vector<const AttributeBytes*> records;
+    bool fRefused;
+  } const cases[] = {
+      {"the block's features among others", {&kCopies, &kPdl, &kCapability, &kHigh, &kName, &kLow, &kModel, &kNew}, false},
+      {"none of the block's", {&kCopies, &kCapability, &kName}, false},
+      {"an empty list", {}, false},
+      {"another feature twice", {&kPdl, &kCopies, &kHigh, &kCopiesAgain, &kLow}, true},
+      {"one of the block's twice", {&kHigh, &kCopies, &kHighAgain}, true},
+      {"a capability twice", {&kCapability, &kOtherCapability, &kPdl, &kCapability}, true},
+      {"a feature by name twice", {&kNew, &kPdl, &kNew}, true},
+      {"a name twice before a feature twice", {&kNew, &kCopies, &kNew, &kCopiesAgain}, true},
+      {"a feature twice before a name twice", {&kNew, &kCopies, &kCopiesAgain, &kNew}, true},
+  };
+  for (const Case& c : cases) {
+    AttributeBytesRawList raw;
+    for (const AttributeBytes* kpo : c.records) raw.AddAttributeBytes(*kpo);
+    const std::u16string whole = Outcome([&] {
+      AttributeBytesIndexedList indexed;
+      indexed.ImportFromOtherList(raw);
+      return DVA(indexed);
+    });
+    EXPECT_EQ(whole.rfind(u"failed: ", 0) == 0, c.fRefused) << c.name << ": " << Narrow(whole);
+    EXPECT_EQ(Outcome([&] { return DVA::ReadBackFrom(raw); }), whole) << c.name;
+    if (c.fRefused) continue;
+    AttributeBytesIndexedList indexed;
+    indexed.ImportFromOtherList(raw);
+    EXPECT_EQ(Outcome([&] { return DVA::ReadBackFrom(indexed); }), whole) << c.name << ", from an index";
+  }
+  // A record that does not read, after a feature held twice: the reading
+  // fails first, as the index reads every record before judging them.
+  AttributeBytesRawList twice;
+  for (const AttributeBytes* kpo : {&kCopies, &kCopiesAgain}) twice.AddAttributeBytes(*kpo);
+  ByteBuffer state = twice.GetAttributeBytesRawListState();
+  state.push_back(0x7F);
+  AttributeBytesRawList broken;
+  broken.ImportAttributeBytesRawListState(state);
+  const std::u16string whole = Outcome([&] {
+    AttributeBytesIndexedList indexed;
+    indexed.ImportFromOtherList(broken);
+    return DVA(indexed);
+  });
+  ASSERT_EQ(whole.rfind(u"failed: ", 0), 0u) << Narrow(whole);
+  EXPECT_EQ(Outcome([&] { return DVA::ReadBackFrom(broken); }), whole);
 }
 
 }  // namespace
