@@ -96,6 +96,19 @@ std::unordered_map<std::u16string, ProbeAnswer>& ProbeAnswers() {
   return *s_pMap;
 }
 
+// The value names of keys read in this process, kept as the probes are: the
+// defaults' checks list one key's values several times a job, and the list
+// changes only with a value of the key made or removed, or its rights.
+struct ValueNamesAnswer {
+  plat::RegistryReadStamp oStamp;
+  std::vector<CXString> vNames;
+};
+std::mutex g_valueNamesLock;
+std::unordered_map<std::u16string, ValueNamesAnswer>& ValueNamesAnswers() {
+  static auto* s_pMap = new std::unordered_map<std::u16string, ValueNamesAnswer>();  // outlives every static user
+  return *s_pMap;
+}
+
 }  // namespace
 
 LowRightsStorage::LowRightsStorage(HANDLE hPrinter, LPCWSTR pszPrinterName, LPCWSTR pszAreaName,
@@ -373,15 +386,21 @@ ByteBuffer LowRightsStorage::GetEncryptedLowRightsDataValues(LPCWSTR pszDataName
   return ReadBlob(u"GetEncryptedLowRightsDataValues", pszDataName, krbufDefault, pszKeyName, true);
 }
 
-bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDataName) {
-  LRS_CHECK_DATA_NAME(pszDataName);
+std::u16string LowRightsStorage::ReadAnswerKey(char16_t cKind, LPCWSTR pszKeyName, LPCWSTR pszName) const {
   std::u16string strWhich(1, char16_t(u'0' + int(m_eHive)));
+  strWhich += cKind;
   strWhich += MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName).GetLpcwstr();
   strWhich += u'\0';
-  if (pszDataName != nullptr) strWhich += pszDataName;
+  if (pszName != nullptr) strWhich += pszName;
   strWhich += u'\0';
   strWhich += plat::Identity::Current().AccessText();
   strWhich += char16_t(u'0' + int(plat::GetProcessKind()));
+  return strWhich;
+}
+
+bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDataName) {
+  LRS_CHECK_DATA_NAME(pszDataName);
+  const std::u16string strWhich = ReadAnswerKey(u'p', pszKeyName, pszDataName);
   if (!IsRegistryReadOnly()) {
     ProbeAnswer oKept;
     bool fKept = false;
@@ -637,10 +656,38 @@ bool LowRightsStorage::ListNames(LPCWSTR pszMethod, LPCWSTR pszKeyName, std::vec
       IsDiskReadOnly();
       return false;
     }
+    // Sub-key lists are read every time: a key made below is no change of
+    // the key's own values.
+    const std::u16string strWhich = fSubKeys ? std::u16string() : ReadAnswerKey(u'v', pszKeyName, nullptr);
+    if (!strWhich.empty()) {
+      ValueNamesAnswer oKept;
+      bool fKept = false;
+      {
+        std::lock_guard<std::mutex> oGuard(g_valueNamesLock);
+        const auto it = ValueNamesAnswers().find(strWhich);
+        if (it != ValueNamesAnswers().end()) {
+          oKept = it->second;
+          fKept = true;
+        }
+      }
+      if (fKept && oKept.oStamp.Holds()) {
+        rvNames = std::move(oKept.vNames);
+        if (pfOpened != nullptr) *pfOpened = true;
+        return !rvNames.empty();
+      }
+    }
+    plat::RegistryReadRecording oRecording(true);
     RegistryKey oKey(m_eHive, false, true);
     if (OpenForReading(pszKeyName, oKey)) {
       oKey.EnumKeyNamesAndValueNames(rvNames, fSubKeys);
       if (pfOpened != nullptr) *pfOpened = true;
+      ValueNamesAnswer oAnswer{plat::RegistryReadStamp(), rvNames};
+      if (!strWhich.empty() && oRecording.Seal(oAnswer.oStamp)) {
+        std::lock_guard<std::mutex> oGuard(g_valueNamesLock);
+        auto& roAnswers = ValueNamesAnswers();
+        if (roAnswers.size() >= 64 && roAnswers.find(strWhich) == roAnswers.end()) roAnswers.clear();
+        roAnswers[strWhich] = std::move(oAnswer);
+      }
     }
     return !rvNames.empty();
   }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -8,6 +10,7 @@
 #include "LowRightsStorage.h"
 #include "LowRightsStorageTestSupport.h"
 #include "PlatformHandles.h"
+#include "PlatformSecurity.h"
 #include "PortMonitorBroker.h"
 #include "LastError.h"
 #include "Identity.h"
@@ -248,6 +251,50 @@ TEST_F(SpoolerStorageTest, KeysAreListedCountedAndRemoved) {
   EXPECT_EQ(s.GetCountOfSubKeys(nullptr), 0);
   EXPECT_FALSE(s.DeleteLowRightsData());
   EXPECT_TRUE(s.DeleteLowRightsStorageFolder(true, false));
+}
+
+// A key's value names are answered from memory only while the key and the
+// rights on it stand: a value made or removed by another process or another
+// storage object, and rights that shut the reader out, are seen at once.
+TEST_F(SpoolerStorageTest, ValueNamesFollowEveryChangeOfTheKeyAndItsRights) {
+  LowRightsStorage& s = *m_pStorage;
+  Raw(u"A", REG_DWORD, {1, 0, 0, 0});
+  Raw(u"B", REG_DWORD, {2, 0, 0, 0});
+  const auto Names = [&](LowRightsStorage& roStorage) {
+    std::vector<CXString> vNames(1, CXString(u"stale"));
+    if (!roStorage.ReadValueNames(nullptr, vNames)) return std::string("(unknown)");
+    std::string str;
+    for (const CXString& krcs : vNames)
+      for (const char16_t c : regkeytest::Str(krcs) + u";") str += static_cast<char>(c);
+    return str;
+  };
+  EXPECT_EQ(Names(s), "A;B;");
+  EXPECT_EQ(Names(s), "A;B;");
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    LowRightsStorage oTheirs(u"Office", nullptr, u"PrivateConfiguration", nullptr, HKeyRegistry::Hkey_None);
+    _exit(oTheirs.SetLongValue(nullptr, u"C", 3) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Names(s), "A;B;C;");
+  LowRightsStorage oOther(u"Office", nullptr, u"PrivateConfiguration", nullptr, HKeyRegistry::Hkey_None);
+  ASSERT_TRUE(oOther.DeleteValue(nullptr, u"B"));
+  EXPECT_EQ(Names(s), "A;C;");
+  EXPECT_EQ(Names(oOther), "A;C;");
+  // Rights that shut every reader out of the key, with no registry change.
+  HKEY hKey = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyPath().c_str(), 0, KEY_READ, &hKey), ERROR_SUCCESS);
+  std::u16string strObject;
+  const bool kfNamed = plat::KeySecurityObjectName(hKey, strObject);
+  RegCloseKey(hKey);
+  ASSERT_TRUE(kfNamed);
+  plat::ObjectSecurity oShut;
+  oShut.dacl = {{1, 0x0, 0x20019, u"S-1-1-0"}, {0, 0x0, 0xF003F, u"S-1-1-0"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(strObject, oShut));
+  EXPECT_EQ(Names(s), "(unknown)");
 }
 
 TEST_F(LowRightsValuesTest, AReadOnlyRegistryRemovesAndListsNothing) {
