@@ -184,6 +184,9 @@ class TOOLBASE_API LowRightsStorage {
                  bool* pfOpened = nullptr);
   // Opens the target key by the read route into roKey; false when it does not open.
   bool OpenForReading(LPCWSTR pszKeyName, RegistryKey& roKey) const;
+  // The same key for reads of its values, shared by the reader's reads while
+  // its opening would answer the same; null when it does not open.
+  std::shared_ptr<RegistryKey> OpenForReadingValues(LPCWSTR pszKeyName) const;
   // What a read of the target key answers is kept by: the hive, the key,
   // what of it was asked (cKind and pszName), the reader's account and kind
   // of process.

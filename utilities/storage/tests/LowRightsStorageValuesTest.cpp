@@ -297,6 +297,49 @@ TEST_F(SpoolerStorageTest, ValueNamesFollowEveryChangeOfTheKeyAndItsRights) {
   EXPECT_EQ(Names(s), "(unknown)");
 }
 
+// The key that reads of values share is opened again once it went or the
+// rights on it changed, and by each reader for itself: a read never reaches
+// a key deleted meanwhile, nor one its reader may not open.
+TEST_F(SpoolerStorageTest, ReadsOpenTheKeyAgainOnceItWentOrItsRightsChanged) {
+  LowRightsStorage& s = *m_pStorage;
+  const auto Shut = [&](const std::u16string& krstrSid) {
+    HKEY hKey = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyPath().c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS) return false;
+    std::u16string strObject;
+    const bool kfNamed = plat::KeySecurityObjectName(hKey, strObject);
+    RegCloseKey(hKey);
+    plat::ObjectSecurity oShut;
+    oShut.dacl = {{1, 0x0, 0x20019, krstrSid}, {0, 0x0, 0xF003F, u"S-1-1-0"}};
+    return kfNamed && plat::PlatformSecurity::Write(strObject, oShut);
+  };
+  Raw(u"A", REG_DWORD, {1, 0, 0, 0});
+  EXPECT_EQ(s.GetLongValue(nullptr, u"A", -1), 1);
+  EXPECT_TRUE(s.DoesLowRightsDataExist(nullptr, u"A"));
+  ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, KeyPath().c_str()), ERROR_SUCCESS);
+  EXPECT_EQ(s.GetLongValue(nullptr, u"A", -1), -1);
+  EXPECT_FALSE(s.DoesLowRightsDataExist(nullptr, u"B"));
+  // Made again: its values are read, not the deleted key's.
+  Raw(u"A", REG_DWORD, {2, 0, 0, 0});
+  EXPECT_EQ(s.GetLongValue(nullptr, u"A", -1), 2);
+  EXPECT_EQ(s.GetBytesValue(nullptr, u"A", ByteBuffer()), ByteBuffer(std::vector<BYTE>{2, 0, 0, 0}.data(), 4));
+  EXPECT_FALSE(s.DoesLowRightsDataExist(nullptr, u"C"));
+  // A reader shut out of the key is refused what another reads.
+  const plat::Identity koBob = plat::Identity::Account(u"Bob", false);
+  ASSERT_TRUE(Shut(koBob.Sid()));
+  EXPECT_EQ(s.GetLongValue(nullptr, u"A", -1), 2);
+  {
+    plat::Identity::ThreadScope oBob(koBob);
+    EXPECT_EQ(s.GetLongValue(nullptr, u"A", -1), -1);
+    EXPECT_FALSE(s.DoesLowRightsDataExist(nullptr, u"A"));
+  }
+  EXPECT_EQ(s.GetLongValue(nullptr, u"A", -1), 2);
+  // Rights that shut every reader out, with no registry change.
+  ASSERT_TRUE(Shut(u"S-1-1-0"));
+  EXPECT_EQ(s.GetLongValue(nullptr, u"A", -1), -1);
+  EXPECT_TRUE(s.GetBytesValue(nullptr, u"A", ByteBuffer()).empty());
+  EXPECT_FALSE(s.DoesLowRightsDataExist(nullptr, u"D"));
+}
+
 TEST_F(LowRightsValuesTest, AReadOnlyRegistryRemovesAndListsNothing) {
   SetKind(plat::ProcessKind::Application);
   AddPrinter(u"Front Desk", u"phase1done");
