@@ -34,16 +34,27 @@ CXString CallingApplicationFilename() {
   return csPath.Mid(csPath.ReverseFind(u'\\') + 1);
 }
 
-// The size-then-data read of one value. A value that grew between the two
-// queries is read again; one that vanished or was locked meanwhile gives the
-// second query's failure. The buffer holds exactly the data on success.
+// Room for the data of the first query: most values fit, and the size
+// query that a larger one needs costs as much as a read.
+constexpr DWORD kcbFirstRead = 512;
+
+// The read of one value: at once into room that usually suffices, else by
+// its size and then its data. A value that grew between the two queries is
+// read again; one that vanished or was locked meanwhile gives the second
+// query's failure. The buffer holds exactly the data on success.
 LONG ReadValueData(HKEY hKey, LPCWSTR pszValueName, DWORD* pdwType, ByteBuffer& rbufData,
                    bool* pfSizeQueried) {
   rbufData.clear();
   *pfSizeQueried = false;
-  DWORD cbData = 0;
-  LONG lStatus = RegQueryValueExW(hKey, pszValueName, nullptr, pdwType, nullptr, &cbData);
-  if (lStatus != ERROR_SUCCESS) return lStatus;
+  BYTE abFirst[kcbFirstRead];
+  DWORD cbData = kcbFirstRead;
+  LONG lStatus = RegQueryValueExW(hKey, pszValueName, nullptr, pdwType, abFirst, &cbData);
+  if (lStatus == ERROR_SUCCESS) {
+    *pfSizeQueried = true;
+    rbufData.assign(abFirst, abFirst + (cbData < kcbFirstRead ? cbData : kcbFirstRead));
+    return ERROR_SUCCESS;
+  }
+  if (lStatus != ERROR_MORE_DATA) return lStatus;
   *pfSizeQueried = true;
   for (int iAttempt = 0; iAttempt < kMaxReadAttempts; ++iAttempt) {
     if (cbData == 0) {

@@ -96,6 +96,35 @@ std::unordered_map<std::u16string, ProbeAnswer>& ProbeAnswers() {
   return *s_pMap;
 }
 
+// The storage keys opened for reading values, by hive, key, reader and kind
+// of process, each with what its opening saw of the registry and of the
+// rights beside files: every probe and read of a storage opened its key
+// anew, and an opening answers the same while the key stands and no
+// descriptor but files' changed (its rights are judged at the opening). The
+// reads share the key; the last to let go of one replaced closes it.
+struct KeptReadKey {
+  plat::RegistryReadStamp oStamp;
+  std::shared_ptr<RegistryKey> spKey;
+};
+std::mutex g_keptReadKeysLock;
+std::unordered_map<std::u16string, KeptReadKey>& KeptReadKeys() {
+  static auto* s_pMap = new std::unordered_map<std::u16string, KeptReadKey>();  // outlives every static user
+  return *s_pMap;
+}
+
+// The value names of keys read in this process, kept as the probes are: the
+// defaults' checks list one key's values several times a job, and the list
+// changes only with a value of the key made or removed, or its rights.
+struct ValueNamesAnswer {
+  plat::RegistryReadStamp oStamp;
+  std::vector<CXString> vNames;
+};
+std::mutex g_valueNamesLock;
+std::unordered_map<std::u16string, ValueNamesAnswer>& ValueNamesAnswers() {
+  static auto* s_pMap = new std::unordered_map<std::u16string, ValueNamesAnswer>();  // outlives every static user
+  return *s_pMap;
+}
+
 }  // namespace
 
 LowRightsStorage::LowRightsStorage(HANDLE hPrinter, LPCWSTR pszPrinterName, LPCWSTR pszAreaName,
@@ -330,6 +359,28 @@ bool LowRightsStorage::OpenForReading(LPCWSTR pszKeyName, RegistryKey& roKey) co
                                       MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName), KEY_READ);
 }
 
+std::shared_ptr<RegistryKey> LowRightsStorage::OpenForReadingValues(LPCWSTR pszKeyName) const {
+  const std::u16string strWhich = ReadAnswerKey(u'o', pszKeyName, nullptr);
+  KeptReadKey oKept;
+  {
+    std::lock_guard<std::mutex> oGuard(g_keptReadKeysLock);
+    const auto it = KeptReadKeys().find(strWhich);
+    if (it != KeptReadKeys().end()) oKept = it->second;
+  }
+  if (oKept.spKey && oKept.oStamp.Holds()) return oKept.spKey;
+  plat::RegistryReadRecording oRecording;
+  auto spKey = std::make_shared<RegistryKey>(m_eHive, false, true);
+  if (!OpenForReading(pszKeyName, *spKey)) return nullptr;
+  KeptReadKey oOpened{plat::RegistryReadStamp(), spKey};
+  if (oRecording.Seal(oOpened.oStamp)) {
+    std::lock_guard<std::mutex> oGuard(g_keptReadKeysLock);
+    auto& roKept = KeptReadKeys();
+    if (roKept.size() >= 64 && roKept.find(strWhich) == roKept.end()) roKept.clear();
+    roKept[strWhich] = std::move(oOpened);
+  }
+  return spKey;
+}
+
 // ---------------------------------------------------------------------------
 // Data blobs
 // ---------------------------------------------------------------------------
@@ -342,13 +393,13 @@ ByteBuffer LowRightsStorage::ReadBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, co
       IsDiskReadOnly();
       bufResult = krbufDefault;
     } else {
-      RegistryKey oKey(m_eHive, false, true);
-      if (!OpenForReading(pszKeyName, oKey)) {
+      const std::shared_ptr<RegistryKey> kspKey = OpenForReadingValues(pszKeyName);
+      if (!kspKey) {
         bufResult = krbufDefault;
       } else if (!fEncrypted) {
-        bufResult = oKey.GetBytesValue(AsString(pszDataName), krbufDefault);
+        bufResult = kspKey->GetBytesValue(AsString(pszDataName), krbufDefault);
       } else {
-        const ByteBuffer bufStored = oKey.GetBytesValue(AsString(pszDataName), ByteBuffer());
+        const ByteBuffer bufStored = kspKey->GetBytesValue(AsString(pszDataName), ByteBuffer());
         bufResult = bufStored.empty() ? krbufDefault : DataEncrypter::ObfuscateData(bufStored);
       }
     }
@@ -373,15 +424,21 @@ ByteBuffer LowRightsStorage::GetEncryptedLowRightsDataValues(LPCWSTR pszDataName
   return ReadBlob(u"GetEncryptedLowRightsDataValues", pszDataName, krbufDefault, pszKeyName, true);
 }
 
-bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDataName) {
-  LRS_CHECK_DATA_NAME(pszDataName);
+std::u16string LowRightsStorage::ReadAnswerKey(char16_t cKind, LPCWSTR pszKeyName, LPCWSTR pszName) const {
   std::u16string strWhich(1, char16_t(u'0' + int(m_eHive)));
+  strWhich += cKind;
   strWhich += MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName).GetLpcwstr();
   strWhich += u'\0';
-  if (pszDataName != nullptr) strWhich += pszDataName;
+  if (pszName != nullptr) strWhich += pszName;
   strWhich += u'\0';
   strWhich += plat::Identity::Current().AccessText();
   strWhich += char16_t(u'0' + int(plat::GetProcessKind()));
+  return strWhich;
+}
+
+bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDataName) {
+  LRS_CHECK_DATA_NAME(pszDataName);
+  const std::u16string strWhich = ReadAnswerKey(u'p', pszKeyName, pszDataName);
   if (!IsRegistryReadOnly()) {
     ProbeAnswer oKept;
     bool fKept = false;
@@ -402,8 +459,8 @@ bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDat
     return false;
   }
   plat::RegistryReadRecording oRecording(true);
-  RegistryKey oKey(m_eHive, false, true);
-  const bool fExists = OpenForReading(pszKeyName, oKey) && oKey.DoesValueExist(AsString(pszDataName));
+  const std::shared_ptr<RegistryKey> kspKey = OpenForReadingValues(pszKeyName);
+  const bool fExists = kspKey && kspKey->DoesValueExist(AsString(pszDataName));
   ProbeAnswer oAnswer{plat::RegistryReadStamp(), fExists};
   if (oRecording.Seal(oAnswer.oStamp)) {
     std::lock_guard<std::mutex> oGuard(g_probesLock);
@@ -637,10 +694,38 @@ bool LowRightsStorage::ListNames(LPCWSTR pszMethod, LPCWSTR pszKeyName, std::vec
       IsDiskReadOnly();
       return false;
     }
+    // Sub-key lists are read every time: a key made below is no change of
+    // the key's own values.
+    const std::u16string strWhich = fSubKeys ? std::u16string() : ReadAnswerKey(u'v', pszKeyName, nullptr);
+    if (!strWhich.empty()) {
+      ValueNamesAnswer oKept;
+      bool fKept = false;
+      {
+        std::lock_guard<std::mutex> oGuard(g_valueNamesLock);
+        const auto it = ValueNamesAnswers().find(strWhich);
+        if (it != ValueNamesAnswers().end()) {
+          oKept = it->second;
+          fKept = true;
+        }
+      }
+      if (fKept && oKept.oStamp.Holds()) {
+        rvNames = std::move(oKept.vNames);
+        if (pfOpened != nullptr) *pfOpened = true;
+        return !rvNames.empty();
+      }
+    }
+    plat::RegistryReadRecording oRecording(true);
     RegistryKey oKey(m_eHive, false, true);
     if (OpenForReading(pszKeyName, oKey)) {
       oKey.EnumKeyNamesAndValueNames(rvNames, fSubKeys);
       if (pfOpened != nullptr) *pfOpened = true;
+      ValueNamesAnswer oAnswer{plat::RegistryReadStamp(), rvNames};
+      if (!strWhich.empty() && oRecording.Seal(oAnswer.oStamp)) {
+        std::lock_guard<std::mutex> oGuard(g_valueNamesLock);
+        auto& roAnswers = ValueNamesAnswers();
+        if (roAnswers.size() >= 64 && roAnswers.find(strWhich) == roAnswers.end()) roAnswers.clear();
+        roAnswers[strWhich] = std::move(oAnswer);
+      }
     }
     return !rvNames.empty();
   }
@@ -677,9 +762,9 @@ LowRightsStorage::ReadOutcome LowRightsStorage::ReadValue(LPCWSTR pszMethod, LPC
       IsDiskReadOnly();
       return ReadOutcome::Default;
     }
-    RegistryKey oKey(m_eHive, false, true);
-    if (!OpenForReading(pszSection, oKey)) return ReadOutcome::Default;
-    fnRead(oKey);
+    const std::shared_ptr<RegistryKey> kspKey = OpenForReadingValues(pszSection);
+    if (!kspKey) return ReadOutcome::Default;
+    fnRead(*kspKey);
     return ReadOutcome::Read;
   }
   LRS_CATCH_FRAME(pszMethod)

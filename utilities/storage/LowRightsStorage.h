@@ -8,6 +8,7 @@
 // working port monitor the storage is read-only: reads give their defaults
 // and writes report failure. The file form of the data is never used.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ByteBuffer.h"
@@ -183,6 +184,13 @@ class TOOLBASE_API LowRightsStorage {
                  bool* pfOpened = nullptr);
   // Opens the target key by the read route into roKey; false when it does not open.
   bool OpenForReading(LPCWSTR pszKeyName, RegistryKey& roKey) const;
+  // The same key for reads of its values, shared by the reader's reads while
+  // its opening would answer the same; null when it does not open.
+  std::shared_ptr<RegistryKey> OpenForReadingValues(LPCWSTR pszKeyName) const;
+  // What a read of the target key answers is kept by: the hive, the key,
+  // what of it was asked (cKind and pszName), the reader's account and kind
+  // of process.
+  std::u16string ReadAnswerKey(char16_t cKind, LPCWSTR pszKeyName, LPCWSTR pszName) const;
   ByteBuffer GetLowRightsDataValuesFromFile(LPCWSTR pszDataName, const ByteBuffer& krbufDefault,
                                             bool fFileOption, DWORD dwFileOption, LPCWSTR pszKeyName,
                                             LPCWSTR pszExtension);

@@ -99,8 +99,14 @@ namespace {
 // The library paths made for printers whose library exists, by whom they
 // were made for (the settings' reader, the platform root, the user's
 // language) and against the registry reads they were made of: every text
-// look-up of a job makes one, and it changes only with those.
-using KeptLibraryPaths = plat::RegistryStateCache<std::u16string, CXString, 16>;
+// look-up of a job makes one, and it changes only with those. With each the
+// host file it names when spelled there as written, which the same root
+// maps the path to while it exists.
+struct KeptLibraryPath {
+  CXString csPath;
+  std::string strHost;  // empty: the path is looked up again
+};
+using KeptLibraryPaths = plat::RegistryStateCache<std::u16string, KeptLibraryPath, 16>;
 KeptLibraryPaths& TheKeptLibraryPaths() {
   static auto* s_poKept = new KeptLibraryPaths();  // used until the process ends
   return *s_poKept;
@@ -120,11 +126,11 @@ std::u16string LibraryPathFor(void* hPrinter) {
 
 CXString TextResourceLoader::GenerateTextDllFilePath(void* hPrinter) {
   const std::u16string kstrFor = LibraryPathFor(hPrinter);
-  CXString csKept;
+  KeptLibraryPath oKept;
   // The library itself may have gone: that is looked at every time.
-  if (!kstrFor.empty() && TheKeptLibraryPaths().Recall(kstrFor, [&](const CXString& krcs) { csKept = krcs; }) &&
-      SimpleFile::DoesFileExist(csKept))
-    return csKept;
+  if (!kstrFor.empty() && TheKeptLibraryPaths().Recall(kstrFor, [&](const KeptLibraryPath& kro) { oKept = kro; }) &&
+      (oKept.strHost.empty() ? SimpleFile::DoesFileExist(oKept.csPath) : SimpleFile::DoesHostFileExist(oKept.strHost)))
+    return oKept.csPath;
   plat::RegistryReadRecording oRecording;
   const CXString csRoot = GetLanguageDataFolderPath();
   const CXString csCode = GetLanguageCodeForLanguageSetting(static_cast<DWORD>(ReadLanguageSetting(hPrinter)));
@@ -133,7 +139,9 @@ CXString TextResourceLoader::GenerateTextDllFilePath(void* hPrinter) {
   csPath.Format(u"%s\\%s\\%s", csRoot.GetLpcwstr(), csCode.GetLpcwstr(), csFileName.GetLpcwstr());
   if (SimpleFile::DoesFileExist(csPath)) {
     plat::RegistryReadStamp oStamp;
-    if (!kstrFor.empty() && oRecording.Seal(oStamp)) TheKeptLibraryPaths().Keep(kstrFor, std::move(oStamp), csPath);
+    if (!kstrFor.empty() && oRecording.Seal(oStamp))
+      TheKeptLibraryPaths().Keep(kstrFor, std::move(oStamp),
+                                 KeptLibraryPath{csPath, SimpleFile::HostFileSpelledAsWritten(csPath)});
     return csPath;
   }
   // The package is looked up only when the library is missing; without one

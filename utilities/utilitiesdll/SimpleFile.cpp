@@ -15,6 +15,7 @@
 #include "OrdanUtilities.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
+#include "PlatformPath.h"
 
 namespace {
 
@@ -135,8 +136,10 @@ SimpleFile::~SimpleFile() = default;
 
 CXString SimpleFile::GetFullFileName() const { return m_csFilePathAndName; }
 
-bool SimpleFile::FileExists() const {
-  const int fd = OpenForReading(HostPath(m_csFilePathAndName));
+bool SimpleFile::FileExists() const { return DoesHostFileExist(HostPath(m_csFilePathAndName)); }
+
+bool SimpleFile::DoesHostFileExist(const std::string& krstrHostPath) {
+  const int fd = OpenForReading(krstrHostPath);
   if (fd >= 0) {
     X_DEBUG_MSG(DebugMessageCategories(), u"SimpleFile opened successfully. It exists.");
     close(fd);
@@ -148,6 +151,11 @@ bool SimpleFile::FileExists() const {
 
 bool SimpleFile::DoesFileExist(const CXString& krcsFilePathAndName) {
   return SimpleFile(krcsFilePathAndName, CEM_AS_STORED).FileExists();
+}
+
+std::string SimpleFile::HostFileSpelledAsWritten(const CXString& krcsFilePathAndName) {
+  const std::string ksHost = plat::ResolveHostPath(krcsFilePathAndName.GetLpcwstr());
+  return !ksHost.empty() && ksHost == plat::ToHostPath(krcsFilePathAndName.GetLpcwstr()) ? ksHost : std::string();
 }
 
 bool SimpleFile::IsRegularFile(const CXString& krcsFilePathAndName) {

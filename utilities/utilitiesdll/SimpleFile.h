@@ -5,6 +5,8 @@
 // and write failures raise the ExceptionFile family; the existence test and
 // the attribute change answer with a Boolean.
 //
+#include <string>
+
 #include "CXString.h"
 #include "PlatformTypes.h"
 #include "ToolbaseExport.h"
@@ -25,6 +27,12 @@ class TOOLBASE_API SimpleFile {
   // a folder, a missing file or one that may not be read count as absent.
   bool FileExists() const;
   static bool DoesFileExist(const CXString& krcsFilePathAndName);
+  // The host file a path names when it is spelled there as written (no name
+  // on the way found in another case): under the same platform root the
+  // path then names that file for as long as it exists. Empty otherwise.
+  static std::string HostFileSpelledAsWritten(const CXString& krcsFilePathAndName);
+  // FileExists for the host file of such a path, without mapping the path.
+  static bool DoesHostFileExist(const std::string& krstrHostPath);
   // True when the path (links followed) names a regular file; nothing is
   // opened, so a pipe, a device or a socket answers false without waiting.
   static bool IsRegularFile(const CXString& krcsFilePathAndName);

@@ -364,6 +364,27 @@ TEST_F(RegistryKeyValues, CopiesAKeyTreeFromAnotherHive) {
   EXPECT_EQ((std::vector<BYTE>{3, 0, 0, 0}), data);
 }
 
+// Values of every size are read whole and exactly, in one query or, past the
+// room of the first, by their size: none is cut, padded or taken for missing.
+TEST_F(RegistryKeyValues, ValuesAroundTheFirstReadsRoomAreReadWholeAndExactly) {
+  for (const size_t kcb : {size_t(0), size_t(1), size_t(4), size_t(511), size_t(512), size_t(513), size_t(70000)}) {
+    SCOPED_TRACE(kcb);
+    std::vector<BYTE> vData(kcb);
+    for (size_t i = 0; i < kcb; ++i) vData[i] = static_cast<BYTE>(i * 7 + 3);
+    Raw(u"Sized", REG_BINARY, vData);
+    ByteBuffer oData(3, 0xEE);
+    DWORD dwType = 0;
+    ASSERT_TRUE(m_oKey.GetValue(CXString(u"Sized"), oData, &dwType));
+    EXPECT_EQ(DWORD(REG_BINARY), dwType);
+    EXPECT_TRUE(static_cast<const std::vector<BYTE>&>(oData) == vData) << "read " << oData.size() << " bytes";
+    EXPECT_TRUE(static_cast<const std::vector<BYTE>&>(m_oKey.GetBytesValue(CXString(u"Sized"), ByteBuffer())) ==
+                vData);
+  }
+  ByteBuffer oData(3, 0xEE);
+  EXPECT_FALSE(m_oKey.GetValue(CXString(u"Absent"), oData));
+  EXPECT_TRUE(oData.empty());
+}
+
 // The sound read: a value that grows or vanishes between the size query and
 // the data query is read again or reported missing, never handed out
 // zero-filled or cut, and never raised.

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -8,6 +10,7 @@
 #include "LowRightsStorage.h"
 #include "LowRightsStorageTestSupport.h"
 #include "PlatformHandles.h"
+#include "PlatformSecurity.h"
 #include "PortMonitorBroker.h"
 #include "LastError.h"
 #include "Identity.h"
@@ -248,6 +251,93 @@ TEST_F(SpoolerStorageTest, KeysAreListedCountedAndRemoved) {
   EXPECT_EQ(s.GetCountOfSubKeys(nullptr), 0);
   EXPECT_FALSE(s.DeleteLowRightsData());
   EXPECT_TRUE(s.DeleteLowRightsStorageFolder(true, false));
+}
+
+// A key's value names are answered from memory only while the key and the
+// rights on it stand: a value made or removed by another process or another
+// storage object, and rights that shut the reader out, are seen at once.
+TEST_F(SpoolerStorageTest, ValueNamesFollowEveryChangeOfTheKeyAndItsRights) {
+  LowRightsStorage& s = *m_pStorage;
+  Raw(u"A", REG_DWORD, {1, 0, 0, 0});
+  Raw(u"B", REG_DWORD, {2, 0, 0, 0});
+  const auto Names = [&](LowRightsStorage& roStorage) {
+    std::vector<CXString> vNames(1, CXString(u"stale"));
+    if (!roStorage.ReadValueNames(nullptr, vNames)) return std::string("(unknown)");
+    std::string str;
+    for (const CXString& krcs : vNames)
+      for (const char16_t c : regkeytest::Str(krcs) + u";") str += static_cast<char>(c);
+    return str;
+  };
+  EXPECT_EQ(Names(s), "A;B;");
+  EXPECT_EQ(Names(s), "A;B;");
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    LowRightsStorage oTheirs(u"Office", nullptr, u"PrivateConfiguration", nullptr, HKeyRegistry::Hkey_None);
+    _exit(oTheirs.SetLongValue(nullptr, u"C", 3) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Names(s), "A;B;C;");
+  LowRightsStorage oOther(u"Office", nullptr, u"PrivateConfiguration", nullptr, HKeyRegistry::Hkey_None);
+  ASSERT_TRUE(oOther.DeleteValue(nullptr, u"B"));
+  EXPECT_EQ(Names(s), "A;C;");
+  EXPECT_EQ(Names(oOther), "A;C;");
+  // Rights that shut every reader out of the key, with no registry change.
+  HKEY hKey = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyPath().c_str(), 0, KEY_READ, &hKey), ERROR_SUCCESS);
+  std::u16string strObject;
+  const bool kfNamed = plat::KeySecurityObjectName(hKey, strObject);
+  RegCloseKey(hKey);
+  ASSERT_TRUE(kfNamed);
+  plat::ObjectSecurity oShut;
+  oShut.dacl = {{1, 0x0, 0x20019, u"S-1-1-0"}, {0, 0x0, 0xF003F, u"S-1-1-0"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(strObject, oShut));
+  EXPECT_EQ(Names(s), "(unknown)");
+}
+
+// The key that reads of values share is opened again once it went or the
+// rights on it changed, and by each reader for itself: a read never reaches
+// a key deleted meanwhile, nor one its reader may not open.
+TEST_F(SpoolerStorageTest, ReadsOpenTheKeyAgainOnceItWentOrItsRightsChanged) {
+  LowRightsStorage& s = *m_pStorage;
+  const auto Shut = [&](const std::u16string& krstrSid) {
+    HKEY hKey = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyPath().c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS) return false;
+    std::u16string strObject;
+    const bool kfNamed = plat::KeySecurityObjectName(hKey, strObject);
+    RegCloseKey(hKey);
+    plat::ObjectSecurity oShut;
+    oShut.dacl = {{1, 0x0, 0x20019, krstrSid}, {0, 0x0, 0xF003F, u"S-1-1-0"}};
+    return kfNamed && plat::PlatformSecurity::Write(strObject, oShut);
+  };
+  Raw(u"A", REG_DWORD, {1, 0, 0, 0});
+  EXPECT_EQ(s.GetLongValue(nullptr, u"A", -1), 1);
+  EXPECT_TRUE(s.DoesLowRightsDataExist(nullptr, u"A"));
+  ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, KeyPath().c_str()), ERROR_SUCCESS);
+  EXPECT_EQ(s.GetLongValue(nullptr, u"A", -1), -1);
+  EXPECT_FALSE(s.DoesLowRightsDataExist(nullptr, u"B"));
+  // Made again: its values are read, not the deleted key's.
+  Raw(u"A", REG_DWORD, {2, 0, 0, 0});
+  EXPECT_EQ(s.GetLongValue(nullptr, u"A", -1), 2);
+  EXPECT_EQ(s.GetBytesValue(nullptr, u"A", ByteBuffer()), ByteBuffer(std::vector<BYTE>{2, 0, 0, 0}.data(), 4));
+  EXPECT_FALSE(s.DoesLowRightsDataExist(nullptr, u"C"));
+  // A reader shut out of the key is refused what another reads.
+  const plat::Identity koBob = plat::Identity::Account(u"Bob", false);
+  ASSERT_TRUE(Shut(koBob.Sid()));
+  EXPECT_EQ(s.GetLongValue(nullptr, u"A", -1), 2);
+  {
+    plat::Identity::ThreadScope oBob(koBob);
+    EXPECT_EQ(s.GetLongValue(nullptr, u"A", -1), -1);
+    EXPECT_FALSE(s.DoesLowRightsDataExist(nullptr, u"A"));
+  }
+  EXPECT_EQ(s.GetLongValue(nullptr, u"A", -1), 2);
+  // Rights that shut every reader out, with no registry change.
+  ASSERT_TRUE(Shut(u"S-1-1-0"));
+  EXPECT_EQ(s.GetLongValue(nullptr, u"A", -1), -1);
+  EXPECT_TRUE(s.GetBytesValue(nullptr, u"A", ByteBuffer()).empty());
+  EXPECT_FALSE(s.DoesLowRightsDataExist(nullptr, u"D"));
 }
 
 TEST_F(LowRightsValuesTest, AReadOnlyRegistryRemovesAndListsNothing) {

@@ -157,6 +157,21 @@ TEST_F(TextResourceLoaderHandleTest, ReadersTakingTurnsEachFollowTheSettings) {
   Printer::SetflagToRestrictPrinterDriverDataOnRendering(false);
 }
 
+// A path given before is given again only while its library is there: one
+// that has gone is made again, and the package unpacked again restores it.
+TEST_F(TextResourceLoaderHandleTest, ALibraryThatWentIsUnpackedAgainBeforeItsPathIsGiven) {
+  SetSettings(LanguageState(DataModelIds::VAL_LANGUAGE_DE));
+  const std::string kstrLibrary = plat::ToHostPath(Library(u"de").c_str());
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(Str(TextResourceLoader::GenerateTextDllFilePath(m_hPrinter)), Library(u"de"));
+    ASSERT_TRUE(std::filesystem::exists(kstrLibrary));
+    // Asked again while it stands, then after it went.
+    EXPECT_EQ(Str(TextResourceLoader::GenerateTextDllFilePath(m_hPrinter)), Library(u"de"));
+    ASSERT_TRUE(std::filesystem::remove(kstrLibrary));
+  }
+}
+
 TEST_F(TextResourceLoaderHandleTest, InitializeByPrinterKeepsTheFirstLibraryUnlessForced) {
   SetSettings(LanguageState(DataModelIds::VAL_LANGUAGE_DE));
   EXPECT_TRUE(TextResourceLoader::Initialize(m_hPrinter, false));

@@ -69,6 +69,33 @@ TEST_F(SimpleFileTest, ExistenceOfFilesFoldersAndMissingNames) {
   EXPECT_EQ(Str(Path("a.txt")), Str(SimpleFile(Path("a.txt"), SimpleFile::CEM_AS_STORED).GetFullFileName()));
 }
 
+// A host file is given for a path only where it is spelled as written: a
+// name found in another case could be passed over for an exact one made later.
+TEST_F(SimpleFileTest, TheHostFileOfAPathSpelledAsWrittenAndItsExistence) {
+  Write("a.txt", "x");
+  mkdir(Host("Dir").c_str(), 0700);
+  Write("Dir/b.txt", "y");
+  const struct {
+    std::string name;
+    std::string host;  // empty: none given
+    bool exists;
+  } cases[] = {{"a.txt", "a.txt", true},         {"A.TXT", "", false},
+               {"Dir/b.txt", "Dir/b.txt", true}, {"dir/b.txt", "", false},
+               {"Dir", "Dir", false},            {"Dir/missing", "Dir/missing", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string kstrHost = SimpleFile::HostFileSpelledAsWritten(Path(c.name));
+    EXPECT_EQ(c.host.empty() ? std::string() : Host(c.host), kstrHost);
+    if (!kstrHost.empty()) {
+      EXPECT_EQ(c.exists, SimpleFile::DoesHostFileExist(kstrHost));
+    }
+  }
+  EXPECT_EQ(std::string(), SimpleFile::HostFileSpelledAsWritten(CXString(u"relative\\a.txt")));
+  EXPECT_FALSE(SimpleFile::DoesHostFileExist(std::string()));
+  std::filesystem::remove(Host("a.txt"));
+  EXPECT_FALSE(SimpleFile::DoesHostFileExist(Host("a.txt")));
+}
+
 TEST_F(SimpleFileTest, OnlyARegularFileIsOneAndNothingIsOpenedToTell) {
   Write("a.txt", "x");
   mkdir(Host("dir").c_str(), 0700);
