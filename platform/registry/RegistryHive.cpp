@@ -760,13 +760,15 @@ LONG RegistryHive::Transaction::CheckKey(int64_t key) {
     auto it = m_hive.m_cache->keys.find(key);
     if (it != m_hive.m_cache->keys.end()) return it->second ? ERROR_SUCCESS : ERROR_KEY_DELETED;
   }
-  sqlite3_stmt* st = Query("SELECT 1 FROM keys WHERE id=?1");
+  // The key's last write comes with its row: a recording's seal asks for it
+  // next, and needs no transaction of its own then.
+  sqlite3_stmt* st = Query("SELECT written FROM keys WHERE id=?1");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
   int rc = sqlite3_step(st);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
-  if (m_cached) m_hive.m_cache->keys[key] = rc == SQLITE_ROW;
+  if (m_cached) KeepKeyRow(key, rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1);
   return rc == SQLITE_ROW ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
@@ -802,9 +804,14 @@ LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& na
   }
   if (rc == SQLITE_DONE) {
     Note(parent);
+    // What a recording notes of a missing name is the parent's last write:
+    // read now, in this transaction, its seal needs none of its own.
+    int64_t written = 0;
+    if (m_cached && Written(parent, &written) != ERROR_SUCCESS) return m_status;
     return ERROR_FILE_NOT_FOUND;
   }
   *child = found;
+  if (m_cached) m_hive.m_cache->keys[found] = true;
   Note(found, false);
   return ERROR_SUCCESS;
 }
@@ -1003,8 +1010,9 @@ LONG RegistryHive::Transaction::Info(int64_t key, KeyInfo* info) {
     Step guard(st);
     sqlite3_bind_int64(st, 1, key);
     int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
+    if (m_cached) KeepKeyRow(key, rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1);
     if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
-    if (rc != SQLITE_ROW) return Fail(rc);
     info->written = sqlite3_column_int64(st, 0);
   }
   // Lengths in bytes, whatever the storage class a row holds: length() of a
@@ -1068,6 +1076,10 @@ LONG RegistryHive::Transaction::KeepWholeKey(int64_t key) {
     read.emplace_back(CacheKey(key, foldText), std::move(kept));
   }
   if (rc != SQLITE_DONE) return Fail(rc);
+  // The key's last write, in the same transaction: what a recording notes of
+  // these values, its seal then reads no file.
+  int64_t written = 0;
+  if (Written(key, &written) != ERROR_SUCCESS) return m_status;
   for (auto& entry : read) {
     cache.bytes += entry.first.size() + entry.second.name.size() * 2 + entry.second.data.size();
     cache.values[entry.first] = std::move(entry.second);
@@ -1320,11 +1332,24 @@ LONG RegistryHive::Transaction::Written(int64_t key, int64_t* written) {
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
   // Row ids are never used again: a key gone stays gone.
   *written = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
-  if (m_cached) m_hive.m_cache->written[key] = *written;
+  if (m_cached) KeepKeyRow(key, *written);
   return ERROR_SUCCESS;
 }
 
+void RegistryHive::Transaction::KeepKeyRow(int64_t key, int64_t written) {
+  m_hive.m_cache->keys[key] = written != -1;
+  m_hive.m_cache->written[key] = written;
+}
+
 LONG RegistryHive::Transaction::Noted(int64_t note, int64_t* state) {
+  // Whether a key is there is often known from its look-up in the same state.
+  if (note < 0 && m_cached && m_status == ERROR_SUCCESS) {
+    const auto it = m_hive.m_cache->keys.find(-note);
+    if (it != m_hive.m_cache->keys.end()) {
+      *state = it->second ? 0 : -1;
+      return ERROR_SUCCESS;
+    }
+  }
   const LONG status = Written(note < 0 ? -note : note, state);
   // A key noted for its being there: only its going counts.
   if (status == ERROR_SUCCESS && note < 0 && *state != -1) *state = 0;

@@ -237,6 +237,8 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     void Note(int64_t key, bool content = true);
     // The key's last write, -1 for a key that is gone.
     LONG Written(int64_t key, int64_t* written);
+    // Keeps what a read of the key's row told (only while answers may be kept).
+    void KeepKeyRow(int64_t key, int64_t written);
     // What a note tells of its key now: its last write, 0 for one noted for
     // being there, -1 for a key gone.
     LONG Noted(int64_t note, int64_t* state);
