@@ -305,6 +305,9 @@ LONG OpenOrCreate(HKEY handle, LPCWSTR path, REGSAM sam, bool create, bool isVol
       if (status != ERROR_SUCCESS) return status;
       status = tx.Walk(base.key, parts, &opened.key);
       tx.KeepWalk(base.key, foldedPath, status, opened.key);
+      // A key is mostly opened for its values: read in the transaction the
+      // walk began in the file, the first look-up of one needs none of its own.
+      if (status == ERROR_SUCCESS && tx.InFile()) tx.KeepWholeKey(opened.key);
     }
   }
   DWORD how = REG_OPENED_EXISTING_KEY;
@@ -932,8 +935,11 @@ bool RegistryReadStamp::Holds() const {
   std::array<std::array<unsigned char, 48>, 4> few;
   std::vector<std::array<unsigned char, 48>> many(kcHives > few.size() ? kcHives : 0);
   std::array<unsigned char, 48>* const now = kcHives > few.size() ? many.data() : few.data();
-  for (size_t i = 0; i < kcHives; ++i)
-    if (!m_sealed->hives[i].hive->StillHolds(m_sealed->hives[i], now[i].data())) return false;
+  for (size_t i = 0; i < kcHives; ++i) {
+    // A hive let go of belongs to a root left behind.
+    const std::shared_ptr<RegistryHive> hive = m_sealed->hives[i].hive.lock();
+    if (hive == nullptr || !hive->StillHolds(m_sealed->hives[i], now[i].data())) return false;
+  }
   // What held at the header of now holds there: a key's last write only
   // grows, and a key gone stays gone. The next check of the same state then
   // reads no file.
@@ -971,8 +977,10 @@ bool RegistryReadRecording::Seal(RegistryReadStamp& rStamp) {
   std::sort(sealed->missingHives.begin(), sealed->missingHives.end());
   sealed->missingHives.erase(std::unique(sealed->missingHives.begin(), sealed->missingHives.end()),
                              sealed->missingHives.end());
-  for (RegistryHive::ReadNotes& notes : sealed->hives)
-    if (!notes.hive->Seal(&notes)) return false;
+  for (RegistryHive::ReadNotes& notes : sealed->hives) {
+    const std::shared_ptr<RegistryHive> hive = notes.hive.lock();
+    if (hive == nullptr || !hive->Seal(&notes)) return false;
+  }
   rStamp.m_sealed = std::move(sealed);
   return true;
 }

@@ -156,12 +156,13 @@ constexpr size_t kWholeKeyMaxValues = 256;
 constexpr size_t kWholeKeyMaxBytes = size_t(256) << 10;
 
 // A look-up's key: the 8 bytes of a row id, then a folded name.
-std::string CacheKey(int64_t id, const std::string& fold) {
-  std::string key(sizeof(id) + fold.size(), '\0');
+std::string CacheKey(int64_t id, const void* fold, size_t size) {
+  std::string key(sizeof(id) + size, '\0');
   std::memcpy(&key[0], &id, sizeof(id));
-  if (!fold.empty()) std::memcpy(&key[sizeof(id)], fold.data(), fold.size());
+  if (size != 0) std::memcpy(&key[sizeof(id)], fold, size);
   return key;
 }
+std::string CacheKey(int64_t id, const std::string& fold) { return CacheKey(id, fold.data(), fold.size()); }
 
 std::mutex g_hivesLock;
 uint64_t g_hivesGeneration = ~0ull;
@@ -181,10 +182,11 @@ std::atomic<size_t> g_recordingCount{0};
 void NoteLocked(const std::shared_ptr<RegistryHive>& hive, int64_t key, const unsigned char* header) {
   for (RegistryHive::ReadRecording* recording : g_recordings) {
     auto it = std::find_if(recording->hives.begin(), recording->hives.end(),
-                           [&](const RegistryHive::ReadNotes& notes) { return notes.hive == hive; });
+                           [&](const RegistryHive::ReadNotes& notes) { return notes.place == hive.get(); });
     if (it == recording->hives.end()) {
       it = recording->hives.emplace(recording->hives.end());
       it->hive = hive;
+      it->place = hive.get();
       if (header != nullptr) std::memcpy(it->header, header, sizeof(it->header));
       it->fine = header != nullptr;
     } else if (header == nullptr || std::memcmp(it->header, header, sizeof(it->header)) != 0) {
@@ -324,7 +326,6 @@ struct RegistryHive::ReadCache {
   struct Value {
     bool found = false;
     DWORD type = 0;
-    std::u16string name;
     std::string data;
   };
   bool valid = false;
@@ -1051,10 +1052,13 @@ void RegistryHive::Transaction::TakeValueRow(sqlite3_stmt* st, ValueView* value)
 }
 
 LONG RegistryHive::Transaction::KeepWholeKey(int64_t key) {
-  Note(key);
+  if (m_status != ERROR_SUCCESS || !m_cached) return m_status;
   ReadCache& cache = *m_hive.m_cache;
+  if (cache.wholeKeys.count(key) != 0) return ERROR_SUCCESS;
   // One pass over the rows: a key found too large on the way is not kept.
-  sqlite3_stmt* st = Query("SELECT name, type, data, fold FROM vals WHERE key=?1");
+  // Each row goes straight into what is kept: its name is not needed, its
+  // fold is the look-up's.
+  sqlite3_stmt* st = Query("SELECT type, data, fold FROM vals WHERE key=?1");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
@@ -1062,18 +1066,15 @@ LONG RegistryHive::Transaction::KeepWholeKey(int64_t key) {
   size_t bytes = 0;
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    ValueView view;
-    TakeValueRow(st, &view);
-    bytes += m_valueBytes.size();
+    const void* data = sqlite3_column_blob(st, 1);
+    const size_t size = size_t(sqlite3_column_bytes(st, 1));
+    bytes += size;
     if (read.size() >= kWholeKeyMaxValues || bytes > kWholeKeyMaxBytes) return ERROR_SUCCESS;
-    ReadCache::Value kept;
-    kept.found = true;
-    kept.name = view.name;
-    kept.type = view.type;
-    kept.data = m_valueBytes;
-    const void* fold = sqlite3_column_blob(st, 3);
-    const std::string foldText(fold ? static_cast<const char*>(fold) : "", size_t(sqlite3_column_bytes(st, 3)));
-    read.emplace_back(CacheKey(key, foldText), std::move(kept));
+    const void* fold = sqlite3_column_blob(st, 2);
+    auto& entry = read.emplace_back(CacheKey(key, fold, size_t(sqlite3_column_bytes(st, 2))), ReadCache::Value());
+    entry.second.found = true;
+    entry.second.type = DWORD(sqlite3_column_int64(st, 0));
+    if (size != 0) entry.second.data.assign(static_cast<const char*>(data), size);
   }
   if (rc != SQLITE_DONE) return Fail(rc);
   // The key's last write, in the same transaction: what a recording notes of
@@ -1081,7 +1082,7 @@ LONG RegistryHive::Transaction::KeepWholeKey(int64_t key) {
   int64_t written = 0;
   if (Written(key, &written) != ERROR_SUCCESS) return m_status;
   for (auto& entry : read) {
-    cache.bytes += entry.first.size() + entry.second.name.size() * 2 + entry.second.data.size();
+    cache.bytes += entry.first.size() + entry.second.data.size();
     cache.values[entry.first] = std::move(entry.second);
   }
   cache.wholeKeys.insert(key);
@@ -1130,23 +1131,28 @@ LONG RegistryHive::Transaction::GetValueByFold(int64_t key, const std::string& f
       return ERROR_SUCCESS;
     }
   }
-  sqlite3_stmt* st = Query("SELECT name, type, data FROM vals WHERE key=?1 AND fold=?2");
+  sqlite3_stmt* st = Query("SELECT type, data FROM vals WHERE key=?1 AND fold=?2");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
   BindBytes(st, 2, fold.data(), fold.size());
   int rc = sqlite3_step(st);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
-  if (rc == SQLITE_ROW) TakeValueRow(st, value);
+  if (rc == SQLITE_ROW) {
+    value->type = DWORD(sqlite3_column_int64(st, 0));
+    const void* data = sqlite3_column_blob(st, 1);
+    m_valueBytes.assign(data ? static_cast<const char*>(data) : "", size_t(sqlite3_column_bytes(st, 1)));
+    value->data = reinterpret_cast<const BYTE*>(m_valueBytes.data());
+    value->size = DWORD(m_valueBytes.size());
+  }
   if (m_cached) {
     ReadCache::Value kept;
     kept.found = rc == SQLITE_ROW;
     if (kept.found) {
-      kept.name = value->name;
       kept.type = value->type;
       kept.data = m_valueBytes;
     }
-    m_hive.m_cache->bytes += cacheKey.size() + kept.name.size() * 2 + kept.data.size();
+    m_hive.m_cache->bytes += cacheKey.size() + kept.data.size();
     m_hive.m_cache->values.emplace(std::string(cacheKey), std::move(kept));
   }
   return rc == SQLITE_ROW ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
@@ -1371,8 +1377,10 @@ void RegistryHive::StopRecording(ReadRecording* recording) {
 void RegistryHive::NoteAgain(const ReadNotes& notes, const unsigned char header[48]) {
   if (g_recordingCount.load(std::memory_order_acquire) == 0) return;
   std::lock_guard<std::mutex> lock(g_recordingsLock);
-  if (notes.whole) NoteLocked(notes.hive, 0, header);
-  for (int64_t key : notes.keys) NoteLocked(notes.hive, key, header);
+  const std::shared_ptr<RegistryHive> hive = notes.hive.lock();
+  if (hive == nullptr) return;
+  if (notes.whole) NoteLocked(hive, 0, header);
+  for (int64_t key : notes.keys) NoteLocked(hive, key, header);
 }
 
 void RegistryHive::NoteMissingHive(const std::string& path) {

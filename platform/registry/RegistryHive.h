@@ -127,7 +127,11 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
   // what was read (their values, their sub-keys' names), each key's last
   // write, and the header of the shared index the reads were made under.
   struct ReadNotes {
-    std::shared_ptr<RegistryHive> hive;
+    // Not kept alive by the notes: a stamp kept until the process ends must
+    // not keep the hive's connection open past its end (the last connection
+    // to close is the one that empties the log into the store).
+    std::weak_ptr<RegistryHive> hive;
+    const RegistryHive* place = nullptr;  // the same hive, to tell notes apart
     unsigned char header[48] = {};
     bool fine = true;    // every read was under that header, from the file's index
     bool whole = false;  // a read of more than single keys: only the same header holds
@@ -195,8 +199,12 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     // The same by the name's fold (RegistryName::Fold).
     LONG GetValueByFold(int64_t key, const std::string& fold, ValueView* value);
     // Keeps every value of a small key, which then answers every look-up of
-    // a value name from memory (only while answers may be kept).
+    // a value name from memory (only while answers may be kept). What it
+    // reads is not noted for recordings: a look-up of a value notes its key.
     LONG KeepWholeKey(int64_t key);
+    // Whether this transaction began in the file (a reading one begins there
+    // only when an answer was not kept).
+    bool InFile() const { return m_open; }
     // The value at `index` in the order of writing; cursor as for NthChild.
     LONG NthValue(int64_t key, DWORD index, ValueView* value, EnumCursor* cursor = nullptr);
     LONG SetValue(int64_t key, const RegistryName& name, DWORD type, const BYTE* data, DWORD size);

@@ -1074,3 +1074,52 @@ TEST_F(RegistryProcesses, AnImportKilledPartWayIsNotThereForTheNextReader) {
   }
   EXPECT_TRUE(cut) << "no import was killed part-way";
 }
+
+namespace {
+
+constexpr char kKeepStamp[] = "ORDAN_TEST_REGISTRY_KEEP_STAMP";
+
+// The test binary run again as a program of its own, with its one test.
+int RunThisTest(const char* test, const std::vector<std::string>& environment) {
+  char self[4096] = {};
+  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
+  std::vector<std::pair<std::string, std::string>> shards;
+  for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+    if (const char* value = std::getenv(name)) {
+      shards.emplace_back(name, value);
+      unsetenv(name);
+    }
+  const int status = RunProgram(self, {std::string("--gtest_filter=") + test}, environment);
+  for (const auto& shard : shards) setenv(shard.first.c_str(), shard.second.c_str(), 1);
+  return status;
+}
+
+}  // namespace
+
+// Runs as a program of the root that writes, then keeps what it read against
+// a stamp until it ends, as a cache of a library kept for the process's life.
+TEST(RegistryReader, WritesAndKeepsAStampUntilItEnds) {
+  if (std::getenv(kKeepStamp) == nullptr) return;
+  ASSERT_TRUE(SetDwordAt(u"SOFTWARE\\Ordan\\Stamped", u"V", 1));
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Stamped", 0, KEY_READ, &key));
+  static auto* s_pStamp = new plat::RegistryReadStamp();  // reachable until the end, never let go of
+  plat::RegistryReadRecording recording;
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"V", &type, &bytes));
+  RegCloseKey(key);
+  ASSERT_TRUE(recording.Seal(*s_pStamp));
+}
+
+// The last process to let go of a hive empties its log into the store, also
+// one that kept a stamp of its reads to its end: the next process to open the
+// hive has no log to read again.
+TEST_F(RegistryProcesses, AProcessKeepingAStampToItsEndLeavesTheLogEmpty) {
+  // This process never opens a hive: the program is the only one.
+  ASSERT_EQ(0, RunThisTest("RegistryReader.WritesAndKeepsAStampUntilItEnds",
+                           {std::string(kKeepStamp) + "=1", "ORDAN_ADMINISTRATOR=1"}));
+  struct stat st {};
+  ASSERT_EQ(0, stat((Root() + "/registry/machine.db-wal").c_str(), &st));
+  EXPECT_EQ(0, st.st_size);
+}
