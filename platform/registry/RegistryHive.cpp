@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <thread>
 #include <unordered_set>
@@ -31,9 +31,17 @@ constexpr int kBusyTimeoutMs = 20000;
 // were made in, and a hive opened in a later boot drops them.
 const std::string& BootId() {
   static const std::string id = [] {
-    std::ifstream in("/proc/sys/kernel/random/boot_id");
+    // Read plainly: a stream costs more than the whole read, once a process.
     std::string line;
-    if (!std::getline(in, line) || line.empty()) line = "unknown";
+    const int fd = open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      char buffer[128];
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      close(fd);
+      if (n > 0) line.assign(buffer, size_t(n));
+    }
+    line.resize(std::min(line.size(), line.find('\n')));
+    if (line.empty()) line = "unknown";
     return line;
   }();
   return id;
@@ -166,10 +174,24 @@ std::string CacheKey(int64_t id, const std::string& fold) { return CacheKey(id, 
 
 std::mutex g_hivesLock;
 uint64_t g_hivesGeneration = ~0ull;
+std::map<std::string, std::shared_ptr<RegistryHive>> g_hives;
 // The machine hive of the root of g_machineGeneration (under g_hivesLock).
 std::shared_ptr<platreg::RegistryHive> g_machine;
 uint64_t g_machineGeneration = ~0ull;
-std::map<std::string, std::shared_ptr<RegistryHive>> g_hives;
+// The user hive last asked for by the name g_userAsked, of the root of
+// g_userGeneration (under g_hivesLock).
+std::shared_ptr<platreg::RegistryHive> g_user;
+std::u16string g_userAsked;
+uint64_t g_userGeneration = ~0ull;
+
+// A new platform root: hives of the old one stay alive only through open
+// handles (caller holds g_hivesLock).
+void ForgetHives(uint64_t generation) {
+  g_hives.clear();
+  g_machine.reset();
+  g_user.reset();
+  g_hivesGeneration = generation;
+}
 
 // The recordings of reads running in the process; a reading transaction
 // notes what it reads in each while there is one.
@@ -253,12 +275,29 @@ LONG RegistryHive::Machine(std::shared_ptr<RegistryHive>* hive) {
 }
 
 LONG RegistryHive::User(const std::u16string& name, bool create, std::shared_ptr<RegistryHive>* hive) {
+  // The process's own hive is asked for by nearly every call of its user's
+  // keys: the last one asked for is kept apart, as the machine's is.
+  const uint64_t generation = plat::PlatformRoot::Generation();
+  PutBackEndedImportsAtOpen(generation);
+  {
+    std::lock_guard<std::mutex> lock(g_hivesLock);
+    if (g_user != nullptr && g_userGeneration == generation && g_hivesGeneration == generation && g_userAsked == name) {
+      *hive = g_user;
+      return ERROR_SUCCESS;
+    }
+  }
   if (!IsValidUserHiveName(name)) return ERROR_FILE_NOT_FOUND;
-  PutBackEndedImportsAtOpen(plat::PlatformRoot::Generation());
   // Hive files are named in capitals: one file per name whatever its case.
   std::u16string canonical;
   for (char16_t c : name) canonical.push_back(RegistryName::Upper(c));
-  return Get(Kind::User, canonical, "registry/users", HiveFileName(name), create, hive);
+  const LONG status = Get(Kind::User, canonical, "registry/users", HiveFileName(name), create, hive);
+  std::lock_guard<std::mutex> lock(g_hivesLock);
+  if (status == ERROR_SUCCESS && g_hivesGeneration == generation) {
+    g_user = *hive;
+    g_userAsked = name;
+    g_userGeneration = generation;
+  }
+  return status;
 }
 
 std::vector<std::u16string> RegistryHive::UserHiveNames() {
@@ -287,11 +326,7 @@ LONG RegistryHive::Get(Kind kind, const std::u16string& name, const std::string&
   std::lock_guard<std::mutex> lock(g_hivesLock);
   // A new platform root: hives of the old one stay alive only through open handles.
   uint64_t generation = plat::PlatformRoot::Generation();
-  if (generation != g_hivesGeneration) {
-    g_hives.clear();
-    g_machine.reset();
-    g_hivesGeneration = generation;
-  }
+  if (generation != g_hivesGeneration) ForgetHives(generation);
   auto it = g_hives.find(place);
   if (it != g_hives.end()) {
     *hive = it->second;
@@ -299,11 +334,7 @@ LONG RegistryHive::Get(Kind kind, const std::u16string& name, const std::string&
   }
   std::string path = plat::PlatformRoot::Get() + "/" + place;
   // The root moved on between the two looks: these hives belong to the new one.
-  if (plat::PlatformRoot::Generation() != generation) {
-    g_hives.clear();
-    g_machine.reset();
-    g_hivesGeneration = plat::PlatformRoot::Generation();
-  }
+  if (plat::PlatformRoot::Generation() != generation) ForgetHives(plat::PlatformRoot::Generation());
   struct stat st;
   if (!create && stat(path.c_str(), &st) != 0) {
     NoteMissingHive(path);
