@@ -698,8 +698,10 @@ RegistryHive::Transaction::~Transaction() {
 }
 
 bool RegistryHive::Transaction::KeepCacheAfterCommit() {
-  // Every change touches a key: one that was not a value's write changed the keys.
-  if (!m_keepsCache || m_keysChanged || m_touched.size() != m_valuesWritten.size()) return false;
+  // Every change touches a key: one that was neither a value's write nor a
+  // key made changed the keys.
+  if (!m_keepsCache || m_keysChanged || m_touched.size() != m_valuesWritten.size() + m_keysMade.size())
+    return false;
   // The index counts each change of its header: one more than the state the
   // transaction began on is this commit alone, no other process's after it.
   unsigned char now[48];
@@ -713,7 +715,23 @@ bool RegistryHive::Transaction::KeepCacheAfterCommit() {
     cache.values.erase(CacheKey(key, fold));
     cache.wholeKeys.erase(key);
   }
-  for (int64_t key : m_touched) cache.written.erase(key);
+  // A key made is found from now on, and a walk that failed may pass it.
+  for (const Made& made : m_keysMade) {
+    cache.children[CacheKey(made.parent, made.fold)] = made.key;
+    cache.keys[made.key] = true;
+  }
+  if (!m_keysMade.empty())
+    for (auto it = cache.walks.begin(); it != cache.walks.end();)
+      it = it->second.first != ERROR_SUCCESS ? cache.walks.erase(it) : std::next(it);
+  // The last writes as this commit left them (the last of a key's touches).
+  for (const Touched& touched : m_touched) {
+    if (touched.written < 0) {
+      cache.written.erase(touched.key);
+    } else {
+      cache.written[touched.key] = touched.written;
+      cache.keys[touched.key] = true;
+    }
+  }
   std::memcpy(cache.header, now, sizeof now);
   return true;
 }
@@ -898,21 +916,24 @@ LONG RegistryHive::Transaction::KeyFlags(int64_t key, bool* isVolatile, int* dep
 
 LONG RegistryHive::Transaction::Touch(int64_t key) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  m_touched.push_back(key);
+  m_touched.push_back({key, -2});
   // Never the same time twice: a reader that kept a key's last write tells
   // every change of the key by it.
-  sqlite3_stmt* st = Query("UPDATE keys SET written=max(?2,written+1) WHERE id=?1");
+  sqlite3_stmt* st = Query("UPDATE keys SET written=max(?2,written+1) WHERE id=?1 RETURNING written");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
   sqlite3_bind_int64(st, 2, NowFileTime());
   int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    m_touched.back().written = sqlite3_column_int64(st, 0);
+    rc = sqlite3_step(st);
+  }
   return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
 }
 
 LONG RegistryHive::Transaction::AddChild(int64_t parent, const RegistryName& name, bool isVolatile,
                                          int64_t* child) {
-  m_keysChanged = true;
   bool parentVolatile = false;
   int depth = 0;
   LONG status = KeyFlags(parent, &parentVolatile, &depth);
@@ -936,6 +957,7 @@ LONG RegistryHive::Transaction::AddChild(int64_t parent, const RegistryName& nam
     if (rc != SQLITE_DONE) return Fail(rc);
   }
   *child = sqlite3_last_insert_rowid(m_hive.m_db);
+  m_keysMade.push_back({parent, name.Fold(), *child});
   return Touch(parent);
 }
 

@@ -259,12 +259,22 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     bool m_cached = false;     // answers kept for the hive as it is now may be used and added
     bool m_committed = false;
     // A writing one that began on the state the kept answers are of: after
-    // its commit they still hold but for the values it wrote, unless it
-    // changed which keys there are.
+    // its commit they still hold but for the values it wrote and the names
+    // of the keys it made, unless keys went.
     bool m_keepsCache = false;
-    bool m_keysChanged = false;
-    std::vector<int64_t> m_touched;
+    bool m_keysChanged = false;  // keys went (or may have)
+    struct Touched {
+      int64_t key;
+      int64_t written;  // as the write left it, -2 when not told
+    };
+    std::vector<Touched> m_touched;
     std::vector<std::pair<int64_t, std::string>> m_valuesWritten;  // key, fold
+    struct Made {
+      int64_t parent;
+      std::string fold;
+      int64_t key;
+    };
+    std::vector<Made> m_keysMade;
     // Takes the name, type and data columns of a value row; the data stays
     // valid until the next value is read.
     void TakeValueRow(sqlite3_stmt* st, ValueView* value);

@@ -661,6 +661,50 @@ bool SetDwordAt(const char16_t* path, const char16_t* name, uint32_t value) {
   return set;
 }
 
+// What this process keeps of a hive outlives its own making of keys too:
+// a key made is found at once, by a walk that failed before through it as
+// well, what was read of it missing no longer holds, and the answers of
+// other keys stay.
+TEST_F(RegistryProcesses, KeysMadeOverKeptAnswersAreFoundAtOnce) {
+  const auto Opens = [](const char16_t* path) {
+    HKEY key = nullptr;
+    const LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key);
+    if (status == ERROR_SUCCESS) RegCloseKey(key);
+    return status;
+  };
+  ASSERT_TRUE(SetDwordAt(u"SOFTWARE\\Ordan\\Made", u"Kept", 1));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(u"SOFTWARE\\Ordan\\Made\\A\\B\\C"));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(u"SOFTWARE\\Ordan\\Made\\A"));
+  plat::RegistryReadStamp missing;
+  {
+    plat::RegistryReadRecording recording;
+    ASSERT_EQ(ERROR_FILE_NOT_FOUND, Opens(u"SOFTWARE\\Ordan\\Made\\A"));
+    ASSERT_TRUE(recording.Seal(missing));
+  }
+  ASSERT_TRUE(missing.Holds());
+
+  RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Made\\A"));
+  EXPECT_EQ(ERROR_SUCCESS, Opens(u"SOFTWARE\\Ordan\\Made\\A"));
+  EXPECT_FALSE(missing.Holds());
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(u"SOFTWARE\\Ordan\\Made\\A\\B\\C"));
+
+  // Two keys made at once, one with a value.
+  ASSERT_TRUE(SetDwordAt(u"SOFTWARE\\Ordan\\Made\\A\\B\\C", u"V", 5));
+  EXPECT_EQ(ERROR_SUCCESS, Opens(u"SOFTWARE\\Ordan\\Made\\A\\B"));
+  HKEY deep = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Made\\a\\b\\c", 0, KEY_READ, &deep));
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  EXPECT_EQ(ERROR_SUCCESS, ReadValue(deep, u"V", &type, &bytes));
+  EXPECT_EQ(DwordBytes(5), bytes);
+  RegCloseKey(deep);
+  HKEY made = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Made", 0, KEY_READ, &made));
+  EXPECT_EQ(ERROR_SUCCESS, ReadValue(made, u"Kept", &type, &bytes));
+  EXPECT_EQ(DwordBytes(1), bytes);
+  RegCloseKey(made);
+}
+
 // What a recording reads: a value found, a value missing, a key missing
 // below the key read. Read once before, so that the hive answers them from
 // what it kept.
