@@ -159,6 +159,10 @@ constexpr const char* kSchema =
 // Bounds of what a hive keeps of its look-ups; past them it starts again.
 constexpr size_t kCacheMaxEntries = 16384;
 constexpr size_t kCacheMaxBytes = size_t(8) << 20;
+// A hive whose rows of keys are read all at once has no more keys than this;
+// they are, once as many look-ups of single keys went to the file.
+constexpr int64_t kWholeTreeMaxKeys = 2048;
+constexpr unsigned kRowsReadBeforeWholeTree = 2;
 // A key read whole for its look-ups has no more values and bytes than these.
 constexpr size_t kWholeKeyMaxValues = 256;
 constexpr size_t kWholeKeyMaxBytes = size_t(256) << 10;
@@ -370,10 +374,18 @@ struct RegistryHive::ReadCache {
   std::unordered_map<std::string, std::pair<LONG, int64_t>> walks;
   // key: its last write (-1: gone), as recordings check it
   std::unordered_map<int64_t, int64_t> written;
+  // Every key's row is among `keys`, `children` and `written`: a key or
+  // name not there is not in the hive. Or the hive has too many for that.
+  bool wholeTree = false;
+  bool treeTooBig = false;
+  unsigned rowsRead = 0;  // look-ups of single keys' rows in the file
   size_t bytes = 0;
 
   void Clear() {
     valid = false;
+    wholeTree = false;
+    treeTooBig = false;
+    rowsRead = 0;
     keys.clear();
     children.clear();
     values.clear();
@@ -719,6 +731,7 @@ bool RegistryHive::Transaction::KeepCacheAfterCommit() {
   for (const Made& made : m_keysMade) {
     cache.children[CacheKey(made.parent, made.fold)] = made.key;
     cache.keys[made.key] = true;
+    cache.written[made.key] = made.written;
   }
   if (!m_keysMade.empty())
     for (auto it = cache.walks.begin(); it != cache.walks.end();)
@@ -726,7 +739,10 @@ bool RegistryHive::Transaction::KeepCacheAfterCommit() {
   // The last writes as this commit left them (the last of a key's touches).
   for (const Touched& touched : m_touched) {
     if (touched.written < 0) {
+      // Not told: nor is whether it is there.
       cache.written.erase(touched.key);
+      cache.keys.erase(touched.key);
+      cache.wholeTree = false;
     } else {
       cache.written[touched.key] = touched.written;
       cache.keys[touched.key] = true;
@@ -809,6 +825,11 @@ LONG RegistryHive::Transaction::CheckKey(int64_t key) {
   if (m_cached) {
     auto it = m_hive.m_cache->keys.find(key);
     if (it != m_hive.m_cache->keys.end()) return it->second ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+    if (KeepWholeTree() != ERROR_SUCCESS) return m_status;
+    if (m_hive.m_cache->wholeTree) {
+      it = m_hive.m_cache->keys.find(key);
+      return it != m_hive.m_cache->keys.end() && it->second ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+    }
   }
   // The key's last write comes with its row: a recording's seal asks for it
   // next, and needs no transaction of its own then.
@@ -832,6 +853,17 @@ LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& na
       // A child found holds while it exists; none found, until the parent's
       // sub-keys change.
       if (it->second == 0) {
+        Note(parent);
+        return ERROR_FILE_NOT_FOUND;
+      }
+      *child = it->second;
+      Note(*child, false);
+      return ERROR_SUCCESS;
+    }
+    if (KeepWholeTree() != ERROR_SUCCESS) return m_status;
+    if (m_hive.m_cache->wholeTree) {
+      it = m_hive.m_cache->children.find(cacheKey);
+      if (it == m_hive.m_cache->children.end() || it->second == 0) {
         Note(parent);
         return ERROR_FILE_NOT_FOUND;
       }
@@ -940,6 +972,7 @@ LONG RegistryHive::Transaction::AddChild(int64_t parent, const RegistryName& nam
   if (status != ERROR_SUCCESS) return status;
   if (parentVolatile && !isVolatile) return ERROR_CHILD_MUST_BE_VOLATILE;
   if (depth >= kMaxDepth) return ERROR_INVALID_PARAMETER;
+  int64_t written = 0;
   sqlite3_stmt* st = Query(
       "INSERT INTO keys(parent,name,fold,volatile,boot,depth,written) VALUES(?1,?2,?3,?4,?5,?6,?7)");
   if (st == nullptr) return m_status;
@@ -952,12 +985,13 @@ LONG RegistryHive::Transaction::AddChild(int64_t parent, const RegistryName& nam
     sqlite3_bind_int(st, 4, isVolatile ? 1 : 0);
     sqlite3_bind_text(st, 5, isVolatile ? BootId().c_str() : "", -1, SQLITE_STATIC);
     sqlite3_bind_int(st, 6, depth + 1);
-    sqlite3_bind_int64(st, 7, NowFileTime());
+    written = NowFileTime();
+    sqlite3_bind_int64(st, 7, written);
     int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) return Fail(rc);
   }
   *child = sqlite3_last_insert_rowid(m_hive.m_db);
-  m_keysMade.push_back({parent, name.Fold(), *child});
+  m_keysMade.push_back({parent, name.Fold(), *child, written});
   return Touch(parent);
 }
 
@@ -1377,9 +1411,16 @@ LONG RegistryHive::Transaction::Written(int64_t key, int64_t* written) {
   if (m_status != ERROR_SUCCESS) return m_status;
   // Every stamp that read the key asks again after each commit.
   if (m_cached) {
-    const auto it = m_hive.m_cache->written.find(key);
+    auto it = m_hive.m_cache->written.find(key);
     if (it != m_hive.m_cache->written.end()) {
       *written = it->second;
+      return ERROR_SUCCESS;
+    }
+    if (KeepWholeTree() != ERROR_SUCCESS) return m_status;
+    if (m_hive.m_cache->wholeTree) {
+      it = m_hive.m_cache->written.find(key);
+      // Row ids are never used again: a key gone stays gone.
+      *written = it != m_hive.m_cache->written.end() ? it->second : -1;
       return ERROR_SUCCESS;
     }
   }
@@ -1395,6 +1436,43 @@ LONG RegistryHive::Transaction::Written(int64_t key, int64_t* written) {
   return ERROR_SUCCESS;
 }
 
+LONG RegistryHive::Transaction::KeepWholeTree() {
+  ReadCache& cache = *m_hive.m_cache;
+  if (m_status != ERROR_SUCCESS || !m_cached || cache.wholeTree || cache.treeTooBig) return m_status;
+  // A state of the hive read for a few keys only reads them.
+  if (++cache.rowsRead <= kRowsReadBeforeWholeTree) return ERROR_SUCCESS;
+  sqlite3_stmt* st = Query("SELECT count(*) FROM keys");
+  if (st == nullptr) return m_status;
+  {
+    Step guard(st);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) return Fail(rc);
+    if (sqlite3_column_int64(st, 0) > kWholeTreeMaxKeys) {
+      cache.treeTooBig = true;
+      return ERROR_SUCCESS;
+    }
+  }
+  // Each row as the look-ups by parent and name, by id and of last writes
+  // would find it.
+  st = Query("SELECT id, parent, fold, written FROM keys");
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const int64_t id = sqlite3_column_int64(st, 0);
+    cache.keys[id] = true;
+    cache.written[id] = sqlite3_column_int64(st, 3);
+    if (sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
+    const void* fold = sqlite3_column_blob(st, 2);
+    std::string child = CacheKey(sqlite3_column_int64(st, 1), fold, size_t(sqlite3_column_bytes(st, 2)));
+    cache.bytes += child.size();
+    cache.children[std::move(child)] = id;
+  }
+  if (rc != SQLITE_DONE) return Fail(rc);
+  cache.wholeTree = true;
+  return ERROR_SUCCESS;
+}
+
 void RegistryHive::Transaction::KeepKeyRow(int64_t key, int64_t written) {
   m_hive.m_cache->keys[key] = written != -1;
   m_hive.m_cache->written[key] = written;
@@ -1404,8 +1482,8 @@ LONG RegistryHive::Transaction::Noted(int64_t note, int64_t* state) {
   // Whether a key is there is often known from its look-up in the same state.
   if (note < 0 && m_cached && m_status == ERROR_SUCCESS) {
     const auto it = m_hive.m_cache->keys.find(-note);
-    if (it != m_hive.m_cache->keys.end()) {
-      *state = it->second ? 0 : -1;
+    if (it != m_hive.m_cache->keys.end() || m_hive.m_cache->wholeTree) {
+      *state = it != m_hive.m_cache->keys.end() && it->second ? 0 : -1;
       return ERROR_SUCCESS;
     }
   }

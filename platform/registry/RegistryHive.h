@@ -247,6 +247,10 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     LONG Written(int64_t key, int64_t* written);
     // Keeps what a read of the key's row told (only while answers may be kept).
     void KeepKeyRow(int64_t key, int64_t written);
+    // Reads the rows of every key of a small hive at once, once a state of
+    // it had a few look-ups of single keys (only while answers may be kept):
+    // each look-up of a key is then answered from memory.
+    LONG KeepWholeTree();
     // What a note tells of its key now: its last write, 0 for one noted for
     // being there, -1 for a key gone.
     LONG Noted(int64_t note, int64_t* state);
@@ -273,6 +277,7 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
       int64_t parent;
       std::string fold;
       int64_t key;
+      int64_t written;
     };
     std::vector<Made> m_keysMade;
     // Takes the name, type and data columns of a value row; the data stays
