@@ -351,9 +351,7 @@ LONG OpenOrCreate(HKEY handle, LPCWSTR path, REGSAM sam, bool create, bool isVol
     if (split) {
       status = tx.Walk(base.key, parts, &opened.key);
     } else if (!tx.KeptWalk(base.key, foldedPath, &status, &opened.key)) {
-      status = splitParts();
-      if (status != ERROR_SUCCESS) return status;
-      status = tx.Walk(base.key, parts, &opened.key);
+      status = tx.WalkFolded(base.key, foldedPath, &opened.key);
       tx.KeepWalk(base.key, foldedPath, status, opened.key);
       // A key is mostly opened for its values: read in the transaction the
       // walk began in the file, the first look-up of one needs none of its own.

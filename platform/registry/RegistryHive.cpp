@@ -844,10 +844,14 @@ LONG RegistryHive::Transaction::CheckKey(int64_t key) {
 }
 
 LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& name, int64_t* child) {
+  return FindChildByFold(parent, name.Fold().data(), name.Fold().size(), child);
+}
+
+LONG RegistryHive::Transaction::FindChildByFold(int64_t parent, const char* fold, size_t size, int64_t* child) {
   if (m_status != ERROR_SUCCESS) return m_status;
   std::string cacheKey;
   if (m_cached) {
-    cacheKey = CacheKey(parent, name.Fold());
+    cacheKey = CacheKey(parent, fold, size);
     auto it = m_hive.m_cache->children.find(cacheKey);
     if (it != m_hive.m_cache->children.end()) {
       // A child found holds while it exists; none found, until the parent's
@@ -876,7 +880,7 @@ LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& na
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, parent);
-  BindBytes(st, 2, name.Fold().data(), name.Fold().size());
+  BindBytes(st, 2, fold, size);
   int rc = sqlite3_step(st);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
   const int64_t found = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
@@ -901,6 +905,21 @@ LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& na
 LONG RegistryHive::Transaction::Walk(int64_t key, const std::vector<RegistryName>& parts, int64_t* found) {
   LONG status = CheckKey(key);
   for (size_t i = 0; status == ERROR_SUCCESS && i < parts.size(); ++i) status = FindChild(key, parts[i], &key);
+  if (status == ERROR_SUCCESS) *found = key;
+  return status;
+}
+
+LONG RegistryHive::Transaction::WalkFolded(int64_t key, const std::string& foldedPath, int64_t* found) {
+  LONG status = CheckKey(key);
+  // The names are the runs of units between folded backslashes.
+  const char* fold = foldedPath.data();
+  const size_t size = foldedPath.size();
+  for (size_t at = 0; status == ERROR_SUCCESS && at < size;) {
+    size_t end = at;
+    while (end + 1 < size && !(fold[end] == 0 && fold[end + 1] == '\\')) end += 2;
+    status = FindChildByFold(key, fold + at, end - at, &key);
+    at = end + 2;
+  }
   if (status == ERROR_SUCCESS) *found = key;
   return status;
 }

@@ -176,8 +176,11 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     // ERROR_SUCCESS when the key exists, ERROR_KEY_DELETED when it does not.
     LONG CheckKey(int64_t key);
     LONG FindChild(int64_t parent, const RegistryName& name, int64_t* child);
+    LONG FindChildByFold(int64_t parent, const char* fold, size_t size, int64_t* child);
     // Follows `parts` down from `key`; ERROR_FILE_NOT_FOUND when one is missing.
     LONG Walk(int64_t key, const std::vector<RegistryName>& parts, int64_t* found);
+    // The same walk by the path as RegistryName::FoldPath folds it.
+    LONG WalkFolded(int64_t key, const std::string& foldedPath, int64_t* found);
     // A whole walk as kept for the hive as it is now, by the start and the
     // path folded as one name (RegistryName::FoldPath): false when not kept.
     bool KeptWalk(int64_t key, const std::string& foldedPath, LONG* status, int64_t* found);
