@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -195,6 +196,55 @@ LONG GrantOnKey(const OpenKey& key, REGSAM sam, DWORD* granted) {
   return status;
 }
 
+// What GrantOnKey answered for an opened key, kept while the descriptors of
+// the root's keys stay as they were (a change of any moves the store's stamp
+// beside files', and a key made again is another row): valid for the same
+// key row of the same hive (its path is the row's, whatever its case), who
+// asks as an access check sees it, and the request.
+class KeptGrants {
+ public:
+  LONG Grant(const OpenKey& key, REGSAM sam, DWORD* granted) {
+    thread_local plat::ThreadOwned<std::string> t_stamp;
+    std::string& stamp = *t_stamp;
+    if (!plat::PlatformSecurity::StoreStateStampBesideFiles(stamp)) return GrantOnKey(key, sam, granted);
+    // The stamp names the root: hives of another root are never looked at.
+    Which which{key.hive.get(), key.key, sam, plat::Identity::Current().AccessText()};
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      if (stamp == m_stamp) {
+        const auto it = m_answers.find(which);
+        if (it != m_answers.end()) {
+          *granted = it->second.second;
+          return it->second.first;
+        }
+      }
+    }
+    const LONG status = GrantOnKey(key, sam, granted);
+    std::lock_guard<std::mutex> lock(m_lock);
+    // The stamp was taken before the check: a change during it leaves one
+    // that no later check matches.
+    if (stamp != m_stamp || m_answers.size() >= kcMost) {
+      m_answers.clear();
+      m_stamp = stamp;
+    }
+    m_answers[std::move(which)] = {status, status == ERROR_SUCCESS ? *granted : 0};
+    return status;
+  }
+
+ private:
+  using Which = std::tuple<const RegistryHive*, int64_t, REGSAM, std::u16string>;
+  static constexpr size_t kcMost = 1024;
+  std::mutex m_lock;
+  std::string m_stamp;
+  std::map<Which, std::pair<LONG, DWORD>> m_answers;
+};
+
+// The rights a handle on the key opened (or made) gets.
+LONG GrantOnOpenedKey(const OpenKey& key, REGSAM sam, DWORD* granted) {
+  static KeptGrants* s_kept = new KeptGrants();  // used until the process ends
+  return s_kept->Grant(key, sam, granted);
+}
+
 LONG Require(const OpenKey& key, DWORD rights) {
   return (key.granted & rights) == rights ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
@@ -301,10 +351,11 @@ LONG OpenOrCreate(HKEY handle, LPCWSTR path, REGSAM sam, bool create, bool isVol
     if (split) {
       status = tx.Walk(base.key, parts, &opened.key);
     } else if (!tx.KeptWalk(base.key, foldedPath, &status, &opened.key)) {
-      status = splitParts();
-      if (status != ERROR_SUCCESS) return status;
-      status = tx.Walk(base.key, parts, &opened.key);
+      status = tx.WalkFolded(base.key, foldedPath, &opened.key);
       tx.KeepWalk(base.key, foldedPath, status, opened.key);
+      // A key is mostly opened for its values: read in the transaction the
+      // walk began in the file, the first look-up of one needs none of its own.
+      if (status == ERROR_SUCCESS && tx.InFile()) tx.KeepWholeKey(opened.key);
     }
   }
   DWORD how = REG_OPENED_EXISTING_KEY;
@@ -347,12 +398,12 @@ LONG OpenOrCreate(HKEY handle, LPCWSTR path, REGSAM sam, bool create, bool isVol
     for (const std::u16string& madePath : made)
       plat::PlatformSecurity::InheritToNewObject(SecurityName(*base.hive, madePath), true, who);
     if (described) {
-      status = GrantOnKey(opened, sam, &opened.granted);
+      status = GrantOnOpenedKey(opened, sam, &opened.granted);
       if (status != ERROR_SUCCESS) return status;
     }
   } else {
     if (status != ERROR_SUCCESS) return status;
-    status = GrantOnKey(opened, sam, &opened.granted);
+    status = GrantOnOpenedKey(opened, sam, &opened.granted);
     if (status != ERROR_SUCCESS) return status;
   }
   *result = AddHandle(opened);
@@ -932,8 +983,11 @@ bool RegistryReadStamp::Holds() const {
   std::array<std::array<unsigned char, 48>, 4> few;
   std::vector<std::array<unsigned char, 48>> many(kcHives > few.size() ? kcHives : 0);
   std::array<unsigned char, 48>* const now = kcHives > few.size() ? many.data() : few.data();
-  for (size_t i = 0; i < kcHives; ++i)
-    if (!m_sealed->hives[i].hive->StillHolds(m_sealed->hives[i], now[i].data())) return false;
+  for (size_t i = 0; i < kcHives; ++i) {
+    // A hive let go of belongs to a root left behind.
+    const std::shared_ptr<RegistryHive> hive = m_sealed->hives[i].hive.lock();
+    if (hive == nullptr || !hive->StillHolds(m_sealed->hives[i], now[i].data())) return false;
+  }
   // What held at the header of now holds there: a key's last write only
   // grows, and a key gone stays gone. The next check of the same state then
   // reads no file.
@@ -971,8 +1025,10 @@ bool RegistryReadRecording::Seal(RegistryReadStamp& rStamp) {
   std::sort(sealed->missingHives.begin(), sealed->missingHives.end());
   sealed->missingHives.erase(std::unique(sealed->missingHives.begin(), sealed->missingHives.end()),
                              sealed->missingHives.end());
-  for (RegistryHive::ReadNotes& notes : sealed->hives)
-    if (!notes.hive->Seal(&notes)) return false;
+  for (RegistryHive::ReadNotes& notes : sealed->hives) {
+    const std::shared_ptr<RegistryHive> hive = notes.hive.lock();
+    if (hive == nullptr || !hive->Seal(&notes)) return false;
+  }
   rStamp.m_sealed = std::move(sealed);
   return true;
 }

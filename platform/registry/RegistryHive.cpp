@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <thread>
 #include <unordered_set>
@@ -31,9 +31,17 @@ constexpr int kBusyTimeoutMs = 20000;
 // were made in, and a hive opened in a later boot drops them.
 const std::string& BootId() {
   static const std::string id = [] {
-    std::ifstream in("/proc/sys/kernel/random/boot_id");
+    // Read plainly: a stream costs more than the whole read, once a process.
     std::string line;
-    if (!std::getline(in, line) || line.empty()) line = "unknown";
+    const int fd = open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      char buffer[128];
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      close(fd);
+      if (n > 0) line.assign(buffer, size_t(n));
+    }
+    line.resize(std::min(line.size(), line.find('\n')));
+    if (line.empty()) line = "unknown";
     return line;
   }();
   return id;
@@ -151,24 +159,43 @@ constexpr const char* kSchema =
 // Bounds of what a hive keeps of its look-ups; past them it starts again.
 constexpr size_t kCacheMaxEntries = 16384;
 constexpr size_t kCacheMaxBytes = size_t(8) << 20;
+// A hive whose rows of keys are read all at once has no more keys than this;
+// they are, once as many look-ups of single keys went to the file.
+constexpr int64_t kWholeTreeMaxKeys = 2048;
+constexpr unsigned kRowsReadBeforeWholeTree = 2;
 // A key read whole for its look-ups has no more values and bytes than these.
 constexpr size_t kWholeKeyMaxValues = 256;
 constexpr size_t kWholeKeyMaxBytes = size_t(256) << 10;
 
 // A look-up's key: the 8 bytes of a row id, then a folded name.
-std::string CacheKey(int64_t id, const std::string& fold) {
-  std::string key(sizeof(id) + fold.size(), '\0');
+std::string CacheKey(int64_t id, const void* fold, size_t size) {
+  std::string key(sizeof(id) + size, '\0');
   std::memcpy(&key[0], &id, sizeof(id));
-  if (!fold.empty()) std::memcpy(&key[sizeof(id)], fold.data(), fold.size());
+  if (size != 0) std::memcpy(&key[sizeof(id)], fold, size);
   return key;
 }
+std::string CacheKey(int64_t id, const std::string& fold) { return CacheKey(id, fold.data(), fold.size()); }
 
 std::mutex g_hivesLock;
 uint64_t g_hivesGeneration = ~0ull;
+std::map<std::string, std::shared_ptr<RegistryHive>> g_hives;
 // The machine hive of the root of g_machineGeneration (under g_hivesLock).
 std::shared_ptr<platreg::RegistryHive> g_machine;
 uint64_t g_machineGeneration = ~0ull;
-std::map<std::string, std::shared_ptr<RegistryHive>> g_hives;
+// The user hive last asked for by the name g_userAsked, of the root of
+// g_userGeneration (under g_hivesLock).
+std::shared_ptr<platreg::RegistryHive> g_user;
+std::u16string g_userAsked;
+uint64_t g_userGeneration = ~0ull;
+
+// A new platform root: hives of the old one stay alive only through open
+// handles (caller holds g_hivesLock).
+void ForgetHives(uint64_t generation) {
+  g_hives.clear();
+  g_machine.reset();
+  g_user.reset();
+  g_hivesGeneration = generation;
+}
 
 // The recordings of reads running in the process; a reading transaction
 // notes what it reads in each while there is one.
@@ -181,10 +208,11 @@ std::atomic<size_t> g_recordingCount{0};
 void NoteLocked(const std::shared_ptr<RegistryHive>& hive, int64_t key, const unsigned char* header) {
   for (RegistryHive::ReadRecording* recording : g_recordings) {
     auto it = std::find_if(recording->hives.begin(), recording->hives.end(),
-                           [&](const RegistryHive::ReadNotes& notes) { return notes.hive == hive; });
+                           [&](const RegistryHive::ReadNotes& notes) { return notes.place == hive.get(); });
     if (it == recording->hives.end()) {
       it = recording->hives.emplace(recording->hives.end());
       it->hive = hive;
+      it->place = hive.get();
       if (header != nullptr) std::memcpy(it->header, header, sizeof(it->header));
       it->fine = header != nullptr;
     } else if (header == nullptr || std::memcmp(it->header, header, sizeof(it->header)) != 0) {
@@ -251,12 +279,29 @@ LONG RegistryHive::Machine(std::shared_ptr<RegistryHive>* hive) {
 }
 
 LONG RegistryHive::User(const std::u16string& name, bool create, std::shared_ptr<RegistryHive>* hive) {
+  // The process's own hive is asked for by nearly every call of its user's
+  // keys: the last one asked for is kept apart, as the machine's is.
+  const uint64_t generation = plat::PlatformRoot::Generation();
+  PutBackEndedImportsAtOpen(generation);
+  {
+    std::lock_guard<std::mutex> lock(g_hivesLock);
+    if (g_user != nullptr && g_userGeneration == generation && g_hivesGeneration == generation && g_userAsked == name) {
+      *hive = g_user;
+      return ERROR_SUCCESS;
+    }
+  }
   if (!IsValidUserHiveName(name)) return ERROR_FILE_NOT_FOUND;
-  PutBackEndedImportsAtOpen(plat::PlatformRoot::Generation());
   // Hive files are named in capitals: one file per name whatever its case.
   std::u16string canonical;
   for (char16_t c : name) canonical.push_back(RegistryName::Upper(c));
-  return Get(Kind::User, canonical, "registry/users", HiveFileName(name), create, hive);
+  const LONG status = Get(Kind::User, canonical, "registry/users", HiveFileName(name), create, hive);
+  std::lock_guard<std::mutex> lock(g_hivesLock);
+  if (status == ERROR_SUCCESS && g_hivesGeneration == generation) {
+    g_user = *hive;
+    g_userAsked = name;
+    g_userGeneration = generation;
+  }
+  return status;
 }
 
 std::vector<std::u16string> RegistryHive::UserHiveNames() {
@@ -285,11 +330,7 @@ LONG RegistryHive::Get(Kind kind, const std::u16string& name, const std::string&
   std::lock_guard<std::mutex> lock(g_hivesLock);
   // A new platform root: hives of the old one stay alive only through open handles.
   uint64_t generation = plat::PlatformRoot::Generation();
-  if (generation != g_hivesGeneration) {
-    g_hives.clear();
-    g_machine.reset();
-    g_hivesGeneration = generation;
-  }
+  if (generation != g_hivesGeneration) ForgetHives(generation);
   auto it = g_hives.find(place);
   if (it != g_hives.end()) {
     *hive = it->second;
@@ -297,11 +338,7 @@ LONG RegistryHive::Get(Kind kind, const std::u16string& name, const std::string&
   }
   std::string path = plat::PlatformRoot::Get() + "/" + place;
   // The root moved on between the two looks: these hives belong to the new one.
-  if (plat::PlatformRoot::Generation() != generation) {
-    g_hives.clear();
-    g_machine.reset();
-    g_hivesGeneration = plat::PlatformRoot::Generation();
-  }
+  if (plat::PlatformRoot::Generation() != generation) ForgetHives(plat::PlatformRoot::Generation());
   struct stat st;
   if (!create && stat(path.c_str(), &st) != 0) {
     NoteMissingHive(path);
@@ -324,7 +361,6 @@ struct RegistryHive::ReadCache {
   struct Value {
     bool found = false;
     DWORD type = 0;
-    std::u16string name;
     std::string data;
   };
   bool valid = false;
@@ -338,10 +374,18 @@ struct RegistryHive::ReadCache {
   std::unordered_map<std::string, std::pair<LONG, int64_t>> walks;
   // key: its last write (-1: gone), as recordings check it
   std::unordered_map<int64_t, int64_t> written;
+  // Every key's row is among `keys`, `children` and `written`: a key or
+  // name not there is not in the hive. Or the hive has too many for that.
+  bool wholeTree = false;
+  bool treeTooBig = false;
+  unsigned rowsRead = 0;  // look-ups of single keys' rows in the file
   size_t bytes = 0;
 
   void Clear() {
     valid = false;
+    wholeTree = false;
+    treeTooBig = false;
+    rowsRead = 0;
     keys.clear();
     children.clear();
     values.clear();
@@ -666,8 +710,10 @@ RegistryHive::Transaction::~Transaction() {
 }
 
 bool RegistryHive::Transaction::KeepCacheAfterCommit() {
-  // Every change touches a key: one that was not a value's write changed the keys.
-  if (!m_keepsCache || m_keysChanged || m_touched.size() != m_valuesWritten.size()) return false;
+  // Every change touches a key: one that was neither a value's write nor a
+  // key made changed the keys.
+  if (!m_keepsCache || m_keysChanged || m_touched.size() != m_valuesWritten.size() + m_keysMade.size())
+    return false;
   // The index counts each change of its header: one more than the state the
   // transaction began on is this commit alone, no other process's after it.
   unsigned char now[48];
@@ -681,7 +727,27 @@ bool RegistryHive::Transaction::KeepCacheAfterCommit() {
     cache.values.erase(CacheKey(key, fold));
     cache.wholeKeys.erase(key);
   }
-  for (int64_t key : m_touched) cache.written.erase(key);
+  // A key made is found from now on, and a walk that failed may pass it.
+  for (const Made& made : m_keysMade) {
+    cache.children[CacheKey(made.parent, made.fold)] = made.key;
+    cache.keys[made.key] = true;
+    cache.written[made.key] = made.written;
+  }
+  if (!m_keysMade.empty())
+    for (auto it = cache.walks.begin(); it != cache.walks.end();)
+      it = it->second.first != ERROR_SUCCESS ? cache.walks.erase(it) : std::next(it);
+  // The last writes as this commit left them (the last of a key's touches).
+  for (const Touched& touched : m_touched) {
+    if (touched.written < 0) {
+      // Not told: nor is whether it is there.
+      cache.written.erase(touched.key);
+      cache.keys.erase(touched.key);
+      cache.wholeTree = false;
+    } else {
+      cache.written[touched.key] = touched.written;
+      cache.keys[touched.key] = true;
+    }
+  }
   std::memcpy(cache.header, now, sizeof now);
   return true;
 }
@@ -759,22 +825,33 @@ LONG RegistryHive::Transaction::CheckKey(int64_t key) {
   if (m_cached) {
     auto it = m_hive.m_cache->keys.find(key);
     if (it != m_hive.m_cache->keys.end()) return it->second ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+    if (KeepWholeTree() != ERROR_SUCCESS) return m_status;
+    if (m_hive.m_cache->wholeTree) {
+      it = m_hive.m_cache->keys.find(key);
+      return it != m_hive.m_cache->keys.end() && it->second ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+    }
   }
-  sqlite3_stmt* st = Query("SELECT 1 FROM keys WHERE id=?1");
+  // The key's last write comes with its row: a recording's seal asks for it
+  // next, and needs no transaction of its own then.
+  sqlite3_stmt* st = Query("SELECT written FROM keys WHERE id=?1");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
   int rc = sqlite3_step(st);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
-  if (m_cached) m_hive.m_cache->keys[key] = rc == SQLITE_ROW;
+  if (m_cached) KeepKeyRow(key, rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1);
   return rc == SQLITE_ROW ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
 LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& name, int64_t* child) {
+  return FindChildByFold(parent, name.Fold().data(), name.Fold().size(), child);
+}
+
+LONG RegistryHive::Transaction::FindChildByFold(int64_t parent, const char* fold, size_t size, int64_t* child) {
   if (m_status != ERROR_SUCCESS) return m_status;
   std::string cacheKey;
   if (m_cached) {
-    cacheKey = CacheKey(parent, name.Fold());
+    cacheKey = CacheKey(parent, fold, size);
     auto it = m_hive.m_cache->children.find(cacheKey);
     if (it != m_hive.m_cache->children.end()) {
       // A child found holds while it exists; none found, until the parent's
@@ -787,12 +864,23 @@ LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& na
       Note(*child, false);
       return ERROR_SUCCESS;
     }
+    if (KeepWholeTree() != ERROR_SUCCESS) return m_status;
+    if (m_hive.m_cache->wholeTree) {
+      it = m_hive.m_cache->children.find(cacheKey);
+      if (it == m_hive.m_cache->children.end() || it->second == 0) {
+        Note(parent);
+        return ERROR_FILE_NOT_FOUND;
+      }
+      *child = it->second;
+      Note(*child, false);
+      return ERROR_SUCCESS;
+    }
   }
   sqlite3_stmt* st = Query("SELECT id FROM keys WHERE parent=?1 AND fold=?2");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, parent);
-  BindBytes(st, 2, name.Fold().data(), name.Fold().size());
+  BindBytes(st, 2, fold, size);
   int rc = sqlite3_step(st);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
   const int64_t found = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
@@ -802,9 +890,14 @@ LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& na
   }
   if (rc == SQLITE_DONE) {
     Note(parent);
+    // What a recording notes of a missing name is the parent's last write:
+    // read now, in this transaction, its seal needs none of its own.
+    int64_t written = 0;
+    if (m_cached && Written(parent, &written) != ERROR_SUCCESS) return m_status;
     return ERROR_FILE_NOT_FOUND;
   }
   *child = found;
+  if (m_cached) m_hive.m_cache->keys[found] = true;
   Note(found, false);
   return ERROR_SUCCESS;
 }
@@ -812,6 +905,21 @@ LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& na
 LONG RegistryHive::Transaction::Walk(int64_t key, const std::vector<RegistryName>& parts, int64_t* found) {
   LONG status = CheckKey(key);
   for (size_t i = 0; status == ERROR_SUCCESS && i < parts.size(); ++i) status = FindChild(key, parts[i], &key);
+  if (status == ERROR_SUCCESS) *found = key;
+  return status;
+}
+
+LONG RegistryHive::Transaction::WalkFolded(int64_t key, const std::string& foldedPath, int64_t* found) {
+  LONG status = CheckKey(key);
+  // The names are the runs of units between folded backslashes.
+  const char* fold = foldedPath.data();
+  const size_t size = foldedPath.size();
+  for (size_t at = 0; status == ERROR_SUCCESS && at < size;) {
+    size_t end = at;
+    while (end + 1 < size && !(fold[end] == 0 && fold[end + 1] == '\\')) end += 2;
+    status = FindChildByFold(key, fold + at, end - at, &key);
+    at = end + 2;
+  }
   if (status == ERROR_SUCCESS) *found = key;
   return status;
 }
@@ -859,27 +967,31 @@ LONG RegistryHive::Transaction::KeyFlags(int64_t key, bool* isVolatile, int* dep
 
 LONG RegistryHive::Transaction::Touch(int64_t key) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  m_touched.push_back(key);
+  m_touched.push_back({key, -2});
   // Never the same time twice: a reader that kept a key's last write tells
   // every change of the key by it.
-  sqlite3_stmt* st = Query("UPDATE keys SET written=max(?2,written+1) WHERE id=?1");
+  sqlite3_stmt* st = Query("UPDATE keys SET written=max(?2,written+1) WHERE id=?1 RETURNING written");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
   sqlite3_bind_int64(st, 2, NowFileTime());
   int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    m_touched.back().written = sqlite3_column_int64(st, 0);
+    rc = sqlite3_step(st);
+  }
   return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
 }
 
 LONG RegistryHive::Transaction::AddChild(int64_t parent, const RegistryName& name, bool isVolatile,
                                          int64_t* child) {
-  m_keysChanged = true;
   bool parentVolatile = false;
   int depth = 0;
   LONG status = KeyFlags(parent, &parentVolatile, &depth);
   if (status != ERROR_SUCCESS) return status;
   if (parentVolatile && !isVolatile) return ERROR_CHILD_MUST_BE_VOLATILE;
   if (depth >= kMaxDepth) return ERROR_INVALID_PARAMETER;
+  int64_t written = 0;
   sqlite3_stmt* st = Query(
       "INSERT INTO keys(parent,name,fold,volatile,boot,depth,written) VALUES(?1,?2,?3,?4,?5,?6,?7)");
   if (st == nullptr) return m_status;
@@ -892,11 +1004,13 @@ LONG RegistryHive::Transaction::AddChild(int64_t parent, const RegistryName& nam
     sqlite3_bind_int(st, 4, isVolatile ? 1 : 0);
     sqlite3_bind_text(st, 5, isVolatile ? BootId().c_str() : "", -1, SQLITE_STATIC);
     sqlite3_bind_int(st, 6, depth + 1);
-    sqlite3_bind_int64(st, 7, NowFileTime());
+    written = NowFileTime();
+    sqlite3_bind_int64(st, 7, written);
     int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) return Fail(rc);
   }
   *child = sqlite3_last_insert_rowid(m_hive.m_db);
+  m_keysMade.push_back({parent, name.Fold(), *child, written});
   return Touch(parent);
 }
 
@@ -1003,8 +1117,9 @@ LONG RegistryHive::Transaction::Info(int64_t key, KeyInfo* info) {
     Step guard(st);
     sqlite3_bind_int64(st, 1, key);
     int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
+    if (m_cached) KeepKeyRow(key, rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1);
     if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
-    if (rc != SQLITE_ROW) return Fail(rc);
     info->written = sqlite3_column_int64(st, 0);
   }
   // Lengths in bytes, whatever the storage class a row holds: length() of a
@@ -1043,10 +1158,13 @@ void RegistryHive::Transaction::TakeValueRow(sqlite3_stmt* st, ValueView* value)
 }
 
 LONG RegistryHive::Transaction::KeepWholeKey(int64_t key) {
-  Note(key);
+  if (m_status != ERROR_SUCCESS || !m_cached) return m_status;
   ReadCache& cache = *m_hive.m_cache;
+  if (cache.wholeKeys.count(key) != 0) return ERROR_SUCCESS;
   // One pass over the rows: a key found too large on the way is not kept.
-  sqlite3_stmt* st = Query("SELECT name, type, data, fold FROM vals WHERE key=?1");
+  // Each row goes straight into what is kept: its name is not needed, its
+  // fold is the look-up's.
+  sqlite3_stmt* st = Query("SELECT type, data, fold FROM vals WHERE key=?1");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
@@ -1054,22 +1172,23 @@ LONG RegistryHive::Transaction::KeepWholeKey(int64_t key) {
   size_t bytes = 0;
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    ValueView view;
-    TakeValueRow(st, &view);
-    bytes += m_valueBytes.size();
+    const void* data = sqlite3_column_blob(st, 1);
+    const size_t size = size_t(sqlite3_column_bytes(st, 1));
+    bytes += size;
     if (read.size() >= kWholeKeyMaxValues || bytes > kWholeKeyMaxBytes) return ERROR_SUCCESS;
-    ReadCache::Value kept;
-    kept.found = true;
-    kept.name = view.name;
-    kept.type = view.type;
-    kept.data = m_valueBytes;
-    const void* fold = sqlite3_column_blob(st, 3);
-    const std::string foldText(fold ? static_cast<const char*>(fold) : "", size_t(sqlite3_column_bytes(st, 3)));
-    read.emplace_back(CacheKey(key, foldText), std::move(kept));
+    const void* fold = sqlite3_column_blob(st, 2);
+    auto& entry = read.emplace_back(CacheKey(key, fold, size_t(sqlite3_column_bytes(st, 2))), ReadCache::Value());
+    entry.second.found = true;
+    entry.second.type = DWORD(sqlite3_column_int64(st, 0));
+    if (size != 0) entry.second.data.assign(static_cast<const char*>(data), size);
   }
   if (rc != SQLITE_DONE) return Fail(rc);
+  // The key's last write, in the same transaction: what a recording notes of
+  // these values, its seal then reads no file.
+  int64_t written = 0;
+  if (Written(key, &written) != ERROR_SUCCESS) return m_status;
   for (auto& entry : read) {
-    cache.bytes += entry.first.size() + entry.second.name.size() * 2 + entry.second.data.size();
+    cache.bytes += entry.first.size() + entry.second.data.size();
     cache.values[entry.first] = std::move(entry.second);
   }
   cache.wholeKeys.insert(key);
@@ -1118,23 +1237,28 @@ LONG RegistryHive::Transaction::GetValueByFold(int64_t key, const std::string& f
       return ERROR_SUCCESS;
     }
   }
-  sqlite3_stmt* st = Query("SELECT name, type, data FROM vals WHERE key=?1 AND fold=?2");
+  sqlite3_stmt* st = Query("SELECT type, data FROM vals WHERE key=?1 AND fold=?2");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
   BindBytes(st, 2, fold.data(), fold.size());
   int rc = sqlite3_step(st);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
-  if (rc == SQLITE_ROW) TakeValueRow(st, value);
+  if (rc == SQLITE_ROW) {
+    value->type = DWORD(sqlite3_column_int64(st, 0));
+    const void* data = sqlite3_column_blob(st, 1);
+    m_valueBytes.assign(data ? static_cast<const char*>(data) : "", size_t(sqlite3_column_bytes(st, 1)));
+    value->data = reinterpret_cast<const BYTE*>(m_valueBytes.data());
+    value->size = DWORD(m_valueBytes.size());
+  }
   if (m_cached) {
     ReadCache::Value kept;
     kept.found = rc == SQLITE_ROW;
     if (kept.found) {
-      kept.name = value->name;
       kept.type = value->type;
       kept.data = m_valueBytes;
     }
-    m_hive.m_cache->bytes += cacheKey.size() + kept.name.size() * 2 + kept.data.size();
+    m_hive.m_cache->bytes += cacheKey.size() + kept.data.size();
     m_hive.m_cache->values.emplace(std::string(cacheKey), std::move(kept));
   }
   return rc == SQLITE_ROW ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
@@ -1306,9 +1430,16 @@ LONG RegistryHive::Transaction::Written(int64_t key, int64_t* written) {
   if (m_status != ERROR_SUCCESS) return m_status;
   // Every stamp that read the key asks again after each commit.
   if (m_cached) {
-    const auto it = m_hive.m_cache->written.find(key);
+    auto it = m_hive.m_cache->written.find(key);
     if (it != m_hive.m_cache->written.end()) {
       *written = it->second;
+      return ERROR_SUCCESS;
+    }
+    if (KeepWholeTree() != ERROR_SUCCESS) return m_status;
+    if (m_hive.m_cache->wholeTree) {
+      it = m_hive.m_cache->written.find(key);
+      // Row ids are never used again: a key gone stays gone.
+      *written = it != m_hive.m_cache->written.end() ? it->second : -1;
       return ERROR_SUCCESS;
     }
   }
@@ -1320,11 +1451,61 @@ LONG RegistryHive::Transaction::Written(int64_t key, int64_t* written) {
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
   // Row ids are never used again: a key gone stays gone.
   *written = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
-  if (m_cached) m_hive.m_cache->written[key] = *written;
+  if (m_cached) KeepKeyRow(key, *written);
   return ERROR_SUCCESS;
 }
 
+LONG RegistryHive::Transaction::KeepWholeTree() {
+  ReadCache& cache = *m_hive.m_cache;
+  if (m_status != ERROR_SUCCESS || !m_cached || cache.wholeTree || cache.treeTooBig) return m_status;
+  // A state of the hive read for a few keys only reads them.
+  if (++cache.rowsRead <= kRowsReadBeforeWholeTree) return ERROR_SUCCESS;
+  sqlite3_stmt* st = Query("SELECT count(*) FROM keys");
+  if (st == nullptr) return m_status;
+  {
+    Step guard(st);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) return Fail(rc);
+    if (sqlite3_column_int64(st, 0) > kWholeTreeMaxKeys) {
+      cache.treeTooBig = true;
+      return ERROR_SUCCESS;
+    }
+  }
+  // Each row as the look-ups by parent and name, by id and of last writes
+  // would find it.
+  st = Query("SELECT id, parent, fold, written FROM keys");
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const int64_t id = sqlite3_column_int64(st, 0);
+    cache.keys[id] = true;
+    cache.written[id] = sqlite3_column_int64(st, 3);
+    if (sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
+    const void* fold = sqlite3_column_blob(st, 2);
+    std::string child = CacheKey(sqlite3_column_int64(st, 1), fold, size_t(sqlite3_column_bytes(st, 2)));
+    cache.bytes += child.size();
+    cache.children[std::move(child)] = id;
+  }
+  if (rc != SQLITE_DONE) return Fail(rc);
+  cache.wholeTree = true;
+  return ERROR_SUCCESS;
+}
+
+void RegistryHive::Transaction::KeepKeyRow(int64_t key, int64_t written) {
+  m_hive.m_cache->keys[key] = written != -1;
+  m_hive.m_cache->written[key] = written;
+}
+
 LONG RegistryHive::Transaction::Noted(int64_t note, int64_t* state) {
+  // Whether a key is there is often known from its look-up in the same state.
+  if (note < 0 && m_cached && m_status == ERROR_SUCCESS) {
+    const auto it = m_hive.m_cache->keys.find(-note);
+    if (it != m_hive.m_cache->keys.end() || m_hive.m_cache->wholeTree) {
+      *state = it != m_hive.m_cache->keys.end() && it->second ? 0 : -1;
+      return ERROR_SUCCESS;
+    }
+  }
   const LONG status = Written(note < 0 ? -note : note, state);
   // A key noted for its being there: only its going counts.
   if (status == ERROR_SUCCESS && note < 0 && *state != -1) *state = 0;
@@ -1346,8 +1527,10 @@ void RegistryHive::StopRecording(ReadRecording* recording) {
 void RegistryHive::NoteAgain(const ReadNotes& notes, const unsigned char header[48]) {
   if (g_recordingCount.load(std::memory_order_acquire) == 0) return;
   std::lock_guard<std::mutex> lock(g_recordingsLock);
-  if (notes.whole) NoteLocked(notes.hive, 0, header);
-  for (int64_t key : notes.keys) NoteLocked(notes.hive, key, header);
+  const std::shared_ptr<RegistryHive> hive = notes.hive.lock();
+  if (hive == nullptr) return;
+  if (notes.whole) NoteLocked(hive, 0, header);
+  for (int64_t key : notes.keys) NoteLocked(hive, key, header);
 }
 
 void RegistryHive::NoteMissingHive(const std::string& path) {

@@ -127,7 +127,11 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
   // what was read (their values, their sub-keys' names), each key's last
   // write, and the header of the shared index the reads were made under.
   struct ReadNotes {
-    std::shared_ptr<RegistryHive> hive;
+    // Not kept alive by the notes: a stamp kept until the process ends must
+    // not keep the hive's connection open past its end (the last connection
+    // to close is the one that empties the log into the store).
+    std::weak_ptr<RegistryHive> hive;
+    const RegistryHive* place = nullptr;  // the same hive, to tell notes apart
     unsigned char header[48] = {};
     bool fine = true;    // every read was under that header, from the file's index
     bool whole = false;  // a read of more than single keys: only the same header holds
@@ -172,8 +176,11 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     // ERROR_SUCCESS when the key exists, ERROR_KEY_DELETED when it does not.
     LONG CheckKey(int64_t key);
     LONG FindChild(int64_t parent, const RegistryName& name, int64_t* child);
+    LONG FindChildByFold(int64_t parent, const char* fold, size_t size, int64_t* child);
     // Follows `parts` down from `key`; ERROR_FILE_NOT_FOUND when one is missing.
     LONG Walk(int64_t key, const std::vector<RegistryName>& parts, int64_t* found);
+    // The same walk by the path as RegistryName::FoldPath folds it.
+    LONG WalkFolded(int64_t key, const std::string& foldedPath, int64_t* found);
     // A whole walk as kept for the hive as it is now, by the start and the
     // path folded as one name (RegistryName::FoldPath): false when not kept.
     bool KeptWalk(int64_t key, const std::string& foldedPath, LONG* status, int64_t* found);
@@ -195,8 +202,12 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     // The same by the name's fold (RegistryName::Fold).
     LONG GetValueByFold(int64_t key, const std::string& fold, ValueView* value);
     // Keeps every value of a small key, which then answers every look-up of
-    // a value name from memory (only while answers may be kept).
+    // a value name from memory (only while answers may be kept). What it
+    // reads is not noted for recordings: a look-up of a value notes its key.
     LONG KeepWholeKey(int64_t key);
+    // Whether this transaction began in the file (a reading one begins there
+    // only when an answer was not kept).
+    bool InFile() const { return m_open; }
     // The value at `index` in the order of writing; cursor as for NthChild.
     LONG NthValue(int64_t key, DWORD index, ValueView* value, EnumCursor* cursor = nullptr);
     LONG SetValue(int64_t key, const RegistryName& name, DWORD type, const BYTE* data, DWORD size);
@@ -237,6 +248,12 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     void Note(int64_t key, bool content = true);
     // The key's last write, -1 for a key that is gone.
     LONG Written(int64_t key, int64_t* written);
+    // Keeps what a read of the key's row told (only while answers may be kept).
+    void KeepKeyRow(int64_t key, int64_t written);
+    // Reads the rows of every key of a small hive at once, once a state of
+    // it had a few look-ups of single keys (only while answers may be kept):
+    // each look-up of a key is then answered from memory.
+    LONG KeepWholeTree();
     // What a note tells of its key now: its last write, 0 for one noted for
     // being there, -1 for a key gone.
     LONG Noted(int64_t note, int64_t* state);
@@ -249,12 +266,23 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     bool m_cached = false;     // answers kept for the hive as it is now may be used and added
     bool m_committed = false;
     // A writing one that began on the state the kept answers are of: after
-    // its commit they still hold but for the values it wrote, unless it
-    // changed which keys there are.
+    // its commit they still hold but for the values it wrote and the names
+    // of the keys it made, unless keys went.
     bool m_keepsCache = false;
-    bool m_keysChanged = false;
-    std::vector<int64_t> m_touched;
+    bool m_keysChanged = false;  // keys went (or may have)
+    struct Touched {
+      int64_t key;
+      int64_t written;  // as the write left it, -2 when not told
+    };
+    std::vector<Touched> m_touched;
     std::vector<std::pair<int64_t, std::string>> m_valuesWritten;  // key, fold
+    struct Made {
+      int64_t parent;
+      std::string fold;
+      int64_t key;
+      int64_t written;
+    };
+    std::vector<Made> m_keysMade;
     // Takes the name, type and data columns of a value row; the data stays
     // valid until the next value is read.
     void TakeValueRow(sqlite3_stmt* st, ValueView* value);

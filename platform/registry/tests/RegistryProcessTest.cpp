@@ -661,6 +661,50 @@ bool SetDwordAt(const char16_t* path, const char16_t* name, uint32_t value) {
   return set;
 }
 
+// What this process keeps of a hive outlives its own making of keys too:
+// a key made is found at once, by a walk that failed before through it as
+// well, what was read of it missing no longer holds, and the answers of
+// other keys stay.
+TEST_F(RegistryProcesses, KeysMadeOverKeptAnswersAreFoundAtOnce) {
+  const auto Opens = [](const char16_t* path) {
+    HKEY key = nullptr;
+    const LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key);
+    if (status == ERROR_SUCCESS) RegCloseKey(key);
+    return status;
+  };
+  ASSERT_TRUE(SetDwordAt(u"SOFTWARE\\Ordan\\Made", u"Kept", 1));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(u"SOFTWARE\\Ordan\\Made\\A\\B\\C"));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(u"SOFTWARE\\Ordan\\Made\\A"));
+  plat::RegistryReadStamp missing;
+  {
+    plat::RegistryReadRecording recording;
+    ASSERT_EQ(ERROR_FILE_NOT_FOUND, Opens(u"SOFTWARE\\Ordan\\Made\\A"));
+    ASSERT_TRUE(recording.Seal(missing));
+  }
+  ASSERT_TRUE(missing.Holds());
+
+  RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Made\\A"));
+  EXPECT_EQ(ERROR_SUCCESS, Opens(u"SOFTWARE\\Ordan\\Made\\A"));
+  EXPECT_FALSE(missing.Holds());
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(u"SOFTWARE\\Ordan\\Made\\A\\B\\C"));
+
+  // Two keys made at once, one with a value.
+  ASSERT_TRUE(SetDwordAt(u"SOFTWARE\\Ordan\\Made\\A\\B\\C", u"V", 5));
+  EXPECT_EQ(ERROR_SUCCESS, Opens(u"SOFTWARE\\Ordan\\Made\\A\\B"));
+  HKEY deep = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Made\\a\\b\\c", 0, KEY_READ, &deep));
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  EXPECT_EQ(ERROR_SUCCESS, ReadValue(deep, u"V", &type, &bytes));
+  EXPECT_EQ(DwordBytes(5), bytes);
+  RegCloseKey(deep);
+  HKEY made = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Made", 0, KEY_READ, &made));
+  EXPECT_EQ(ERROR_SUCCESS, ReadValue(made, u"Kept", &type, &bytes));
+  EXPECT_EQ(DwordBytes(1), bytes);
+  RegCloseKey(made);
+}
+
 // What a recording reads: a value found, a value missing, a key missing
 // below the key read. Read once before, so that the hive answers them from
 // what it kept.
@@ -1073,4 +1117,53 @@ TEST_F(RegistryProcesses, AnImportKilledPartWayIsNotThereForTheNextReader) {
     EXPECT_EQ("keys 0 before 1", WhatAReaderSees());
   }
   EXPECT_TRUE(cut) << "no import was killed part-way";
+}
+
+namespace {
+
+constexpr char kKeepStamp[] = "ORDAN_TEST_REGISTRY_KEEP_STAMP";
+
+// The test binary run again as a program of its own, with its one test.
+int RunThisTest(const char* test, const std::vector<std::string>& environment) {
+  char self[4096] = {};
+  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
+  std::vector<std::pair<std::string, std::string>> shards;
+  for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+    if (const char* value = std::getenv(name)) {
+      shards.emplace_back(name, value);
+      unsetenv(name);
+    }
+  const int status = RunProgram(self, {std::string("--gtest_filter=") + test}, environment);
+  for (const auto& shard : shards) setenv(shard.first.c_str(), shard.second.c_str(), 1);
+  return status;
+}
+
+}  // namespace
+
+// Runs as a program of the root that writes, then keeps what it read against
+// a stamp until it ends, as a cache of a library kept for the process's life.
+TEST(RegistryReader, WritesAndKeepsAStampUntilItEnds) {
+  if (std::getenv(kKeepStamp) == nullptr) return;
+  ASSERT_TRUE(SetDwordAt(u"SOFTWARE\\Ordan\\Stamped", u"V", 1));
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Stamped", 0, KEY_READ, &key));
+  static auto* s_pStamp = new plat::RegistryReadStamp();  // reachable until the end, never let go of
+  plat::RegistryReadRecording recording;
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"V", &type, &bytes));
+  RegCloseKey(key);
+  ASSERT_TRUE(recording.Seal(*s_pStamp));
+}
+
+// The last process to let go of a hive empties its log into the store, also
+// one that kept a stamp of its reads to its end: the next process to open the
+// hive has no log to read again.
+TEST_F(RegistryProcesses, AProcessKeepingAStampToItsEndLeavesTheLogEmpty) {
+  // This process never opens a hive: the program is the only one.
+  ASSERT_EQ(0, RunThisTest("RegistryReader.WritesAndKeepsAStampUntilItEnds",
+                           {std::string(kKeepStamp) + "=1", "ORDAN_ADMINISTRATOR=1"}));
+  struct stat st {};
+  ASSERT_EQ(0, stat((Root() + "/registry/machine.db-wal").c_str(), &st));
+  EXPECT_EQ(0, st.st_size);
 }

@@ -3,6 +3,9 @@
 // label; where none applies, the hive's own rule decides.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -367,4 +370,39 @@ TEST_F(RegistrySecurityTest, ACopyReadsAndWritesEachKeyWithTheCallersRights) {
   EXPECT_EQ(valueOf(u"Software\\Copy\\Dest\\Mine\\Deeper"), u"deep");
   EXPECT_EQ(OpenAs(alice, u"Software\\Copy\\Dest\\Mine\\Deeper", KEY_WRITE, false), ERROR_SUCCESS);
   EXPECT_EQ(OpenAs(bob, u"Software\\Copy\\Dest\\Mine", KEY_READ, false), ERROR_ACCESS_DENIED);
+}
+
+// Each open is judged by the rights as they are at that open: a descriptor
+// changed since the last open of the key, by this process or another, and
+// who asks decide, however often the same key was opened before.
+TEST_F(RegistrySecurityTest, EachOpenIsJudgedByTheRightsAsTheyAreThen) {
+  const Identity alice = Identity::Account(u"reg-alice", false);
+  const Identity bob = Identity::Account(u"reg-bob", false);
+  ObjectSecurity aliceReads;
+  aliceReads.dacl = {{0, 0x2, 0xF003F, u"S-1-5-18"}, {0, 0x2, KEY_READ, alice.Sid()}};
+  ObjectSecurity closed;
+  closed.dacl = {{0, 0x2, 0xF003F, u"S-1-5-18"}};
+  Describe(u"Software\\Judged\\Key", aliceReads);
+  std::u16string name;
+  {
+    Identity::ThreadScope asSystem(Identity::LocalSystem());
+    HKEY key = regtest::CreateKey(HKEY_LOCAL_MACHINE, u"Software\\Judged\\Key", KEY_READ);
+    ASSERT_TRUE(plat::KeySecurityObjectName(key, name));
+    RegCloseKey(key);
+  }
+  const auto kWriteInChild = [&](const ObjectSecurity& security) {
+    const pid_t child = fork();
+    if (child == 0) _exit(plat::PlatformSecurity::Write(name, security) ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(OpenAs(alice, u"Software\\Judged\\Key", KEY_READ, false), ERROR_SUCCESS);
+  EXPECT_EQ(OpenAs(bob, u"Software\\Judged\\Key", KEY_READ, false), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(OpenAs(alice, u"Software\\Judged\\Key", KEY_WRITE, false), ERROR_ACCESS_DENIED);
+  ASSERT_TRUE(plat::PlatformSecurity::Write(name, closed));
+  EXPECT_EQ(OpenAs(alice, u"Software\\Judged\\Key", KEY_READ, false), ERROR_ACCESS_DENIED);
+  ASSERT_TRUE(kWriteInChild(aliceReads));
+  EXPECT_EQ(OpenAs(alice, u"Software\\Judged\\Key", KEY_READ, false), ERROR_SUCCESS);
+  ASSERT_TRUE(kWriteInChild(closed));
+  EXPECT_EQ(OpenAs(alice, u"Software\\Judged\\Key", KEY_READ, false), ERROR_ACCESS_DENIED);
 }
