@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "CodePages.h"
 #include "LastError.h"
@@ -54,64 +55,91 @@ bool IsSharedObjectFile(const std::string& host) {
   return fElf;
 }
 
-// Whether a shared object's file holds what its headers promise: a 64-bit
-// object of this machine whose program headers and loaded segments lie
-// within the file. The system's loader maps a cut file beyond its end and
-// the process dies of the first touch there; such a file is refused first.
-bool IsWholeSharedObject(const std::string& host) {
-  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  Elf64_Ehdr header{};
-  bool fWhole = ::fstat(fd, &st) == 0 && ::pread(fd, &header, sizeof header, 0) == ssize_t(sizeof header) &&
-                header.e_ident[EI_CLASS] == ELFCLASS64 && header.e_ident[EI_DATA] == ELFDATA2LSB &&
-                header.e_type == ET_DYN && header.e_phentsize == sizeof(Elf64_Phdr) && header.e_phnum > 0;
-  const uint64_t kcbFile = fWhole ? uint64_t(st.st_size) : 0;
-  fWhole = fWhole && header.e_phoff <= kcbFile && uint64_t(header.e_phnum) * sizeof(Elf64_Phdr) <= kcbFile - header.e_phoff;
-  for (uint16_t i = 0; fWhole && i < header.e_phnum; ++i) {
-    Elf64_Phdr segment{};
-    fWhole = ::pread(fd, &segment, sizeof segment, off_t(header.e_phoff + i * sizeof segment)) == ssize_t(sizeof segment) &&
-             ((segment.p_type != PT_LOAD && segment.p_type != PT_DYNAMIC) ||
-              (segment.p_offset <= kcbFile && segment.p_filesz <= kcbFile - segment.p_offset));
-  }
-  ::close(fd);
-  return fWhole;
-}
-
-// The build identity the linker wrote into a whole shared object (its GNU
-// build-id note); empty when there is none.
-std::string BuildIdentity(const std::string& host) {
-  if (!IsWholeSharedObject(host)) return std::string();
-  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::string();
+// What a shared object's file holds, read in one go: whether it holds what
+// its headers promise (a 64-bit object of this machine whose program
+// headers and loaded segments lie within the file; the system's loader maps
+// a cut file beyond its end and the process dies of the first touch there,
+// so such a file is refused first), and the build identity the linker wrote
+// into it (its GNU build-id note; empty when there is none or it is not whole).
+struct SharedObjectFile {
+  bool fWhole = false;
   std::string identity;
+};
+
+// The file's head is read at once: the header, the program headers and the
+// notes of a linked object lie in its first page; what lies beyond is read
+// where it lies.
+SharedObjectFile ReadSharedObjectFile(const std::string& host, bool fIdentity) {
+  SharedObjectFile answer;
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return answer;
+  struct stat st {};
+  unsigned char head[4096];
+  ssize_t cbHead = -1;
+  if (::fstat(fd, &st) == 0) cbHead = ::pread(fd, head, sizeof head, 0);
+  const uint64_t kcbHead = cbHead > 0 ? uint64_t(cbHead) : 0;
+  // The bytes at [offset, offset + size) of the file: from the head when it
+  // holds them, else read; false when the file has fewer.
+  std::string far;
+  const auto Bytes = [&](uint64_t offset, uint64_t size, const unsigned char*& rp) {
+    if (offset <= kcbHead && size <= kcbHead - offset) {
+      rp = head + offset;
+      return true;
+    }
+    far.resize(size_t(size));
+    if (::pread(fd, far.data(), far.size(), off_t(offset)) != ssize_t(far.size())) return false;
+    rp = reinterpret_cast<const unsigned char*>(far.data());
+    return true;
+  };
   Elf64_Ehdr header{};
-  if (::pread(fd, &header, sizeof header, 0) == ssize_t(sizeof header)) {
-    for (uint16_t i = 0; identity.empty() && i < header.e_phnum; ++i) {
-      Elf64_Phdr segment{};
-      if (::pread(fd, &segment, sizeof segment, off_t(header.e_phoff + i * sizeof segment)) != ssize_t(sizeof segment) ||
-          segment.p_type != PT_NOTE || segment.p_filesz > 4096)
-        continue;
-      std::string notes(size_t(segment.p_filesz), '\0');
-      if (::pread(fd, notes.data(), notes.size(), off_t(segment.p_offset)) != ssize_t(notes.size())) continue;
-      // Each note: name size, descriptor size, type, then both, 4-aligned.
-      for (size_t at = 0; at + sizeof(Elf64_Nhdr) <= notes.size();) {
-        Elf64_Nhdr note{};
-        std::memcpy(&note, notes.data() + at, sizeof note);
-        const size_t name = (size_t(note.n_namesz) + 3) & ~size_t(3), desc = (size_t(note.n_descsz) + 3) & ~size_t(3);
-        if (name > notes.size() || desc > notes.size() || at + sizeof note + name + desc > notes.size()) break;
-        if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
-            std::memcmp(notes.data() + at + sizeof note, "GNU", 4) == 0) {
-          identity.assign(notes.data() + at + sizeof note + name, note.n_descsz);
-          break;
-        }
-        at += sizeof note + name + desc;
+  bool fWhole = cbHead >= ssize_t(sizeof header);
+  if (fWhole) std::memcpy(&header, head, sizeof header);
+  fWhole = fWhole && header.e_ident[EI_CLASS] == ELFCLASS64 && header.e_ident[EI_DATA] == ELFDATA2LSB &&
+           header.e_type == ET_DYN && header.e_phentsize == sizeof(Elf64_Phdr) && header.e_phnum > 0;
+  const uint64_t kcbFile = fWhole ? uint64_t(st.st_size) : 0;
+  const uint64_t kcbTable = uint64_t(header.e_phnum) * sizeof(Elf64_Phdr);
+  fWhole = fWhole && header.e_phoff <= kcbFile && kcbTable <= kcbFile - header.e_phoff;
+  std::vector<Elf64_Phdr> segments;
+  const unsigned char* pTable = nullptr;
+  if (fWhole && Bytes(header.e_phoff, kcbTable, pTable)) {
+    segments.resize(header.e_phnum);
+    std::memcpy(segments.data(), pTable, size_t(kcbTable));
+  } else {
+    fWhole = false;
+  }
+  for (size_t i = 0; fWhole && i < segments.size(); ++i) {
+    const Elf64_Phdr& segment = segments[i];
+    fWhole = (segment.p_type != PT_LOAD && segment.p_type != PT_DYNAMIC) ||
+             (segment.p_offset <= kcbFile && segment.p_filesz <= kcbFile - segment.p_offset);
+  }
+  answer.fWhole = fWhole;
+  for (size_t i = 0; fWhole && fIdentity && answer.identity.empty() && i < segments.size(); ++i) {
+    const Elf64_Phdr& segment = segments[i];
+    const unsigned char* pNotes = nullptr;
+    if (segment.p_type != PT_NOTE || segment.p_filesz > 4096 || !Bytes(segment.p_offset, segment.p_filesz, pNotes))
+      continue;
+    const std::string notes(reinterpret_cast<const char*>(pNotes), size_t(segment.p_filesz));
+    // Each note: name size, descriptor size, type, then both, 4-aligned.
+    for (size_t at = 0; at + sizeof(Elf64_Nhdr) <= notes.size();) {
+      Elf64_Nhdr note{};
+      std::memcpy(&note, notes.data() + at, sizeof note);
+      const size_t name = (size_t(note.n_namesz) + 3) & ~size_t(3), desc = (size_t(note.n_descsz) + 3) & ~size_t(3);
+      if (name > notes.size() || desc > notes.size() || at + sizeof note + name + desc > notes.size()) break;
+      if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
+          std::memcmp(notes.data() + at + sizeof note, "GNU", 4) == 0) {
+        answer.identity.assign(notes.data() + at + sizeof note + name, note.n_descsz);
+        break;
       }
+      at += sizeof note + name + desc;
     }
   }
   ::close(fd);
-  return identity;
+  return answer;
 }
+
+bool IsWholeSharedObject(const std::string& host) { return ReadSharedObjectFile(host, false).fWhole; }
+
+std::string BuildIdentity(const std::string& host) { return ReadSharedObjectFile(host, true).identity; }
 
 constexpr char kOriginSuffix[] = ".origin";
 
