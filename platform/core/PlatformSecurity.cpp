@@ -19,6 +19,7 @@
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <unordered_map>
@@ -44,7 +45,8 @@ std::u16string Lower(std::u16string s) {
 // (FNV-1a, 64-bit) so any path fits.
 std::string HashedFileIn(const std::string& folder, const std::u16string& recordName) {
   uint64_t hash = 1469598103934665603ULL;
-  for (char16_t c : Lower(recordName)) {
+  for (char16_t c : recordName) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);  // as Lower()
     hash = (hash ^ (c & 0xFF)) * 1099511628211ULL;
     hash = (hash ^ (c >> 8)) * 1099511628211ULL;
   }
@@ -60,12 +62,31 @@ std::string HashedFileIn(const std::string& folder, const std::u16string& record
 constexpr char kStoreFolderName[] = "/security";
 constexpr char16_t kRootFilePrefix[] = u"rootfile:";
 
+// The lower-cased descriptor name of the root whose store folder is `folder`
+// (empty when it is none): a function of the folder's name alone, kept by
+// each thread for the last folder it asked of.
+const std::u16string& LoweredRootName(const std::string& folder) {
+  struct Kept {
+    std::string folder;
+    std::u16string root;
+    bool fMade = false;
+  };
+  thread_local plat::ThreadOwned<Kept> t_kept;
+  Kept& kept = *t_kept;
+  if (kept.fMade && kept.folder == folder) return kept.root;
+  const size_t kcchStore = sizeof kStoreFolderName - 1;
+  kept.root.clear();
+  if (folder.size() > kcchStore && folder.compare(folder.size() - kcchStore, kcchStore, kStoreFolderName) == 0)
+    kept.root = Lower(u"file:" + internal::Utf16(folder.substr(0, folder.size() - kcchStore)));
+  kept.folder = folder;
+  kept.fMade = true;
+  return kept.root;
+}
+
 std::u16string RecordName(const std::string& folder, const std::u16string& objectName) {
   std::u16string lower = Lower(objectName);
-  const size_t kcchStore = sizeof kStoreFolderName - 1;
-  if (folder.size() <= kcchStore || folder.compare(folder.size() - kcchStore, kcchStore, kStoreFolderName) != 0)
-    return lower;
-  const std::u16string root = Lower(u"file:" + internal::Utf16(folder.substr(0, folder.size() - kcchStore)));
+  const std::u16string& root = LoweredRootName(folder);
+  if (root.empty()) return lower;
   if (lower.compare(0, root.size(), root) != 0 || (lower.size() > root.size() && lower[root.size()] != u'/'))
     return lower;
   return kRootFilePrefix + lower.substr(root.size());
@@ -255,19 +276,46 @@ void ForEachSeeded(const Each& each) {
 // it has none of its own (a new root, or a folder deleted and made again);
 // one that an administrator changed keeps its own. The root and its shared
 // top folders get theirs the same way. True when any was written.
+// A folder the root gives a descriptor: its name, its record's file and that
+// of an older root (empty for none), and the descriptor it is given.
+struct Seed {
+  std::u16string name;
+  std::string file, old;
+  ObjectSecurity security;
+};
+
+// The seeds of a root: functions of its name alone, kept for the last root
+// asked (every check of the store that finds it changed asks again).
+std::shared_ptr<const std::vector<Seed>> SeedsOf(const std::string& root) {
+  static std::mutex s_lock;
+  static std::string s_root;
+  static std::shared_ptr<const std::vector<Seed>> s_seeds;
+  {
+    std::lock_guard<std::mutex> hold(s_lock);
+    if (s_seeds != nullptr && s_root == root) return s_seeds;
+  }
+  const std::string folder = root + "/security";
+  auto seeds = std::make_shared<std::vector<Seed>>();
+  ForEachSeeded([&](const char* relative, const ObjectSecurity& security) {
+    const std::u16string name = u"file:" + internal::Utf16(root + relative);
+    seeds->push_back({name, StoreFileIn(folder, name), OldStoreFileIn(folder, name), security});
+  });
+  std::lock_guard<std::mutex> hold(s_lock);
+  s_root = root;
+  s_seeds = std::move(seeds);
+  return s_seeds;
+}
+
 bool SeedSystemFolders(const std::string& root) {
   struct stat st;
   if (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;  // a check never makes the root
   const std::string folder = root + "/security";
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
   bool written = false;
-  ForEachSeeded([&](const char* relative, const ObjectSecurity& security) {
-    const std::u16string name = u"file:" + internal::Utf16(root + relative);
-    const std::string file = StoreFileIn(folder, name);
-    const std::string old = OldStoreFileIn(folder, name);
-    if (access(file.c_str(), F_OK) == 0 || (!old.empty() && access(old.c_str(), F_OK) == 0)) return;
-    written = WriteStoreFile(file, name, security) || written;
-  });
+  for (const Seed& seed : *SeedsOf(root)) {
+    if (access(seed.file.c_str(), F_OK) == 0 || (!seed.old.empty() && access(seed.old.c_str(), F_OK) == 0)) continue;
+    written = WriteStoreFile(seed.file, seed.name, seed.security) || written;
+  }
   return written;
 }
 
