@@ -115,6 +115,29 @@ TEST(ResourceTableTest, NamesTheFirstFaultyLine) {
   EXPECT_EQ(t.Strings().size(), 3u);
 }
 
+// A library of thousands of strings, in rows shorter than most, finds each
+// by its id and none it does not hold; an id given again after all of them
+// is still the fault of its line.
+TEST(ResourceTableTest, ATableOfThousandsOfStringsFindsEachById) {
+  std::string strRows;
+  std::vector<uint32_t> vIds = {0u, 4294967295u};
+  for (uint32_t i = 1; i <= 5000; ++i) vIds.push_back(i * 7919u);
+  for (const uint32_t kId : vIds) strRows += "S\t" + std::to_string(kId) + "\t" + std::to_string(kId % 97) + "\n";
+  plat::ResourceTable t;
+  std::string error;
+  ASSERT_TRUE(Parse(kHead + strRows, t, &error)) << error;
+  EXPECT_EQ(t.StringCount(), vIds.size());
+  for (const uint32_t kId : vIds) {
+    const std::u16string* pText = t.FindString(kId);
+    ASSERT_NE(pText, nullptr) << kId;
+    const std::string kstrWanted = std::to_string(kId % 97);
+    EXPECT_EQ(*pText, std::u16string(kstrWanted.begin(), kstrWanted.end())) << kId;
+  }
+  for (const uint32_t kMissing : {1u, 7918u, 7920u, 5001u * 7919u, 4294967294u}) EXPECT_EQ(t.FindString(kMissing), nullptr);
+  EXPECT_FALSE(Parse(kHead + strRows + "S\t" + std::to_string(2500u * 7919u) + "\tagain\n", t, &error));
+  EXPECT_EQ(error, "line " + std::to_string(vIds.size() + 2) + ": duplicate string id");
+}
+
 // The decoder the tables use, as other readers of base64 call it: whole
 // groups with padding at the end only; a fault leaves no bytes.
 // The bytes iFrom to iTo - 1.
