@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include <iterator>
 #include <mutex>
@@ -97,6 +98,16 @@ TextFault ReadText(std::string_view in, Put&& put) {
       const char* const pStart = in.data() + i;
       const char* const pEnd = in.data() + in.size();
       const char* p = pStart;
+      // Eight at a time while none may be other (a word that may hold one
+      // is looked at a byte at a time).
+      constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+      const auto HasZero = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+      for (uint64_t v = 0; pEnd - p >= 8; p += 8) {
+        std::memcpy(&v, p, sizeof v);
+        if ((v & kHighs) != 0 || ((v - kOnes * 0x20) & ~v & kHighs) != 0 || HasZero(v ^ (kOnes * 0x7F)) ||
+            HasZero(v ^ (kOnes * '\\')))
+          break;
+      }
       while (p != pEnd && static_cast<uint8_t>(*p - 0x20) < 0x5F && *p != '\\') ++p;
       if (!fBadText) {
         for (const char* q = pStart; q != p; ++q) put(static_cast<char16_t>(*q));

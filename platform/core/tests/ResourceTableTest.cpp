@@ -34,6 +34,9 @@ TEST(ResourceTableTest, ReadsStringsAndResources) {
             t, &error))
       << error;
   EXPECT_EQ(*t.FindString(7), u"A\tB\\C\r\n");
+  plat::ResourceTable tRuns;
+  ASSERT_TRUE(Parse(kHead + "S\t8\tabcdefghij\\tklmnopqrstu\xC3\xA9vwxyz ~!\\\\0123456789\n", tRuns, &error)) << error;
+  EXPECT_EQ(*tRuns.FindString(8), u"abcdefghij\tklmnopqrstu\u00E9vwxyz ~!\\0123456789");
   EXPECT_EQ(*t.FindString(4294967295u), u"\u20AC \U0001F600");
   EXPECT_EQ(t.FindString(8), nullptr);
   ASSERT_NE(t.FindResource(u"psproc", u"#12"), nullptr);
@@ -61,6 +64,13 @@ TEST(ResourceTableTest, RefusesFaultsWhole) {
       kHead + "S\t1\t\xED\xA0\x80\n",                     // surrogate
       kHead + "S\t1\t\xF4\x90\x80\x80\n",                 // above U+10FFFF
       kHead + "S\t1\t\xE2\x82\n",                         // cut sequence
+      // The same amid runs of plain text.
+      kHead + "S\t1\tabcdefghij\x01klmnopqrstuvwxyz\n",
+      kHead + "S\t1\tabcdefghij\x7Fklmnopqrstuvwxyz\n",
+      kHead + "S\t1\tabcdefghij\x1Fklmnopqrstuvwxyz\n",
+      kHead + "S\t1\tabcdefghij\xC0\xAFklmnopqrstuvwxyz\n",
+      kHead + "S\t1\tabcdefghij\\qklmnopqrstuvwxyz\n",
+      kHead + "S\t1\tabcdefghij\xE2\x82klmnopqrstuvwxyz\n",
       kHead + "X\t1\tx\n",                                // unknown kind
       kHead + "R\tT\tN\tAQI\n",                           // base64 length
       kHead + "R\tT\tN\tA=QI\n",                          // padding inside
