@@ -319,6 +319,14 @@ bool SeedSystemFolders(const std::string& root) {
   return written;
 }
 
+// Whether a store file is the record of a folder the root gives a
+// descriptor (by its name now or an older root's).
+bool IsSeedFile(const std::string& root, const std::string& file) {
+  for (const Seed& seed : *SeedsOf(root))
+    if (file == seed.file || file == seed.old) return true;
+  return false;
+}
+
 // Whether the record is a folder the root gives a descriptor, holding the
 // one it gives (a folder made where it was missing keeps it: removed, it
 // would only be given again).
@@ -496,22 +504,25 @@ class StoreIndex {
   }
 
   // After a change of the store: every other process reads it again. So
-  // does this one, unless the change wrote the file `written` and no other
-  // change came since this process last read the store: then only that file
-  // is read again. A removal reads it all (a system folder's descriptor that
-  // went is given again then).
-  void Invalidate(bool fOthersAlone, const std::string& written = std::string()) {
+  // does this one, unless the change wrote or removed the files `changed`
+  // and no other change came since this process last read the store: then
+  // only those files are read again. The removal of a system folder's
+  // descriptor reads it all (the descriptor is given again then).
+  void Invalidate(bool fOthersAlone, const std::vector<std::string>& changed = {}) {
     std::lock_guard<std::mutex> guard(m_lock);
     const std::string root = PlatformRoot::Get();
-    const bool kfKnown = !written.empty() && m_fStamped && !m_fNoFolder &&
-                         PlatformRoot::Generation() == m_stampGeneration && m_filesFolder == root + "/security" &&
-                         written.size() > m_filesFolder.size() &&
-                         written.compare(0, m_filesFolder.size() + 1, m_filesFolder + "/") == 0;
+    bool fKnown = !changed.empty() && m_fStamped && !m_fNoFolder &&
+                  PlatformRoot::Generation() == m_stampGeneration && m_filesFolder == root + "/security";
+    for (const std::string& krFile : changed)
+      fKnown = fKnown && krFile.size() > m_filesFolder.size() &&
+               krFile.compare(0, m_filesFolder.size() + 1, m_filesFolder + "/") == 0 && !IsSeedFile(root, krFile);
     uint64_t before = 0;
-    if (m_stamp.Raise(root, fOthersAlone, &before) && kfKnown && before == m_seenStamp) {
+    if (m_stamp.Raise(root, fOthersAlone, &before) && fKnown && before == m_seenStamp) {
       m_seenStamp = before + 1;
-      auto changed = m_files.find(written.substr(m_filesFolder.size() + 1));
-      if (changed != m_files.end()) changed->second.uChecked = 0;
+      for (const std::string& krFile : changed) {
+        auto file = m_files.find(krFile.substr(m_filesFolder.size() + 1));
+        if (file != m_files.end()) file->second.uChecked = 0;
+      }
       m_found.clear();
       return;
     }
@@ -862,16 +873,21 @@ bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& sec
   const bool written = WriteStoreFile(file, objectName, security);
   // The record of an older root goes once the record by the new name is there.
   if (written && kfOld) unlink(old.c_str());
-  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName), kfOld ? std::string() : file);
+  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName),
+                                    kfOld ? std::vector<std::string>{file, old} : std::vector<std::string>{file});
   return written;
 }
 
 void RemoveDescriptor(const std::u16string& objectName, bool fNewObject) {
   ObjectSecurity ignored;
   if (!StoreIndex::Instance().Own(objectName, ignored)) return;
-  unlink(StoreFile(objectName).c_str());
-  if (const std::string old = OldStoreFile(objectName); !old.empty()) unlink(old.c_str());
-  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName));
+  std::vector<std::string> gone{StoreFile(objectName)};
+  unlink(gone[0].c_str());
+  if (const std::string old = OldStoreFile(objectName); !old.empty()) {
+    unlink(old.c_str());
+    gone.push_back(old);
+  }
+  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName), gone);
 }
 
 }  // namespace
@@ -1932,9 +1948,13 @@ void PlatformSecurity::ObjectMoved(const std::u16string& fromName, const std::u1
   ObjectDeleted(toName);
   // The new name is written before the old one goes: a failure keeps a copy.
   if (!described || !Write(toName, moving) || StoreFile(toName) == StoreFile(fromName)) return;
-  unlink(StoreFile(fromName).c_str());
-  if (const std::string old = OldStoreFile(fromName); !old.empty()) unlink(old.c_str());
-  StoreIndex::Instance().Invalidate(IsFileObjectName(fromName) && IsFileObjectName(toName));
+  std::vector<std::string> gone{StoreFile(fromName)};
+  unlink(gone[0].c_str());
+  if (const std::string old = OldStoreFile(fromName); !old.empty()) {
+    unlink(old.c_str());
+    gone.push_back(old);
+  }
+  StoreIndex::Instance().Invalidate(IsFileObjectName(fromName) && IsFileObjectName(toName), gone);
 }
 
 bool PlatformSecurity::HostTree(const std::string& hostPath, std::vector<std::string>& rTree) {

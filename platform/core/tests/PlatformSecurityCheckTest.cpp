@@ -775,6 +775,47 @@ TEST_F(PlatformSecurityCheckTest, DescriptorsFollowTheirObjectsThroughDeletesAnd
   }
 }
 
+// A system folder's descriptor removed by this process is given again at its
+// next check: the folder never stands open to a plain user meanwhile.
+TEST_F(PlatformSecurityCheckTest, ASystemFoldersDescriptorRemovedHereIsGivenAgainAtTheNextCheck) {
+  {
+    Identity::ThreadScope asAdministrator(Identity::Account(u"sec-admin", true));
+    CreateDirectoryW(u"C:\\Windows", nullptr);
+  }
+  ASSERT_NE(GetFileAttributesW(u"C:\\Windows"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\made.txt", GENERIC_WRITE, CREATE_NEW),
+            static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  plat::PlatformSecurity::ObjectDeleted(plat::PlatformSecurity::FileObjectName(u"C:\\Windows"));
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\made.txt", GENERIC_WRITE, CREATE_NEW),
+            static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(Read(u"C:\\Windows").dacl.size(), 3u);
+}
+
+// A folder moved with its descriptor leaves nothing of it at its old name:
+// a folder made there again past the file calls, and what lies in it, is
+// judged by the folder above, in this process as in any other.
+TEST_F(PlatformSecurityCheckTest, AMovedFoldersOldNameKeepsNothingOfItsDescriptor) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Moves", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Moves\\dir", nullptr));
+  MakeFile(u"C:\\Moves\\dir\\in.txt");
+  Describe(u"C:\\Moves\\dir", Dacl({{0, 0x3, 0x1F01FF, u"S-1-5-18"}}));
+  // Read here before the move, as a job reads what it then moves.
+  EXPECT_EQ(OpenAs(Identity::Process(), u"C:\\Moves\\dir\\in.txt", GENERIC_READ, OPEN_EXISTING),
+            static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  {
+    Identity::ThreadScope asSystem(Identity::LocalSystem());
+    ASSERT_TRUE(MoveFileExW(u"C:\\Moves\\dir", u"C:\\Moves\\moved", 0));
+  }
+  std::filesystem::create_directory(plat::ResolveHostPath(u"C:\\Moves") + "/dir");
+  std::ofstream(plat::ResolveHostPath(u"C:\\Moves") + "/dir/again.txt") << "x";
+  EXPECT_EQ(OpenAs(Identity::Process(), u"C:\\Moves\\dir\\again.txt", GENERIC_READ, OPEN_EXISTING), 0u);
+  EXPECT_EQ(OpenAs(Identity::Process(), u"C:\\Moves\\moved\\in.txt", GENERIC_READ, OPEN_EXISTING),
+            static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(InChild([] {
+    return OpenAs(Identity::Process(), u"C:\\Moves\\dir\\again.txt", GENERIC_READ, OPEN_EXISTING) == 0;
+  }));
+}
+
 }  // namespace
 
 // The root's system folders carry the platform's default descriptor from the
