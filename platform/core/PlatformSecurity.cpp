@@ -1084,14 +1084,45 @@ namespace {
 
 // The real path of an existing object, every link on the way followed;
 // false (errno set) when there is none.
+std::atomic<bool> g_withoutOpenat2{false};
+
+// Whether a path is absolute with no empty, "." or ".." part (nor a
+// separator at its end): walked with no link on the way, it is its own
+// real path.
+bool IsPlainAbsolute(const std::string& path) {
+  if (path.empty() || path[0] != '/') return false;
+  if (path.size() == 1) return true;
+  for (size_t at = 1; at <= path.size();) {
+    const size_t end = std::min(path.find('/', at), path.size());
+    const size_t cch = end - at;
+    if (cch == 0 || (cch == 1 && path[at] == '.') || (cch == 2 && path[at] == '.' && path[at + 1] == '.')) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
 bool RealPath(const std::string& path, std::string& rReal) {
+  open_how how{};
+  how.flags = O_PATH | O_CLOEXEC;
+  // A plain path the kernel walks through no link at all names what it
+  // reaches: no need to ask after its name. It fails as any walk of it
+  // would unless a link stopped it.
+  if (IsPlainAbsolute(path) && !g_withoutOpenat2.load(std::memory_order_relaxed)) {
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    long opened = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+    while (opened < 0 && errno == EINTR) opened = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+    if (opened >= 0) {
+      close(static_cast<int>(opened));
+      rReal = path;
+      return true;
+    }
+    if (errno != ELOOP && errno != ENOSYS) return false;
+  }
   // The kernel names what it opened in one walk of the way, where
   // realpath() asks after each folder of it in turn; realpath() answers
   // when /proc cannot.
   // No way through /proc's links to what a process holds (its root, its
   // folder, its open files): what they lead to was never judged as named.
-  open_how how{};
-  how.flags = O_PATH | O_CLOEXEC;
   how.resolve = RESOLVE_NO_MAGICLINKS;
   long opened = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
   while (opened < 0 && errno == EINTR) opened = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
@@ -1428,8 +1459,6 @@ std::u16string PlatformSecurity::ResolvedFileObjectName(const std::string& hostP
 }
 
 namespace {
-
-std::atomic<bool> g_withoutOpenat2{false};
 
 // Opens a path with no link followed anywhere on it: openat2 where the
 // kernel has it, else a walk of its folders, each opened O_PATH | O_NOFOLLOW.

@@ -893,6 +893,24 @@ TEST_F(PlatformSecurityCheckTest, ThePlainUserOnlyReadsInTheSystemFolders) {
 // a process's root and folder, a link laid or copied on the way, or Z:
 // into the root. The root's own state (its descriptor store, hives and
 // keys) is reached by no file call but the local system account's.
+// A host path with "." or "..", or a doubled separator, in it is judged as
+// the file it reaches, as one through a link is.
+TEST_F(PlatformSecurityCheckTest, AHostPathWithDotsIsJudgedAsTheFileItReaches) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Dots", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Dots\\sub", nullptr));
+  MakeFile(u"C:\\Dots\\kept.txt");
+  Describe(u"C:\\Dots\\kept.txt", Dacl({{0, 0, 0x1F01FF, u"S-1-5-18"}}));
+  const std::string kstrFolder = (m_c / "Dots").string();
+  Identity::ThreadScope asAlice(kAlice);
+  for (const std::string& krWay : {kstrFolder + "/kept.txt", kstrFolder + "/sub/../kept.txt", kstrFolder + "/./kept.txt",
+                                   kstrFolder + "/sub/./../kept.txt", kstrFolder + "//kept.txt"}) {
+    SCOPED_TRACE(krWay);
+    EXPECT_FALSE(plat::PlatformSecurity::CheckFileOpen(krWay, GENERIC_READ, false));
+    EXPECT_EQ(plat::PlatformSecurity::OpenChecked(krWay, GENERIC_READ, O_RDONLY, 0), -1);
+  }
+  EXPECT_TRUE(plat::PlatformSecurity::CheckFileOpen(kstrFolder + "/sub/../sub", GENERIC_READ, false));
+}
+
 TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
   const Identity kAdministrator = Identity::Account(u"sec-admin", true);
   {
