@@ -1101,6 +1101,9 @@ bool IsPlainAbsolute(const std::string& path) {
   return true;
 }
 
+// Notes a path walked with no link on it for the check under way (below).
+void NoteWalkedWithoutLinks(const std::string& walked);
+
 bool RealPath(const std::string& path, std::string& rReal) {
   open_how how{};
   how.flags = O_PATH | O_CLOEXEC;
@@ -1114,6 +1117,7 @@ bool RealPath(const std::string& path, std::string& rReal) {
     if (opened >= 0) {
       close(static_cast<int>(opened));
       rReal = path;
+      NoteWalkedWithoutLinks(path);
       return true;
     }
     if (errno != ELOOP && errno != ENOSYS) return false;
@@ -1171,6 +1175,19 @@ struct CheckRoot {
 thread_local CheckRoot* t_pCheckRoot = nullptr;
 
 std::string SeenRealRoot();
+
+void NoteWalkedWithoutLinks(const std::string& walked) {
+  CheckRoot* pCheck = t_pCheckRoot;
+  if (pCheck == nullptr || pCheck->fKnown) return;
+  std::string root = PlatformRoot::Get();
+  // A plain path's part up to a separator is plain too.
+  if (!Under(walked, root)) return;
+  // The walk went through each folder of the root's name, none a link: the
+  // root is its own real path, with no call to see.
+  pCheck->real = root;
+  pCheck->root = std::move(root);
+  pCheck->fKnown = true;
+}
 
 std::string RealRoot() {
   CheckRoot* pCheck = t_pCheckRoot;
