@@ -44,17 +44,6 @@ CodeModuleTable& LoadedCodeModules() {
   return *p;
 }
 
-// Whether the file starts as a shared object does; a missing file is not one.
-bool IsSharedObjectFile(const std::string& host) {
-  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  unsigned char magic[4] = {};
-  const bool fElf = ::read(fd, magic, sizeof(magic)) == 4 && magic[0] == 0x7F && magic[1] == 'E' &&
-                    magic[2] == 'L' && magic[3] == 'F';
-  ::close(fd);
-  return fElf;
-}
-
 // What a shared object's file holds, read in one go: whether it holds what
 // its headers promise (a 64-bit object of this machine whose program
 // headers and loaded segments lie within the file; the system's loader maps
@@ -62,6 +51,7 @@ bool IsSharedObjectFile(const std::string& host) {
 // so such a file is refused first), and the build identity the linker wrote
 // into it (its GNU build-id note; empty when there is none or it is not whole).
 struct SharedObjectFile {
+  bool fElf = false;  // the file starts as a shared object does (a missing file is none)
   bool fWhole = false;
   std::string identity;
 };
@@ -75,9 +65,10 @@ SharedObjectFile ReadSharedObjectFile(const std::string& host, bool fIdentity) {
   if (fd < 0) return answer;
   struct stat st {};
   unsigned char head[4096];
-  ssize_t cbHead = -1;
-  if (::fstat(fd, &st) == 0) cbHead = ::pread(fd, head, sizeof head, 0);
+  const bool kfStat = ::fstat(fd, &st) == 0;
+  const ssize_t cbHead = ::pread(fd, head, sizeof head, 0);
   const uint64_t kcbHead = cbHead > 0 ? uint64_t(cbHead) : 0;
+  answer.fElf = cbHead >= 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
   // The bytes at [offset, offset + size) of the file: from the head when it
   // holds them, else read; false when the file has fewer.
   std::string far;
@@ -92,7 +83,7 @@ SharedObjectFile ReadSharedObjectFile(const std::string& host, bool fIdentity) {
     return true;
   };
   Elf64_Ehdr header{};
-  bool fWhole = cbHead >= ssize_t(sizeof header);
+  bool fWhole = kfStat && cbHead >= ssize_t(sizeof header);
   if (fWhole) std::memcpy(&header, head, sizeof header);
   fWhole = fWhole && header.e_ident[EI_CLASS] == ELFCLASS64 && header.e_ident[EI_DATA] == ELFDATA2LSB &&
            header.e_type == ET_DYN && header.e_phentsize == sizeof(Elf64_Phdr) && header.e_phnum > 0;
@@ -147,6 +138,10 @@ constexpr char kOriginSuffix[] = ".origin";
 // are made its copies again, resources first so that a copy is never newer
 // than its resources. Once a folder in a process, at its first load: each
 // load read every record and two build identities again.
+// Copies the refreshes laid into place so far: a load that read its file
+// before a refresh of its folder reads it again when one came.
+std::atomic<uint64_t> g_uRefreshCopies{0};
+
 void RefreshInstalledCopies(const std::string& folder) {
   static std::mutex s_mutex;
   static std::set<std::string> s_setRefreshed;
@@ -170,9 +165,13 @@ void RefreshInstalledCopies(const std::string& folder) {
     if (kstrInstalledIdentity.empty() || kstrSourceIdentity.empty() || kstrInstalledIdentity == kstrSourceIdentity)
       continue;
     std::error_code ecResources;
-    if (std::filesystem::exists(source + ".rsrc", ecResources) && !plat::CopyModuleIntoPlace(source + ".rsrc", kstrInstalled + ".rsrc"))
-      continue;
+    if (std::filesystem::exists(source + ".rsrc", ecResources)) {
+      const bool kfCopied = plat::CopyModuleIntoPlace(source + ".rsrc", kstrInstalled + ".rsrc");
+      g_uRefreshCopies.fetch_add(1);
+      if (!kfCopied) continue;
+    }
     plat::CopyModuleIntoPlace(source, kstrInstalled);
+    g_uRefreshCopies.fetch_add(1);
   }
 }
 
@@ -256,7 +255,11 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
     return nullptr;
   }
   if ((dwFlags & kDataFlags) != 0) return plat::LoadLibraryAsData(lpLibFileName);
-  if (!IsSharedObjectFile(host)) return LoadLibraryW(lpLibFileName);
+  // Read once for what it is and whether it is whole (asked only of a
+  // module not loaded yet, after its check).
+  const uint64_t kuCopiesBefore = g_uRefreshCopies.load();
+  const SharedObjectFile kFile = ReadSharedObjectFile(host, false);
+  if (!kFile.fElf) return LoadLibraryW(lpLibFileName);
   // Unlocked: the module's constructors may load modules of their own.
   // Functions bind at their first call: binding the thousands a plug-in
   // imports at each load cost more than most jobs print. Data imports still
@@ -272,7 +275,7 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
     // An installed driver's copies of an older build would bind the
     // libraries of this one.
     RefreshInstalledCopies(std::filesystem::path(host).parent_path().string());
-    if (!IsWholeSharedObject(host)) {
+    if (!(g_uRefreshCopies.load() == kuCopiesBefore ? kFile.fWhole : IsWholeSharedObject(host))) {
       SetLastError(ERROR_BAD_FORMAT);
       return nullptr;
     }
