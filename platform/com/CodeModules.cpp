@@ -59,16 +59,39 @@ struct SharedObjectFile {
 // The file's head is read at once: the header, the program headers and the
 // notes of a linked object lie in its first page; what lies beyond is read
 // where it lies.
-SharedObjectFile ReadSharedObjectFile(const std::string& host, bool fIdentity) {
+// A file open with its head read; the rest is read as Judge asks.
+class SharedObjectHead {
+ public:
+  explicit SharedObjectHead(const std::string& host) : m_fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (m_fd >= 0) m_cbHead = ::pread(m_fd, m_head, sizeof m_head, 0);
+  }
+  ~SharedObjectHead() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  SharedObjectHead(const SharedObjectHead&) = delete;
+  SharedObjectHead& operator=(const SharedObjectHead&) = delete;
+
+  bool Elf() const {
+    return m_cbHead >= 4 && m_head[0] == 0x7F && m_head[1] == 'E' && m_head[2] == 'L' && m_head[3] == 'F';
+  }
+  SharedObjectFile Judge(bool fIdentity) const;
+
+ private:
+  int m_fd;
+  unsigned char m_head[4096];
+  ssize_t m_cbHead = -1;
+};
+
+SharedObjectFile SharedObjectHead::Judge(bool fIdentity) const {
   SharedObjectFile answer;
-  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return answer;
+  if (m_fd < 0) return answer;
+  const int fd = m_fd;
+  const unsigned char* const head = m_head;
+  const ssize_t cbHead = m_cbHead;
   struct stat st {};
-  unsigned char head[4096];
   const bool kfStat = ::fstat(fd, &st) == 0;
-  const ssize_t cbHead = ::pread(fd, head, sizeof head, 0);
   const uint64_t kcbHead = cbHead > 0 ? uint64_t(cbHead) : 0;
-  answer.fElf = cbHead >= 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
+  answer.fElf = Elf();
   // The bytes at [offset, offset + size) of the file: from the head when it
   // holds them, else read; false when the file has fewer.
   std::string far;
@@ -124,8 +147,11 @@ SharedObjectFile ReadSharedObjectFile(const std::string& host, bool fIdentity) {
       at += sizeof note + name + desc;
     }
   }
-  ::close(fd);
   return answer;
+}
+
+SharedObjectFile ReadSharedObjectFile(const std::string& host, bool fIdentity) {
+  return SharedObjectHead(host).Judge(fIdentity);
 }
 
 bool IsWholeSharedObject(const std::string& host) { return ReadSharedObjectFile(host, false).fWhole; }
@@ -255,11 +281,11 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
     return nullptr;
   }
   if ((dwFlags & kDataFlags) != 0) return plat::LoadLibraryAsData(lpLibFileName);
-  // Read once for what it is and whether it is whole (asked only of a
-  // module not loaded yet, after its check).
+  // Opened once: its head tells what it is, and whether it is whole (asked
+  // only of a module not loaded yet, after its check).
   const uint64_t kuCopiesBefore = g_uRefreshCopies.load();
-  const SharedObjectFile kFile = ReadSharedObjectFile(host, false);
-  if (!kFile.fElf) return LoadLibraryW(lpLibFileName);
+  const SharedObjectHead kHead(host);
+  if (!kHead.Elf()) return LoadLibraryW(lpLibFileName);
   // Unlocked: the module's constructors may load modules of their own.
   // Functions bind at their first call: binding the thousands a plug-in
   // imports at each load cost more than most jobs print. Data imports still
@@ -275,7 +301,7 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
     // An installed driver's copies of an older build would bind the
     // libraries of this one.
     RefreshInstalledCopies(std::filesystem::path(host).parent_path().string());
-    if (!(g_uRefreshCopies.load() == kuCopiesBefore ? kFile.fWhole : IsWholeSharedObject(host))) {
+    if (!(g_uRefreshCopies.load() == kuCopiesBefore ? kHead.Judge(false).fWhole : IsWholeSharedObject(host))) {
       SetLastError(ERROR_BAD_FORMAT);
       return nullptr;
     }
