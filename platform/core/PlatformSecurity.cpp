@@ -23,6 +23,7 @@
 #include <mutex>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -522,6 +523,8 @@ class StoreIndex {
       for (const std::string& krFile : changed) {
         auto file = m_files.find(krFile.substr(m_filesFolder.size() + 1));
         if (file != m_files.end()) file->second.uChecked = 0;
+        // Written or removed: looked at again.
+        if (m_fListed) m_listed.insert(krFile.substr(m_filesFolder.size() + 1));
       }
       m_found.clear();
       return;
@@ -575,6 +578,7 @@ class StoreIndex {
     m_filesFolder = folder;
     m_folder = folder;
     m_mtime = st.st_mtim;
+    m_cbFolder = st.st_size;
     // A folder this process may not list gives no descriptor.
     m_fNoFolder = access(folder.c_str(), R_OK | X_OK) != 0;
     ++m_uChecked;
@@ -649,6 +653,26 @@ class StoreIndex {
     m_fileOf.clear();
     m_files.clear();
     m_found.clear();
+    m_uListed = 0;
+  }
+
+  // Whether the file may be in the store folder as this check of the store
+  // lists it: most names a check asks after have no record, and one listing
+  // of a small folder answers them all (a large one, of many kept jobs'
+  // records, is not listed: each name is looked at alone).
+  bool MayBeListed(const std::string& fileName) {
+    if (m_uListed != m_uChecked) {
+      m_uListed = m_uChecked;
+      m_fListed = false;
+      m_listed.clear();
+      DIR* dir = m_cbFolder <= kcbListedFolder ? opendir(m_filesFolder.c_str()) : nullptr;
+      if (dir != nullptr) {
+        while (dirent* entry = readdir(dir)) m_listed.emplace(entry->d_name);
+        closedir(dir);
+        m_fListed = true;
+      }
+    }
+    return !m_fListed || m_listed.count(fileName) != 0;
   }
 
   const StoreFile& Checked(const std::string& fileName) { return Checked(*m_files.try_emplace(fileName).first); }
@@ -660,7 +684,7 @@ class StoreIndex {
     rStored.uChecked = m_uChecked;
     const std::string path = m_filesFolder + "/" + rFile.first;
     struct stat fileStat;
-    if (lstat(path.c_str(), &fileStat) != 0) {
+    if (!MayBeListed(rFile.first) || lstat(path.c_str(), &fileStat) != 0) {
       rStored.fRead = rStored.fParsed = false;
       return rStored;
     }
@@ -691,6 +715,11 @@ class StoreIndex {
   std::unordered_map<std::u16string, Files::value_type*> m_fileOf;  // by record name
   std::string m_filesFolder;                                        // the folder m_files came from
   uint64_t m_uChecked = 0;
+  off_t m_cbFolder = 0;  // the store folder's size at the last check of it
+  static constexpr off_t kcbListedFolder = 64 * 1024;
+  uint64_t m_uListed = 0;  // the check of the store that m_listed is of
+  bool m_fListed = false;
+  std::unordered_set<std::string> m_listed;
   std::unordered_map<std::u16string, Found> m_found;  // Find's answers by name, since the last check
 };
 
