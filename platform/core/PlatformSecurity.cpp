@@ -1139,12 +1139,8 @@ bool RealPath(const std::string& path, std::string& rReal) {
   // A plain path the kernel walks through no link at all names what it
   // reaches: no need to ask after its name. It fails as any walk of it
   // would unless a link stopped it.
-  if (IsPlainAbsolute(path) && !g_withoutOpenat2.load(std::memory_order_relaxed)) {
-    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    long opened = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
-    while (opened < 0 && errno == EINTR) opened = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
-    if (opened >= 0) {
-      close(static_cast<int>(opened));
+  if (IsPlainAbsolute(path)) {
+    if (PlatformSecurity::IsItsOwnRealPath(path)) {
       rReal = path;
       NoteWalkedWithoutLinks(path);
       return true;
@@ -1433,6 +1429,21 @@ bool MovesTheRoot(const std::string& real, DWORD wanted, bool fEntry, const Iden
 }
 
 }  // namespace
+
+bool PlatformSecurity::IsItsOwnRealPath(const std::string& path) {
+  if (!IsPlainAbsolute(path) || g_withoutOpenat2.load(std::memory_order_relaxed)) {
+    errno = ENOSYS;
+    return false;
+  }
+  open_how how{};
+  how.flags = O_PATH | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  long opened = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+  while (opened < 0 && errno == EINTR) opened = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+  if (opened < 0) return false;
+  close(static_cast<int>(opened));
+  return true;
+}
 
 bool PlatformSecurity::ReachesProcessState(const std::string& real) {
   // "/proc/<pid>/...", "/proc/<pid>/task/<tid>/..." as a resolved path names them.
