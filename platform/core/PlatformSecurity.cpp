@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -51,9 +52,11 @@ std::string HashedFileIn(const std::string& folder, const std::u16string& record
     hash = (hash ^ (c & 0xFF)) * 1099511628211ULL;
     hash = (hash ^ (c >> 8)) * 1099511628211ULL;
   }
-  char name[32];
-  std::snprintf(name, sizeof name, "%016llx.sd", static_cast<unsigned long long>(hash));
-  return folder + "/" + name;
+  std::string file;
+  file.reserve(folder.size() + 20);
+  file.append(folder).append(1, '/');
+  for (int shift = 60; shift >= 0; shift -= 4) file.push_back("0123456789abcdef"[(hash >> shift) & 0xF]);
+  return file.append(".sd");
 }
 
 // A record names a file or folder of the root by its place in the root
@@ -372,6 +375,66 @@ bool ParseStore(std::istream& in, std::string& rName, ObjectSecurity& rSecurity)
       return false;
     }
   }
+  return true;
+}
+
+// A number of a stored line: digits alone, as StoreText writes it; false
+// for anything else (the stream's reading decides then).
+bool PlainNumber(std::string_view text, unsigned& rValue) {
+  if (text.empty() || text.size() > 10) return false;
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + unsigned(c - '0');
+  }
+  if (value > UINT32_MAX) return false;
+  rValue = unsigned(value);
+  return true;
+}
+
+// ParseStore of a descriptor file's text. The lines StoreText writes are
+// read as they stand; a text with any other (a damaged file, one written by
+// hand) is read by the stream as ever.
+bool ParseStoreText(const std::string& text, std::string& rName, ObjectSecurity& rSecurity) {
+  const auto Stream = [&] {
+    std::istringstream in(text);
+    return ParseStore(in, rName, rSecurity);
+  };
+  const size_t kcchName = text.find('\n');
+  if (kcchName == std::string::npos) return Stream();
+  ObjectSecurity security;
+  for (size_t at = kcchName + 1; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + at, end - at);
+    at = end + 1;
+    std::string_view fields[6];
+    size_t cFields = 0;
+    for (size_t from = 0; cFields < 6;) {
+      const size_t space = line.find(' ', from);
+      fields[cFields++] = line.substr(from, space == std::string_view::npos ? std::string_view::npos : space - from);
+      if (space == std::string_view::npos) break;
+      from = space + 1;
+    }
+    unsigned a = 0, b = 0, c = 0;
+    if (cFields == 1 && fields[0] == "N") {
+      security.hasDacl = false;
+    } else if (cFields == 5 && fields[0] == "A" && PlainNumber(fields[1], a) && PlainNumber(fields[2], b) &&
+               PlainNumber(fields[3], c) && !fields[4].empty() &&
+               fields[4].find_first_of("\t\r\v\f") == std::string_view::npos) {
+      security.dacl.push_back({static_cast<BYTE>(a), static_cast<BYTE>(b), c, internal::Utf16(std::string(fields[4]))});
+    } else if (cFields == 4 && fields[0] == "L" && PlainNumber(fields[1], a) && PlainNumber(fields[2], b) &&
+               PlainNumber(fields[3], c)) {
+      security.hasLabel = true;
+      security.labelLevel = a;
+      security.labelFlags = static_cast<BYTE>(b);
+      security.labelPolicy = c;
+    } else {
+      return Stream();
+    }
+  }
+  rName.assign(text, 0, kcchName);
+  rSecurity = std::move(security);
   return true;
 }
 
@@ -694,9 +757,18 @@ class StoreIndex {
       return rStored;
     rStored = StoreFile{fileStat.st_ino, fileStat.st_size, fileStat.st_mtim, true, false, m_uChecked, {}, {}};
     ++g_storeFilesParsed;
-    std::ifstream in(path);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return rStored;
+    std::string text;
+    for (char chunk[4096];;) {
+      const ssize_t n = read(fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      text.append(chunk, size_t(n));
+    }
+    close(fd);
     std::string name;
-    if (in && ParseStore(in, name, rStored.security)) {
+    if (ParseStoreText(text, name, rStored.security)) {
       rStored.fParsed = true;
       rStored.name = internal::Utf16(name);
     }
@@ -1290,8 +1362,9 @@ constexpr const char* kRootOpenFolders[] = {"temp", "fonts"};
 // A generation of the root beside it ("ROOT.new-...", "ROOT.old-..."), one
 // being learned or one set aside to be removed, holds what the root holds.
 bool NamesAGenerationBeside(const std::string& path, const std::string& root) {
+  if (path.size() < root.size() + 5 || path.compare(0, root.size(), root) != 0) return false;
   for (const char* beside : {".new-", ".old-"})
-    if (path.compare(0, root.size() + 5, root + beside) == 0) return true;
+    if (path.compare(root.size(), 5, beside) == 0) return true;
   return false;
 }
 
