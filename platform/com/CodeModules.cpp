@@ -56,10 +56,9 @@ struct SharedObjectFile {
   std::string identity;
 };
 
-// The file's head is read at once: the header, the program headers and the
-// notes of a linked object lie in its first page; what lies beyond is read
-// where it lies.
-// A file open with its head read; the rest is read as Judge asks.
+// A file open with its head read at once: the header, the program headers
+// and the notes of a linked object lie in its first page; what lies beyond
+// is read where it lies, as Judge asks.
 class SharedObjectHead {
  public:
   explicit SharedObjectHead(const std::string& host) : m_fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC)) {

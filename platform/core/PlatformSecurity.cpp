@@ -1183,8 +1183,6 @@ bool MayBear(const std::u16string& objectName, const Identity& who) {
 
 namespace {
 
-// The real path of an existing object, every link on the way followed;
-// false (errno set) when there is none.
 std::atomic<bool> g_withoutOpenat2{false};
 
 // Whether a path is absolute with no empty, "." or ".." part (nor a
@@ -1205,6 +1203,8 @@ bool IsPlainAbsolute(const std::string& path) {
 // Notes a path walked with no link on it for the check under way (below).
 void NoteWalkedWithoutLinks(const std::string& walked);
 
+// The real path of an existing object, every link on the way followed;
+// false (errno set) when there is none.
 bool RealPath(const std::string& path, std::string& rReal) {
   open_how how{};
   how.flags = O_PATH | O_CLOEXEC;
