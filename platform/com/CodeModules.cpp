@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "CodePages.h"
 #include "LastError.h"
@@ -43,75 +44,118 @@ CodeModuleTable& LoadedCodeModules() {
   return *p;
 }
 
-// Whether the file starts as a shared object does; a missing file is not one.
-bool IsSharedObjectFile(const std::string& host) {
-  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  unsigned char magic[4] = {};
-  const bool fElf = ::read(fd, magic, sizeof(magic)) == 4 && magic[0] == 0x7F && magic[1] == 'E' &&
-                    magic[2] == 'L' && magic[3] == 'F';
-  ::close(fd);
-  return fElf;
-}
-
-// Whether a shared object's file holds what its headers promise: a 64-bit
-// object of this machine whose program headers and loaded segments lie
-// within the file. The system's loader maps a cut file beyond its end and
-// the process dies of the first touch there; such a file is refused first.
-bool IsWholeSharedObject(const std::string& host) {
-  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  Elf64_Ehdr header{};
-  bool fWhole = ::fstat(fd, &st) == 0 && ::pread(fd, &header, sizeof header, 0) == ssize_t(sizeof header) &&
-                header.e_ident[EI_CLASS] == ELFCLASS64 && header.e_ident[EI_DATA] == ELFDATA2LSB &&
-                header.e_type == ET_DYN && header.e_phentsize == sizeof(Elf64_Phdr) && header.e_phnum > 0;
-  const uint64_t kcbFile = fWhole ? uint64_t(st.st_size) : 0;
-  fWhole = fWhole && header.e_phoff <= kcbFile && uint64_t(header.e_phnum) * sizeof(Elf64_Phdr) <= kcbFile - header.e_phoff;
-  for (uint16_t i = 0; fWhole && i < header.e_phnum; ++i) {
-    Elf64_Phdr segment{};
-    fWhole = ::pread(fd, &segment, sizeof segment, off_t(header.e_phoff + i * sizeof segment)) == ssize_t(sizeof segment) &&
-             ((segment.p_type != PT_LOAD && segment.p_type != PT_DYNAMIC) ||
-              (segment.p_offset <= kcbFile && segment.p_filesz <= kcbFile - segment.p_offset));
-  }
-  ::close(fd);
-  return fWhole;
-}
-
-// The build identity the linker wrote into a whole shared object (its GNU
-// build-id note); empty when there is none.
-std::string BuildIdentity(const std::string& host) {
-  if (!IsWholeSharedObject(host)) return std::string();
-  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::string();
+// What a shared object's file holds, read in one go: whether it holds what
+// its headers promise (a 64-bit object of this machine whose program
+// headers and loaded segments lie within the file; the system's loader maps
+// a cut file beyond its end and the process dies of the first touch there,
+// so such a file is refused first), and the build identity the linker wrote
+// into it (its GNU build-id note; empty when there is none or it is not whole).
+struct SharedObjectFile {
+  bool fElf = false;  // the file starts as a shared object does (a missing file is none)
+  bool fWhole = false;
   std::string identity;
+};
+
+// A file open with its head read at once: the header, the program headers
+// and the notes of a linked object lie in its first page; what lies beyond
+// is read where it lies, as Judge asks.
+class SharedObjectHead {
+ public:
+  explicit SharedObjectHead(const std::string& host) : m_fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (m_fd >= 0) m_cbHead = ::pread(m_fd, m_head, sizeof m_head, 0);
+  }
+  ~SharedObjectHead() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  SharedObjectHead(const SharedObjectHead&) = delete;
+  SharedObjectHead& operator=(const SharedObjectHead&) = delete;
+
+  bool Elf() const {
+    return m_cbHead >= 4 && m_head[0] == 0x7F && m_head[1] == 'E' && m_head[2] == 'L' && m_head[3] == 'F';
+  }
+  SharedObjectFile Judge(bool fIdentity) const;
+
+ private:
+  int m_fd;
+  unsigned char m_head[4096];
+  ssize_t m_cbHead = -1;
+};
+
+SharedObjectFile SharedObjectHead::Judge(bool fIdentity) const {
+  SharedObjectFile answer;
+  if (m_fd < 0) return answer;
+  const int fd = m_fd;
+  const unsigned char* const head = m_head;
+  const ssize_t cbHead = m_cbHead;
+  struct stat st {};
+  const bool kfStat = ::fstat(fd, &st) == 0;
+  const uint64_t kcbHead = cbHead > 0 ? uint64_t(cbHead) : 0;
+  answer.fElf = Elf();
+  // The bytes at [offset, offset + size) of the file: from the head when it
+  // holds them, else read; false when the file has fewer.
+  std::string far;
+  const auto Bytes = [&](uint64_t offset, uint64_t size, const unsigned char*& rp) {
+    if (offset <= kcbHead && size <= kcbHead - offset) {
+      rp = head + offset;
+      return true;
+    }
+    far.resize(size_t(size));
+    if (::pread(fd, far.data(), far.size(), off_t(offset)) != ssize_t(far.size())) return false;
+    rp = reinterpret_cast<const unsigned char*>(far.data());
+    return true;
+  };
   Elf64_Ehdr header{};
-  if (::pread(fd, &header, sizeof header, 0) == ssize_t(sizeof header)) {
-    for (uint16_t i = 0; identity.empty() && i < header.e_phnum; ++i) {
-      Elf64_Phdr segment{};
-      if (::pread(fd, &segment, sizeof segment, off_t(header.e_phoff + i * sizeof segment)) != ssize_t(sizeof segment) ||
-          segment.p_type != PT_NOTE || segment.p_filesz > 4096)
-        continue;
-      std::string notes(size_t(segment.p_filesz), '\0');
-      if (::pread(fd, notes.data(), notes.size(), off_t(segment.p_offset)) != ssize_t(notes.size())) continue;
-      // Each note: name size, descriptor size, type, then both, 4-aligned.
-      for (size_t at = 0; at + sizeof(Elf64_Nhdr) <= notes.size();) {
-        Elf64_Nhdr note{};
-        std::memcpy(&note, notes.data() + at, sizeof note);
-        const size_t name = (size_t(note.n_namesz) + 3) & ~size_t(3), desc = (size_t(note.n_descsz) + 3) & ~size_t(3);
-        if (name > notes.size() || desc > notes.size() || at + sizeof note + name + desc > notes.size()) break;
-        if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
-            std::memcmp(notes.data() + at + sizeof note, "GNU", 4) == 0) {
-          identity.assign(notes.data() + at + sizeof note + name, note.n_descsz);
-          break;
-        }
-        at += sizeof note + name + desc;
+  bool fWhole = kfStat && cbHead >= ssize_t(sizeof header);
+  if (fWhole) std::memcpy(&header, head, sizeof header);
+  fWhole = fWhole && header.e_ident[EI_CLASS] == ELFCLASS64 && header.e_ident[EI_DATA] == ELFDATA2LSB &&
+           header.e_type == ET_DYN && header.e_phentsize == sizeof(Elf64_Phdr) && header.e_phnum > 0;
+  const uint64_t kcbFile = fWhole ? uint64_t(st.st_size) : 0;
+  const uint64_t kcbTable = uint64_t(header.e_phnum) * sizeof(Elf64_Phdr);
+  fWhole = fWhole && header.e_phoff <= kcbFile && kcbTable <= kcbFile - header.e_phoff;
+  std::vector<Elf64_Phdr> segments;
+  const unsigned char* pTable = nullptr;
+  if (fWhole && Bytes(header.e_phoff, kcbTable, pTable)) {
+    segments.resize(header.e_phnum);
+    std::memcpy(segments.data(), pTable, size_t(kcbTable));
+  } else {
+    fWhole = false;
+  }
+  for (size_t i = 0; fWhole && i < segments.size(); ++i) {
+    const Elf64_Phdr& segment = segments[i];
+    fWhole = (segment.p_type != PT_LOAD && segment.p_type != PT_DYNAMIC) ||
+             (segment.p_offset <= kcbFile && segment.p_filesz <= kcbFile - segment.p_offset);
+  }
+  answer.fWhole = fWhole;
+  for (size_t i = 0; fWhole && fIdentity && answer.identity.empty() && i < segments.size(); ++i) {
+    const Elf64_Phdr& segment = segments[i];
+    const unsigned char* pNotes = nullptr;
+    if (segment.p_type != PT_NOTE || segment.p_filesz > 4096 || !Bytes(segment.p_offset, segment.p_filesz, pNotes))
+      continue;
+    const std::string notes(reinterpret_cast<const char*>(pNotes), size_t(segment.p_filesz));
+    // Each note: name size, descriptor size, type, then both, 4-aligned.
+    for (size_t at = 0; at + sizeof(Elf64_Nhdr) <= notes.size();) {
+      Elf64_Nhdr note{};
+      std::memcpy(&note, notes.data() + at, sizeof note);
+      const size_t name = (size_t(note.n_namesz) + 3) & ~size_t(3), desc = (size_t(note.n_descsz) + 3) & ~size_t(3);
+      if (name > notes.size() || desc > notes.size() || at + sizeof note + name + desc > notes.size()) break;
+      if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
+          std::memcmp(notes.data() + at + sizeof note, "GNU", 4) == 0) {
+        answer.identity.assign(notes.data() + at + sizeof note + name, note.n_descsz);
+        break;
       }
+      at += sizeof note + name + desc;
     }
   }
-  ::close(fd);
-  return identity;
+  return answer;
 }
+
+SharedObjectFile ReadSharedObjectFile(const std::string& host, bool fIdentity) {
+  return SharedObjectHead(host).Judge(fIdentity);
+}
+
+bool IsWholeSharedObject(const std::string& host) { return ReadSharedObjectFile(host, false).fWhole; }
+
+std::string BuildIdentity(const std::string& host) { return ReadSharedObjectFile(host, true).identity; }
 
 constexpr char kOriginSuffix[] = ".origin";
 
@@ -119,6 +163,10 @@ constexpr char kOriginSuffix[] = ".origin";
 // are made its copies again, resources first so that a copy is never newer
 // than its resources. Once a folder in a process, at its first load: each
 // load read every record and two build identities again.
+// Copies the refreshes laid into place so far: a load that read its file
+// before a refresh of its folder reads it again when one came.
+std::atomic<uint64_t> g_uRefreshCopies{0};
+
 void RefreshInstalledCopies(const std::string& folder) {
   static std::mutex s_mutex;
   static std::set<std::string> s_setRefreshed;
@@ -142,9 +190,13 @@ void RefreshInstalledCopies(const std::string& folder) {
     if (kstrInstalledIdentity.empty() || kstrSourceIdentity.empty() || kstrInstalledIdentity == kstrSourceIdentity)
       continue;
     std::error_code ecResources;
-    if (std::filesystem::exists(source + ".rsrc", ecResources) && !plat::CopyModuleIntoPlace(source + ".rsrc", kstrInstalled + ".rsrc"))
-      continue;
+    if (std::filesystem::exists(source + ".rsrc", ecResources)) {
+      const bool kfCopied = plat::CopyModuleIntoPlace(source + ".rsrc", kstrInstalled + ".rsrc");
+      g_uRefreshCopies.fetch_add(1);
+      if (!kfCopied) continue;
+    }
     plat::CopyModuleIntoPlace(source, kstrInstalled);
+    g_uRefreshCopies.fetch_add(1);
   }
 }
 
@@ -228,7 +280,11 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
     return nullptr;
   }
   if ((dwFlags & kDataFlags) != 0) return plat::LoadLibraryAsData(lpLibFileName);
-  if (!IsSharedObjectFile(host)) return LoadLibraryW(lpLibFileName);
+  // Opened once: its head tells what it is, and whether it is whole (asked
+  // only of a module not loaded yet, after its check).
+  const uint64_t kuCopiesBefore = g_uRefreshCopies.load();
+  const SharedObjectHead kHead(host);
+  if (!kHead.Elf()) return LoadLibraryW(lpLibFileName);
   // Unlocked: the module's constructors may load modules of their own.
   // Functions bind at their first call: binding the thousands a plug-in
   // imports at each load cost more than most jobs print. Data imports still
@@ -244,7 +300,7 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
     // An installed driver's copies of an older build would bind the
     // libraries of this one.
     RefreshInstalledCopies(std::filesystem::path(host).parent_path().string());
-    if (!IsWholeSharedObject(host)) {
+    if (!(g_uRefreshCopies.load() == kuCopiesBefore ? kHead.Judge(false).fWhole : IsWholeSharedObject(host))) {
       SetLastError(ERROR_BAD_FORMAT);
       return nullptr;
     }

@@ -15,9 +15,11 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "PlatformFiles.h"
 #include "PlatformInternal.h"
 #include "WideString.h"
 
@@ -270,7 +272,15 @@ class Watches {
           m_entriesRead.clear();
           return ScanFolder(folder, part);
         }
-        return ScanFolder(folder, part, &rcRead);
+        // A folder read whole before, whose times are still those it had
+        // then (and had settled), holds the entries it held: that read
+        // answers, and counts as one towards the watch.
+        const auto kept = m_scans.find(folder);
+        if (kept != m_scans.end() && kept->second.stamp == plat::FileStamp(*pFolderStat)) {
+          rcRead += kept->second.names.size() + 2;
+          return MatchAmong(kept->second.names, part);
+        }
+        return ScanAndKeep(folder, part, rcRead);
       }
       // The queue is made with the first watch: a process holding one waits
       // at its end for the kernel to free any watch of the machine's.
@@ -282,6 +292,46 @@ class Watches {
   }
 
  private:
+  // A folder's entries as one read found them, with its times then.
+  struct Scan {
+    plat::FileStamp stamp;
+    std::vector<std::string> names;
+  };
+
+  // The smallest by bytes of the names folding to `part`'s folded name.
+  static std::string MatchAmong(const std::vector<std::string>& krNames, const std::string& part) {
+    const std::u16string wanted = Folded(part);
+    const std::string* pMatch = nullptr;
+    for (const std::string& krName : krNames)
+      if ((pMatch == nullptr || pMatch->compare(krName) > 0) && FoldsTo(krName.c_str(), wanted)) pMatch = &krName;
+    return pMatch == nullptr ? std::string() : *pMatch;
+  }
+
+  // ScanFolder, the entries kept with the times of the folder read when they
+  // had settled (a change within the file system's tick could leave them).
+  std::string ScanAndKeep(const std::string& folder, const std::string& part, size_t& rcRead) {
+    m_scans.erase(folder);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return {};
+    struct stat st;
+    const bool kfSettled = fstat(dirfd(dir), &st) == 0 && S_ISDIR(st.st_mode) && !plat::FileTimeTooRecent(st.st_mtim) &&
+                           !plat::FileTimeTooRecent(st.st_ctim);
+    Scan scan;
+    while (dirent* entry = readdir(dir)) {
+      ++rcRead;
+      const char* const pszName = entry->d_name;
+      if (std::strcmp(pszName, ".") != 0 && std::strcmp(pszName, "..") != 0) scan.names.emplace_back(pszName);
+    }
+    closedir(dir);
+    std::string match = MatchAmong(scan.names, part);
+    if (kfSettled && scan.names.size() <= kEntriesReadBeforeWatching) {
+      if (m_scans.size() >= kMaxFolders) m_scans.clear();
+      scan.stamp = plat::FileStamp(st);
+      m_scans.emplace(folder, std::move(scan));
+    }
+    return match;
+  }
+
   // One queue per process: a child made by fork shares its parent's queue,
   // whose events only one of them would read, so it starts afresh.
   void Forked() {
@@ -291,6 +341,7 @@ class Watches {
     m_folders.clear();
     m_paths.clear();
     m_entriesRead.clear();
+    m_scans.clear();
     m_generation = s_forks.load();
   }
 
@@ -406,6 +457,7 @@ class Watches {
   std::unordered_map<int, Folder> m_folders;   // by watch
   std::unordered_map<std::string, int> m_paths;  // the watch of a folder's path
   std::unordered_map<std::string, size_t> m_entriesRead;  // by folders not watched yet
+  std::unordered_map<std::string, Scan> m_scans;           // by folders not watched, as last read
 };
 
 Watches& TheWatches() {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -111,25 +112,28 @@ bool FullPath(LPCWSTR pszPath, std::u16string& rOut) {
       rest = curRest + u'\\' + p;
     }
   }
-  std::vector<std::u16string> parts;
+  // The parts are laid into the answer as they come; each kept one's place
+  // (its separator's) is noted, so that ".." takes it back.
+  rOut = root;
+  std::vector<size_t> vKept;
   size_t start = 0;
   while (start <= rest.size()) {
     size_t end = rest.find(u'\\', start);
     if (end == std::u16string::npos) end = rest.size();
-    const std::u16string part = rest.substr(start, end - start);
+    const std::u16string_view part(rest.data() + start, end - start);
     if (part == u"..") {
-      if (!parts.empty()) parts.pop_back();
+      if (!vKept.empty()) {
+        rOut.resize(vKept.back());
+        vKept.pop_back();
+      }
     } else if (!part.empty() && part != u".") {
-      parts.push_back(part);
+      vKept.push_back(rOut.size());
+      if (vKept.size() > 1) rOut += u'\\';
+      rOut += part;
     }
     start = end + 1;
   }
-  rOut = root;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) rOut += u'\\';
-    rOut += parts[i];
-  }
-  if (!parts.empty() && p.back() == u'\\') rOut += u'\\';
+  if (!vKept.empty() && p.back() == u'\\') rOut += u'\\';
   return true;
 }
 

@@ -15,6 +15,8 @@ namespace plat::internal {
 
 std::string Utf8(const std::u16string& s) {
   if (s.empty()) return {};
+  // ASCII, as most names are, stands for itself in both forms.
+  if (std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; })) return std::string(s.begin(), s.end());
   const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
   std::string out(n > 0 ? n : 0, '\0');
   if (n > 0) WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
@@ -23,6 +25,8 @@ std::string Utf8(const std::u16string& s) {
 
 std::u16string Utf16(const std::string& s) {
   if (s.empty()) return {};
+  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::u16string(s.begin(), s.end());
   const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
   std::u16string out(n > 0 ? n : 0, u'\0');
   if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);

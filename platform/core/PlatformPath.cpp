@@ -1,6 +1,8 @@
 #include "PlatformPath.h"
 #include "PlatformInternal.h"
 
+#include <string_view>
+
 #include "CodePages.h"
 #include "PlatformRoot.h"
 #include "PlatformSecurity.h"
@@ -12,26 +14,24 @@ using internal::Utf8;
 using internal::Utf16;
 
 // Backslashes become slashes; "." and ".." components are resolved lexically
-// and never climb above the mapped base.
+// and never climb above the mapped base. The text is made UTF-8 at once: a
+// separator is ASCII, so no character spans one.
 std::string Components(const std::u16string& rest) {
-  std::string out;
-  std::u16string part;
-  std::u16string path = rest + u'\\';
+  const std::string text = Utf8(rest);
   std::string result;
-  for (char16_t c : path) {
-    if (c == u'\\' || c == u'/') {
-      if (part.empty() || part == u".") {
-      } else if (part == u"..") {
-        const size_t cut = result.find_last_of('/');
-        result.erase(cut == std::string::npos ? 0 : cut);
-      } else {
-        result += '/';
-        result += Utf8(part);
-      }
-      part.clear();
-    } else {
-      part += c;
+  result.reserve(text.size() + 1);
+  for (size_t at = 0; at <= text.size();) {
+    size_t end = text.find_first_of("\\/", at);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view part(text.data() + at, end - at);
+    if (part == "..") {
+      const size_t cut = result.find_last_of('/');
+      result.erase(cut == std::string::npos ? 0 : cut);
+    } else if (!part.empty() && part != ".") {
+      result += '/';
+      result += part;
     }
+    at = end + 1;
   }
   return result;
 }

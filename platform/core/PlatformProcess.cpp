@@ -1,4 +1,5 @@
 #include "PlatformProcess.h"
+#include "PlatformSecurity.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -227,8 +228,10 @@ DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
       SetLastError(ERROR_MOD_NOT_FOUND);
       return 0;
     }
+    // A plain name reached through no link is its own real path: realpath()
+    // would ask after each folder of it.
     char buf[PATH_MAX];
-    const char* real = realpath(pszFile, buf);
+    const char* real = plat::PlatformSecurity::IsItsOwnRealPath(pszFile) ? pszFile : realpath(pszFile, buf);
     name = plat::ToWindowsPath(real ? real : pszFile);
   }
   if (name.empty()) {

@@ -19,9 +19,12 @@
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -44,13 +47,16 @@ std::u16string Lower(std::u16string s) {
 // (FNV-1a, 64-bit) so any path fits.
 std::string HashedFileIn(const std::string& folder, const std::u16string& recordName) {
   uint64_t hash = 1469598103934665603ULL;
-  for (char16_t c : Lower(recordName)) {
+  for (char16_t c : recordName) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);  // as Lower()
     hash = (hash ^ (c & 0xFF)) * 1099511628211ULL;
     hash = (hash ^ (c >> 8)) * 1099511628211ULL;
   }
-  char name[32];
-  std::snprintf(name, sizeof name, "%016llx.sd", static_cast<unsigned long long>(hash));
-  return folder + "/" + name;
+  std::string file;
+  file.reserve(folder.size() + 20);
+  file.append(folder).append(1, '/');
+  for (int shift = 60; shift >= 0; shift -= 4) file.push_back("0123456789abcdef"[(hash >> shift) & 0xF]);
+  return file.append(".sd");
 }
 
 // A record names a file or folder of the root by its place in the root
@@ -60,12 +66,31 @@ std::string HashedFileIn(const std::string& folder, const std::u16string& record
 constexpr char kStoreFolderName[] = "/security";
 constexpr char16_t kRootFilePrefix[] = u"rootfile:";
 
+// The lower-cased descriptor name of the root whose store folder is `folder`
+// (empty when it is none): a function of the folder's name alone, kept by
+// each thread for the last folder it asked of.
+const std::u16string& LoweredRootName(const std::string& folder) {
+  struct Kept {
+    std::string folder;
+    std::u16string root;
+    bool fMade = false;
+  };
+  thread_local plat::ThreadOwned<Kept> t_kept;
+  Kept& kept = *t_kept;
+  if (kept.fMade && kept.folder == folder) return kept.root;
+  const size_t kcchStore = sizeof kStoreFolderName - 1;
+  kept.root.clear();
+  if (folder.size() > kcchStore && folder.compare(folder.size() - kcchStore, kcchStore, kStoreFolderName) == 0)
+    kept.root = Lower(u"file:" + internal::Utf16(folder.substr(0, folder.size() - kcchStore)));
+  kept.folder = folder;
+  kept.fMade = true;
+  return kept.root;
+}
+
 std::u16string RecordName(const std::string& folder, const std::u16string& objectName) {
   std::u16string lower = Lower(objectName);
-  const size_t kcchStore = sizeof kStoreFolderName - 1;
-  if (folder.size() <= kcchStore || folder.compare(folder.size() - kcchStore, kcchStore, kStoreFolderName) != 0)
-    return lower;
-  const std::u16string root = Lower(u"file:" + internal::Utf16(folder.substr(0, folder.size() - kcchStore)));
+  const std::u16string& root = LoweredRootName(folder);
+  if (root.empty()) return lower;
   if (lower.compare(0, root.size(), root) != 0 || (lower.size() > root.size() && lower[root.size()] != u'/'))
     return lower;
   return kRootFilePrefix + lower.substr(root.size());
@@ -255,20 +280,55 @@ void ForEachSeeded(const Each& each) {
 // it has none of its own (a new root, or a folder deleted and made again);
 // one that an administrator changed keeps its own. The root and its shared
 // top folders get theirs the same way. True when any was written.
+// A folder the root gives a descriptor: its name, its record's file and that
+// of an older root (empty for none), and the descriptor it is given.
+struct Seed {
+  std::u16string name;
+  std::string file, old;
+  ObjectSecurity security;
+};
+
+// The seeds of a root: functions of its name alone, kept for the last root
+// asked (every check of the store that finds it changed asks again).
+std::shared_ptr<const std::vector<Seed>> SeedsOf(const std::string& root) {
+  static std::mutex s_lock;
+  static std::string s_root;
+  static std::shared_ptr<const std::vector<Seed>> s_seeds;
+  {
+    std::lock_guard<std::mutex> hold(s_lock);
+    if (s_seeds != nullptr && s_root == root) return s_seeds;
+  }
+  const std::string folder = root + "/security";
+  auto seeds = std::make_shared<std::vector<Seed>>();
+  ForEachSeeded([&](const char* relative, const ObjectSecurity& security) {
+    const std::u16string name = u"file:" + internal::Utf16(root + relative);
+    seeds->push_back({name, StoreFileIn(folder, name), OldStoreFileIn(folder, name), security});
+  });
+  std::lock_guard<std::mutex> hold(s_lock);
+  s_root = root;
+  s_seeds = std::move(seeds);
+  return s_seeds;
+}
+
 bool SeedSystemFolders(const std::string& root) {
   struct stat st;
   if (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;  // a check never makes the root
   const std::string folder = root + "/security";
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
   bool written = false;
-  ForEachSeeded([&](const char* relative, const ObjectSecurity& security) {
-    const std::u16string name = u"file:" + internal::Utf16(root + relative);
-    const std::string file = StoreFileIn(folder, name);
-    const std::string old = OldStoreFileIn(folder, name);
-    if (access(file.c_str(), F_OK) == 0 || (!old.empty() && access(old.c_str(), F_OK) == 0)) return;
-    written = WriteStoreFile(file, name, security) || written;
-  });
+  for (const Seed& seed : *SeedsOf(root)) {
+    if (access(seed.file.c_str(), F_OK) == 0 || (!seed.old.empty() && access(seed.old.c_str(), F_OK) == 0)) continue;
+    written = WriteStoreFile(seed.file, seed.name, seed.security) || written;
+  }
   return written;
+}
+
+// Whether a store file is the record of a folder the root gives a
+// descriptor (by its name now or an older root's).
+bool IsSeedFile(const std::string& root, const std::string& file) {
+  for (const Seed& seed : *SeedsOf(root))
+    if (file == seed.file || file == seed.old) return true;
+  return false;
 }
 
 // Whether the record is a folder the root gives a descriptor, holding the
@@ -315,6 +375,66 @@ bool ParseStore(std::istream& in, std::string& rName, ObjectSecurity& rSecurity)
       return false;
     }
   }
+  return true;
+}
+
+// A number of a stored line: digits alone, as StoreText writes it; false
+// for anything else (the stream's reading decides then).
+bool PlainNumber(std::string_view text, unsigned& rValue) {
+  if (text.empty() || text.size() > 10) return false;
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + unsigned(c - '0');
+  }
+  if (value > UINT32_MAX) return false;
+  rValue = unsigned(value);
+  return true;
+}
+
+// ParseStore of a descriptor file's text. The lines StoreText writes are
+// read as they stand; a text with any other (a damaged file, one written by
+// hand) is read by the stream as ever.
+bool ParseStoreText(const std::string& text, std::string& rName, ObjectSecurity& rSecurity) {
+  const auto Stream = [&] {
+    std::istringstream in(text);
+    return ParseStore(in, rName, rSecurity);
+  };
+  const size_t kcchName = text.find('\n');
+  if (kcchName == std::string::npos) return Stream();
+  ObjectSecurity security;
+  for (size_t at = kcchName + 1; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + at, end - at);
+    at = end + 1;
+    std::string_view fields[6];
+    size_t cFields = 0;
+    for (size_t from = 0; cFields < 6;) {
+      const size_t space = line.find(' ', from);
+      fields[cFields++] = line.substr(from, space == std::string_view::npos ? std::string_view::npos : space - from);
+      if (space == std::string_view::npos) break;
+      from = space + 1;
+    }
+    unsigned a = 0, b = 0, c = 0;
+    if (cFields == 1 && fields[0] == "N") {
+      security.hasDacl = false;
+    } else if (cFields == 5 && fields[0] == "A" && PlainNumber(fields[1], a) && PlainNumber(fields[2], b) &&
+               PlainNumber(fields[3], c) && !fields[4].empty() &&
+               fields[4].find_first_of("\t\r\v\f") == std::string_view::npos) {
+      security.dacl.push_back({static_cast<BYTE>(a), static_cast<BYTE>(b), c, internal::Utf16(std::string(fields[4]))});
+    } else if (cFields == 4 && fields[0] == "L" && PlainNumber(fields[1], a) && PlainNumber(fields[2], b) &&
+               PlainNumber(fields[3], c)) {
+      security.hasLabel = true;
+      security.labelLevel = a;
+      security.labelFlags = static_cast<BYTE>(b);
+      security.labelPolicy = c;
+    } else {
+      return Stream();
+    }
+  }
+  rName.assign(text, 0, kcchName);
+  rSecurity = std::move(security);
   return true;
 }
 
@@ -448,22 +568,27 @@ class StoreIndex {
   }
 
   // After a change of the store: every other process reads it again. So
-  // does this one, unless the change wrote the file `written` and no other
-  // change came since this process last read the store: then only that file
-  // is read again. A removal reads it all (a system folder's descriptor that
-  // went is given again then).
-  void Invalidate(bool fOthersAlone, const std::string& written = std::string()) {
+  // does this one, unless the change wrote or removed the files `changed`
+  // and no other change came since this process last read the store: then
+  // only those files are read again. The removal of a system folder's
+  // descriptor reads it all (the descriptor is given again then).
+  void Invalidate(bool fOthersAlone, const std::vector<std::string>& changed = {}) {
     std::lock_guard<std::mutex> guard(m_lock);
     const std::string root = PlatformRoot::Get();
-    const bool kfKnown = !written.empty() && m_fStamped && !m_fNoFolder &&
-                         PlatformRoot::Generation() == m_stampGeneration && m_filesFolder == root + "/security" &&
-                         written.size() > m_filesFolder.size() &&
-                         written.compare(0, m_filesFolder.size() + 1, m_filesFolder + "/") == 0;
+    bool fKnown = !changed.empty() && m_fStamped && !m_fNoFolder &&
+                  PlatformRoot::Generation() == m_stampGeneration && m_filesFolder == root + "/security";
+    for (const std::string& krFile : changed)
+      fKnown = fKnown && krFile.size() > m_filesFolder.size() &&
+               krFile.compare(0, m_filesFolder.size() + 1, m_filesFolder + "/") == 0 && !IsSeedFile(root, krFile);
     uint64_t before = 0;
-    if (m_stamp.Raise(root, fOthersAlone, &before) && kfKnown && before == m_seenStamp) {
+    if (m_stamp.Raise(root, fOthersAlone, &before) && fKnown && before == m_seenStamp) {
       m_seenStamp = before + 1;
-      auto changed = m_files.find(written.substr(m_filesFolder.size() + 1));
-      if (changed != m_files.end()) changed->second.uChecked = 0;
+      for (const std::string& krFile : changed) {
+        auto file = m_files.find(krFile.substr(m_filesFolder.size() + 1));
+        if (file != m_files.end()) file->second.uChecked = 0;
+        // Written or removed: looked at again.
+        if (m_fListed) m_listed.insert(krFile.substr(m_filesFolder.size() + 1));
+      }
       m_found.clear();
       return;
     }
@@ -516,6 +641,7 @@ class StoreIndex {
     m_filesFolder = folder;
     m_folder = folder;
     m_mtime = st.st_mtim;
+    m_cbFolder = st.st_size;
     // A folder this process may not list gives no descriptor.
     m_fNoFolder = access(folder.c_str(), R_OK | X_OK) != 0;
     ++m_uChecked;
@@ -590,6 +716,26 @@ class StoreIndex {
     m_fileOf.clear();
     m_files.clear();
     m_found.clear();
+    m_uListed = 0;
+  }
+
+  // Whether the file may be in the store folder as this check of the store
+  // lists it: most names a check asks after have no record, and one listing
+  // of a small folder answers them all (a large one, of many kept jobs'
+  // records, is not listed: each name is looked at alone).
+  bool MayBeListed(const std::string& fileName) {
+    if (m_uListed != m_uChecked) {
+      m_uListed = m_uChecked;
+      m_fListed = false;
+      m_listed.clear();
+      DIR* dir = m_cbFolder <= kcbListedFolder ? opendir(m_filesFolder.c_str()) : nullptr;
+      if (dir != nullptr) {
+        while (dirent* entry = readdir(dir)) m_listed.emplace(entry->d_name);
+        closedir(dir);
+        m_fListed = true;
+      }
+    }
+    return !m_fListed || m_listed.count(fileName) != 0;
   }
 
   const StoreFile& Checked(const std::string& fileName) { return Checked(*m_files.try_emplace(fileName).first); }
@@ -601,7 +747,7 @@ class StoreIndex {
     rStored.uChecked = m_uChecked;
     const std::string path = m_filesFolder + "/" + rFile.first;
     struct stat fileStat;
-    if (lstat(path.c_str(), &fileStat) != 0) {
+    if (!MayBeListed(rFile.first) || lstat(path.c_str(), &fileStat) != 0) {
       rStored.fRead = rStored.fParsed = false;
       return rStored;
     }
@@ -611,9 +757,18 @@ class StoreIndex {
       return rStored;
     rStored = StoreFile{fileStat.st_ino, fileStat.st_size, fileStat.st_mtim, true, false, m_uChecked, {}, {}};
     ++g_storeFilesParsed;
-    std::ifstream in(path);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return rStored;
+    std::string text;
+    for (char chunk[4096];;) {
+      const ssize_t n = read(fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      text.append(chunk, size_t(n));
+    }
+    close(fd);
     std::string name;
-    if (in && ParseStore(in, name, rStored.security)) {
+    if (ParseStoreText(text, name, rStored.security)) {
       rStored.fParsed = true;
       rStored.name = internal::Utf16(name);
     }
@@ -632,6 +787,11 @@ class StoreIndex {
   std::unordered_map<std::u16string, Files::value_type*> m_fileOf;  // by record name
   std::string m_filesFolder;                                        // the folder m_files came from
   uint64_t m_uChecked = 0;
+  off_t m_cbFolder = 0;  // the store folder's size at the last check of it
+  static constexpr off_t kcbListedFolder = 64 * 1024;
+  uint64_t m_uListed = 0;  // the check of the store that m_listed is of
+  bool m_fListed = false;
+  std::unordered_set<std::string> m_listed;
   std::unordered_map<std::u16string, Found> m_found;  // Find's answers by name, since the last check
 };
 
@@ -814,16 +974,21 @@ bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& sec
   const bool written = WriteStoreFile(file, objectName, security);
   // The record of an older root goes once the record by the new name is there.
   if (written && kfOld) unlink(old.c_str());
-  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName), kfOld ? std::string() : file);
+  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName),
+                                    kfOld ? std::vector<std::string>{file, old} : std::vector<std::string>{file});
   return written;
 }
 
 void RemoveDescriptor(const std::u16string& objectName, bool fNewObject) {
   ObjectSecurity ignored;
   if (!StoreIndex::Instance().Own(objectName, ignored)) return;
-  unlink(StoreFile(objectName).c_str());
-  if (const std::string old = OldStoreFile(objectName); !old.empty()) unlink(old.c_str());
-  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName));
+  std::vector<std::string> gone{StoreFile(objectName)};
+  unlink(gone[0].c_str());
+  if (const std::string old = OldStoreFile(objectName); !old.empty()) {
+    unlink(old.c_str());
+    gone.push_back(old);
+  }
+  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName), gone);
 }
 
 }  // namespace
@@ -1018,16 +1183,47 @@ bool MayBear(const std::u16string& objectName, const Identity& who) {
 
 namespace {
 
+std::atomic<bool> g_withoutOpenat2{false};
+
+// Whether a path is absolute with no empty, "." or ".." part (nor a
+// separator at its end): walked with no link on the way, it is its own
+// real path.
+bool IsPlainAbsolute(const std::string& path) {
+  if (path.empty() || path[0] != '/') return false;
+  if (path.size() == 1) return true;
+  for (size_t at = 1; at <= path.size();) {
+    const size_t end = std::min(path.find('/', at), path.size());
+    const size_t cch = end - at;
+    if (cch == 0 || (cch == 1 && path[at] == '.') || (cch == 2 && path[at] == '.' && path[at + 1] == '.')) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+// Notes a path walked with no link on it for the check under way (below).
+void NoteWalkedWithoutLinks(const std::string& walked);
+
 // The real path of an existing object, every link on the way followed;
 // false (errno set) when there is none.
 bool RealPath(const std::string& path, std::string& rReal) {
+  open_how how{};
+  how.flags = O_PATH | O_CLOEXEC;
+  // A plain path the kernel walks through no link at all names what it
+  // reaches: no need to ask after its name. It fails as any walk of it
+  // would unless a link stopped it.
+  if (IsPlainAbsolute(path)) {
+    if (PlatformSecurity::IsItsOwnRealPath(path)) {
+      rReal = path;
+      NoteWalkedWithoutLinks(path);
+      return true;
+    }
+    if (errno != ELOOP && errno != ENOSYS) return false;
+  }
   // The kernel names what it opened in one walk of the way, where
   // realpath() asks after each folder of it in turn; realpath() answers
   // when /proc cannot.
   // No way through /proc's links to what a process holds (its root, its
   // folder, its open files): what they lead to was never judged as named.
-  open_how how{};
-  how.flags = O_PATH | O_CLOEXEC;
   how.resolve = RESOLVE_NO_MAGICLINKS;
   long opened = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
   while (opened < 0 && errno == EINTR) opened = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
@@ -1076,6 +1272,19 @@ struct CheckRoot {
 thread_local CheckRoot* t_pCheckRoot = nullptr;
 
 std::string SeenRealRoot();
+
+void NoteWalkedWithoutLinks(const std::string& walked) {
+  CheckRoot* pCheck = t_pCheckRoot;
+  if (pCheck == nullptr || pCheck->fKnown) return;
+  std::string root = PlatformRoot::Get();
+  // A plain path's part up to a separator is plain too.
+  if (!Under(walked, root)) return;
+  // The walk went through each folder of the root's name, none a link: the
+  // root is its own real path, with no call to see.
+  pCheck->real = root;
+  pCheck->root = std::move(root);
+  pCheck->fKnown = true;
+}
 
 std::string RealRoot() {
   CheckRoot* pCheck = t_pCheckRoot;
@@ -1153,8 +1362,9 @@ constexpr const char* kRootOpenFolders[] = {"temp", "fonts"};
 // A generation of the root beside it ("ROOT.new-...", "ROOT.old-..."), one
 // being learned or one set aside to be removed, holds what the root holds.
 bool NamesAGenerationBeside(const std::string& path, const std::string& root) {
+  if (path.size() < root.size() + 5 || path.compare(0, root.size(), root) != 0) return false;
   for (const char* beside : {".new-", ".old-"})
-    if (path.compare(0, root.size() + 5, root + beside) == 0) return true;
+    if (path.compare(root.size(), 5, beside) == 0) return true;
   return false;
 }
 
@@ -1293,6 +1503,21 @@ bool MovesTheRoot(const std::string& real, DWORD wanted, bool fEntry, const Iden
 
 }  // namespace
 
+bool PlatformSecurity::IsItsOwnRealPath(const std::string& path) {
+  if (!IsPlainAbsolute(path) || g_withoutOpenat2.load(std::memory_order_relaxed)) {
+    errno = ENOSYS;
+    return false;
+  }
+  open_how how{};
+  how.flags = O_PATH | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  long opened = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+  while (opened < 0 && errno == EINTR) opened = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+  if (opened < 0) return false;
+  close(static_cast<int>(opened));
+  return true;
+}
+
 bool PlatformSecurity::ReachesProcessState(const std::string& real) {
   // "/proc/<pid>/...", "/proc/<pid>/task/<tid>/..." as a resolved path names them.
   constexpr char kProc[] = "/proc/";
@@ -1364,8 +1589,6 @@ std::u16string PlatformSecurity::ResolvedFileObjectName(const std::string& hostP
 }
 
 namespace {
-
-std::atomic<bool> g_withoutOpenat2{false};
 
 // Opens a path with no link followed anywhere on it: openat2 where the
 // kernel has it, else a walk of its folders, each opened O_PATH | O_NOFOLLOW.
@@ -1884,9 +2107,13 @@ void PlatformSecurity::ObjectMoved(const std::u16string& fromName, const std::u1
   ObjectDeleted(toName);
   // The new name is written before the old one goes: a failure keeps a copy.
   if (!described || !Write(toName, moving) || StoreFile(toName) == StoreFile(fromName)) return;
-  unlink(StoreFile(fromName).c_str());
-  if (const std::string old = OldStoreFile(fromName); !old.empty()) unlink(old.c_str());
-  StoreIndex::Instance().Invalidate(IsFileObjectName(fromName) && IsFileObjectName(toName));
+  std::vector<std::string> gone{StoreFile(fromName)};
+  unlink(gone[0].c_str());
+  if (const std::string old = OldStoreFile(fromName); !old.empty()) {
+    unlink(old.c_str());
+    gone.push_back(old);
+  }
+  StoreIndex::Instance().Invalidate(IsFileObjectName(fromName) && IsFileObjectName(toName), gone);
 }
 
 bool PlatformSecurity::HostTree(const std::string& hostPath, std::vector<std::string>& rTree) {

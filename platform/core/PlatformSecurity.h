@@ -227,6 +227,10 @@ class PLATCORE_API PlatformSecurity {
   // (ERROR_ACCESS_DENIED) when a followed link leads nowhere a path names
   // (a pipe's, a socket's, a deleted file's) or the way loops.
   static bool ResolveObject(const std::string& hostPath, bool fFollowLast, std::string& rObject);
+  // Whether an absolute path with no empty, "." or ".." part names a file
+  // the kernel reaches through no link at all: it is then its own real path.
+  // False with errno the walk's (ELOOP: a link on the way; ENOSYS: not told).
+  static bool IsItsOwnRealPath(const std::string& path);
   // Whether a resolved path is another process's /proc folder, or this
   // process's memory, open files, environment, root or folder there: no
   // file call reaches them.

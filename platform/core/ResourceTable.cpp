@@ -1,6 +1,8 @@
 #include "ResourceTable.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include <iterator>
 #include <mutex>
@@ -96,6 +98,16 @@ TextFault ReadText(std::string_view in, Put&& put) {
       const char* const pStart = in.data() + i;
       const char* const pEnd = in.data() + in.size();
       const char* p = pStart;
+      // Eight at a time while none may be other (a word that may hold one
+      // is looked at a byte at a time).
+      constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+      const auto HasZero = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+      for (uint64_t v = 0; pEnd - p >= 8; p += 8) {
+        std::memcpy(&v, p, sizeof v);
+        if ((v & kHighs) != 0 || ((v - kOnes * 0x20) & ~v & kHighs) != 0 || HasZero(v ^ (kOnes * 0x7F)) ||
+            HasZero(v ^ (kOnes * '\\')))
+          break;
+      }
       while (p != pEnd && static_cast<uint8_t>(*p - 0x20) < 0x5F && *p != '\\') ++p;
       if (!fBadText) {
         for (const char* q = pStart; q != p; ++q) put(static_cast<char16_t>(*q));
@@ -245,15 +257,68 @@ std::u16string ResourceTable::NormalizeName(const std::u16string& name) {
   return out;
 }
 
+namespace {
+
+// A slot of the id's, in a table of cSlots (a power of two).
+size_t SlotOf(uint32_t id, size_t cSlots) {
+  return size_t((uint64_t(id) * 0x9E3779B97F4A7C15ull) >> 32) & (cSlots - 1);
+}
+
+}  // namespace
+
+void ResourceTable::IdIndex::Clear() {
+  m_slots.clear();
+  m_cIds = 0;
+}
+
+void ResourceTable::IdIndex::Reserve(size_t cIds) {
+  size_t cSlots = 16;
+  while (cSlots < cIds * 2) cSlots *= 2;
+  if (cSlots > m_slots.size()) Grow(cSlots);
+}
+
+void ResourceTable::IdIndex::Grow(size_t cSlots) {
+  std::vector<uint64_t> old(cSlots, 0);
+  old.swap(m_slots);
+  for (const uint64_t kSlot : old) {
+    if (kSlot == 0) continue;
+    size_t i = SlotOf(uint32_t(kSlot), cSlots);
+    while (m_slots[i] != 0) i = (i + 1) & (cSlots - 1);
+    m_slots[i] = kSlot;
+  }
+}
+
+bool ResourceTable::IdIndex::Insert(uint32_t id, uint32_t row) {
+  // At most half full: a look-up ends at an empty slot soon.
+  if ((m_cIds + 1) * 2 > m_slots.size()) Grow(m_slots.empty() ? 16 : m_slots.size() * 2);
+  size_t i = SlotOf(id, m_slots.size());
+  for (; m_slots[i] != 0; i = (i + 1) & (m_slots.size() - 1))
+    if (uint32_t(m_slots[i]) == id) return false;
+  m_slots[i] = (uint64_t(row) + 1) << 32 | id;
+  ++m_cIds;
+  return true;
+}
+
+bool ResourceTable::IdIndex::Find(uint32_t id, uint32_t& rRow) const {
+  if (m_slots.empty()) return false;
+  for (size_t i = SlotOf(id, m_slots.size()); m_slots[i] != 0; i = (i + 1) & (m_slots.size() - 1)) {
+    if (uint32_t(m_slots[i]) == id) {
+      rRow = uint32_t((m_slots[i] >> 32) - 1);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) {
   m_text.clear();
   m_rows.clear();
-  m_index.clear();
+  m_index.Clear();
   m_decoded.clear();
   m_resources.clear();
   std::vector<Row> rows;
   std::map<std::pair<std::u16string, std::u16string>, std::vector<uint8_t>> resources;
-  std::unordered_map<uint32_t, uint32_t> index;
+  IdIndex index;
   auto fail = [&](size_t line, const char* reason) {
     if (error) *error = "line " + std::to_string(line) + ": " + reason;
     return false;
@@ -262,6 +327,11 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
   if (size > kMaxFileBytes) return fail(0, "file too large");
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  // A string row takes some twenty bytes or more (a file of large resources
+  // has few rows: the guess is bounded).
+  const size_t kcRowsGuessed = std::min<size_t>(text.size() / 24, size_t(1) << 16);
+  rows.reserve(kcRowsGuessed);
+  index.Reserve(kcRowsGuessed);
 
   size_t lineNo = 0;
   size_t pos = 0;
@@ -292,7 +362,7 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
         case TextFault::kNone:
           break;
       }
-      if (!index.emplace(id, static_cast<uint32_t>(rows.size())).second) return fail(lineNo, "duplicate string id");
+      if (!index.Insert(id, static_cast<uint32_t>(rows.size()))) return fail(lineNo, "duplicate string id");
       rows.push_back(Row{id, static_cast<uint32_t>(fields[2].data() - text.data()),
                          static_cast<uint32_t>(fields[2].size())});
     } else if (fields[0] == "R") {
@@ -314,20 +384,20 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
   if (!sawSignature) return fail(0, "missing signature");
   m_text.assign(text);
   m_rows.swap(rows);
-  m_index.swap(index);
+  m_index = std::move(index);
   m_decoded.resize(m_rows.size());
   m_resources.swap(resources);
   return true;
 }
 
 const std::u16string* ResourceTable::FindString(uint32_t id) const {
-  const auto it = m_index.find(id);
-  if (it == m_index.end()) return nullptr;
-  const Row& row = m_rows[it->second];
+  uint32_t iRow = 0;
+  if (!m_index.Find(id, iRow)) return nullptr;
+  const Row& row = m_rows[iRow];
   // One lock for every table: a text is decoded once, by one thread.
   static std::mutex s_decodeLock;
   std::lock_guard<std::mutex> guard(s_decodeLock);
-  std::unique_ptr<std::u16string>& decoded = m_decoded[it->second];
+  std::unique_ptr<std::u16string>& decoded = m_decoded[iRow];
   if (decoded == nullptr) {
     auto text = std::make_unique<std::u16string>();
     const std::string_view raw = std::string_view(m_text).substr(row.offset, row.size);

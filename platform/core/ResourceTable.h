@@ -30,7 +30,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,9 +72,27 @@ class PLATCORE_API ResourceTable {
     uint32_t offset;
     uint32_t size;
   };
+  // String ids to their rows, in open addressing: a library holds thousands
+  // of strings, and a node of its own for each was most of reading one.
+  class IdIndex {
+   public:
+    void Clear();
+    void Reserve(size_t cIds);
+    // False when the id is there already.
+    bool Insert(uint32_t id, uint32_t row);
+    // False when the id is not there.
+    bool Find(uint32_t id, uint32_t& rRow) const;
+
+   private:
+    void Grow(size_t cSlots);
+    // Each used slot: the row in the high half, the id in the low; the row
+    // is kept plus one, so that an empty slot is 0.
+    std::vector<uint64_t> m_slots;
+    size_t m_cIds = 0;
+  };
   std::string m_text;
   std::vector<Row> m_rows;  // in the file's order
-  std::unordered_map<uint32_t, uint32_t> m_index;  // id: its row
+  IdIndex m_index;  // id: its row
   // The texts decoded so far, by row.
   mutable std::vector<std::unique_ptr<std::u16string>> m_decoded;
   std::map<std::pair<std::u16string, std::u16string>, std::vector<uint8_t>> m_resources;

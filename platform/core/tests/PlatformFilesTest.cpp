@@ -61,8 +61,21 @@ class PlatformFilesTest : public ::testing::Test {
   }
 
   // The steps of CaseInsensitiveLookupsSeeEveryLaterChangeToTheFolder, in a
-  // fresh Data folder read anew or watched.
-  void LookupsSeeEveryLaterChange(bool fWatched);
+  // fresh Data folder read anew or watched; fSettled: each change comes
+  // after a read of the folder once its times settled.
+  void LookupsSeeEveryLaterChange(bool fWatched, bool fSettled = false);
+  // Waits (bounded) until the folder's times are older than the file
+  // system's tick, as those of a folder read long after its last change.
+  static void WaitUntilSettled(const fs::path& krFolder) {
+    for (int i = 0; i < 400; ++i) {
+      struct stat st;
+      if (lstat(krFolder.c_str(), &st) == 0 && !plat::FileTimeTooRecent(st.st_mtim) &&
+          !plat::FileTimeTooRecent(st.st_ctim))
+        return;
+      usleep(5000);
+    }
+    ADD_FAILURE() << krFolder << " kept changing";
+  }
   // The cases of ACaseInsensitiveLookupFindsTheSmallestEntryThatFoldsToIt in
   // krFolder, asked for by their Windows folder krAsked.
   void LookupsFindTheSmallestEntry(const fs::path& krFolder, const std::u16string& krAsked);
@@ -381,13 +394,19 @@ TEST_F(PlatformFilesTest, AFolderIsWatchedOnlyAfterManyMisses) {
 // index of it kept by a watch: either way every later change to the folder,
 // ours or another process's, must show.
 TEST_F(PlatformFilesTest, CaseInsensitiveLookupsSeeEveryLaterChangeToTheFolder) {
-  for (const bool kfWatched : {false, true}) {
-    SCOPED_TRACE(kfWatched ? "the folder watched" : "the folder read");
-    LookupsSeeEveryLaterChange(kfWatched);
+  const struct {
+    const char* pszMode;
+    bool fWatched, fSettled;
+  } kaModes[] = {{"the folder read", false, false},
+                 {"the folder read after its times settled", false, true},
+                 {"the folder watched", true, false}};
+  for (const auto& krMode : kaModes) {
+    SCOPED_TRACE(krMode.pszMode);
+    LookupsSeeEveryLaterChange(krMode.fWatched, krMode.fSettled);
   }
 }
 
-void PlatformFilesTest::LookupsSeeEveryLaterChange(bool fWatched) {
+void PlatformFilesTest::LookupsSeeEveryLaterChange(bool fWatched, bool fSettled) {
   const fs::path data = m_c / "Data";
   fs::remove_all(data);
   fs::remove_all(m_c / "Old");
@@ -447,6 +466,10 @@ void PlatformFilesTest::LookupsSeeEveryLaterChange(bool fWatched) {
   };
   for (const Step& step : kaSteps) {
     SCOPED_TRACE(step.pszChange);
+    if (fSettled) {
+      WaitUntilSettled(data);
+      EXPECT_EQ(data / "none.txt", fs::path(plat::ResolveHostPath(u"C:\\data\\none.txt")));
+    }
     step.change();
     EXPECT_EQ(step.expected, fs::path(plat::ResolveHostPath(step.pszLookup)));
   }

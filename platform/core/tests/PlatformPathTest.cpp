@@ -60,6 +60,9 @@ TEST(PlatformPathTest, WindowsFormsMapUnderTheRoot) {
       {u"C:\\Users\\a\\x.txt", "/tmp/ordan-root-test/drive_c/Users/a/x.txt"},
       {u"c:/Temp/../Windows/./f", "/tmp/ordan-root-test/drive_c/Windows/f"},
       {u"C:\\..\\..\\etc\\passwd", "/tmp/ordan-root-test/drive_c/etc/passwd"},  // never above the drive
+      // Names beyond ASCII in UTF-8, each unpaired surrogate as U+FFFD.
+      {u"C:\\R\u00e9sum\u00e9\\..\\\u00dcber/\u65e5\u672c\\f", "/tmp/ordan-root-test/drive_c/\xc3\x9c" "ber/\xe6\x97\xa5\xe6\x9c\xac/f"},
+      {u"C:\\a\xd800\\\xdc00" u"b\\..\\c", "/tmp/ordan-root-test/drive_c/a\xef\xbf\xbd/c"},
       {u"\\\\server\\share\\a.pb", "/tmp/ordan-root-test/unc/server/share/a.pb"},
       {u"Z:\\usr\\lib", "/usr/lib"},
       {u"relative\\path", ""},

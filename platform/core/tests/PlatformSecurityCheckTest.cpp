@@ -60,6 +60,17 @@ class PlatformSecurityCheckTest : public TempPlatformRootTest {
     EXPECT_TRUE(plat::PlatformSecurity::Read(plat::PlatformSecurity::FileObjectName(path), security));
     return security;
   }
+  // The store's file of a record name (lower case).
+  std::filesystem::path StoreFileOfRecord(const std::u16string& krRecord) const {
+    uint64_t hash = 1469598103934665603ULL;
+    for (char16_t c : krRecord) {
+      hash = (hash ^ (c & 0xFF)) * 1099511628211ULL;
+      hash = (hash ^ (c >> 8)) * 1099511628211ULL;
+    }
+    char achFile[32];
+    std::snprintf(achFile, sizeof achFile, "%016llx.sd", static_cast<unsigned long long>(hash));
+    return m_root / "security" / achFile;
+  }
   // The last error of an open as `who`; 0 when it opened.
   static DWORD OpenAs(const Identity& who, const char16_t* path, DWORD access, DWORD disposition) {
     Identity::ThreadScope scope(who);
@@ -589,14 +600,7 @@ TEST_F(PlatformSecurityCheckTest, ARecordNamingAFileByItsFullPathStillHolds) {
   for (char16_t& c : strName)
     if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
   ASSERT_EQ(strName.rfind(u"file:/", 0), 0u);
-  uint64_t hash = 1469598103934665603ULL;
-  for (char16_t c : strName) {
-    hash = (hash ^ (c & 0xFF)) * 1099511628211ULL;
-    hash = (hash ^ (c >> 8)) * 1099511628211ULL;
-  }
-  char achFile[32];
-  std::snprintf(achFile, sizeof achFile, "%016llx.sd", static_cast<unsigned long long>(hash));
-  const std::filesystem::path kOld = m_root / "security" / achFile;
+  const std::filesystem::path kOld = StoreFileOfRecord(strName);
   std::filesystem::create_directories(kOld.parent_path());
   {
     std::ofstream out(kOld);
@@ -616,6 +620,42 @@ TEST_F(PlatformSecurityCheckTest, ARecordNamingAFileByItsFullPathStillHolds) {
   std::ofstream(kOld) << std::string(strName.begin(), strName.end()) << "\nA 1 0 1 S-1-1-0\n";
   EXPECT_TRUE(DeleteFileW(u"C:\\Sec\\old.txt"));
   EXPECT_FALSE(std::filesystem::exists(kOld));
+}
+
+// A record written past the stand-ins in another form than theirs (spaces
+// and tabs between its fields, a sign, a word after the trustee) is read as
+// it always was; a damaged one gives no descriptor.
+TEST_F(PlatformSecurityCheckTest, ARecordWrittenByHandIsReadAsEver) {
+  // Made before any check of this root has read its store.
+  std::filesystem::create_directories(m_c / "Hand");
+  std::filesystem::create_directories(m_root / "security");
+  const struct {
+    const char* pszFile;
+    const char* pszEntries;
+    DWORD dwAliceReads;
+  } kaCases[] = {
+      {"spaced.txt", "A  0 0\t2032127 S-1-5-18 and more\n", DWORD(ERROR_ACCESS_DENIED)},
+      {"signed.txt", "A 0 0 +2032127 S-1-5-18\n", DWORD(ERROR_ACCESS_DENIED)},
+      {"zeros.txt", "A 000 0 02032127 S-1-5-18\nL 8192 0 1", DWORD(ERROR_ACCESS_DENIED)},
+      {"cut.txt", "A 0 0 2032127\n", 0u},
+      {"unknown.txt", "A 0 0 2032127 S-1-5-18\nX 1\n", 0u},
+  };
+  for (const auto& krCase : kaCases) {
+    std::ofstream(m_c / "Hand" / krCase.pszFile) << "x";
+    const std::string kstrPath = "C:\\Hand\\" + std::string(krCase.pszFile);
+    std::u16string strName = plat::PlatformSecurity::FileObjectName(std::u16string(kstrPath.begin(), kstrPath.end()).c_str());
+    for (char16_t& c : strName)
+      if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
+    const std::u16string kstrRecord = u"rootfile:" + strName.substr(5 + m_root.string().size());
+    std::ofstream(StoreFileOfRecord(kstrRecord)) << std::string(kstrRecord.begin(), kstrRecord.end()) << "\n"
+                                                 << krCase.pszEntries;
+  }
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszFile);
+    const std::string kstrPath = "C:\\Hand\\" + std::string(krCase.pszFile);
+    EXPECT_EQ(OpenAs(kAlice, std::u16string(kstrPath.begin(), kstrPath.end()).c_str(), GENERIC_READ, OPEN_EXISTING),
+              krCase.dwAliceReads);
+  }
 }
 
 // A folder prepared for low-integrity users: they may add their own folder,
@@ -775,6 +815,47 @@ TEST_F(PlatformSecurityCheckTest, DescriptorsFollowTheirObjectsThroughDeletesAnd
   }
 }
 
+// A system folder's descriptor removed by this process is given again at its
+// next check: the folder never stands open to a plain user meanwhile.
+TEST_F(PlatformSecurityCheckTest, ASystemFoldersDescriptorRemovedHereIsGivenAgainAtTheNextCheck) {
+  {
+    Identity::ThreadScope asAdministrator(Identity::Account(u"sec-admin", true));
+    CreateDirectoryW(u"C:\\Windows", nullptr);
+  }
+  ASSERT_NE(GetFileAttributesW(u"C:\\Windows"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\made.txt", GENERIC_WRITE, CREATE_NEW),
+            static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  plat::PlatformSecurity::ObjectDeleted(plat::PlatformSecurity::FileObjectName(u"C:\\Windows"));
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\made.txt", GENERIC_WRITE, CREATE_NEW),
+            static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(Read(u"C:\\Windows").dacl.size(), 3u);
+}
+
+// A folder moved with its descriptor leaves nothing of it at its old name:
+// a folder made there again past the file calls, and what lies in it, is
+// judged by the folder above, in this process as in any other.
+TEST_F(PlatformSecurityCheckTest, AMovedFoldersOldNameKeepsNothingOfItsDescriptor) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Moves", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Moves\\dir", nullptr));
+  MakeFile(u"C:\\Moves\\dir\\in.txt");
+  Describe(u"C:\\Moves\\dir", Dacl({{0, 0x3, 0x1F01FF, u"S-1-5-18"}}));
+  // Read here before the move, as a job reads what it then moves.
+  EXPECT_EQ(OpenAs(Identity::Process(), u"C:\\Moves\\dir\\in.txt", GENERIC_READ, OPEN_EXISTING),
+            static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  {
+    Identity::ThreadScope asSystem(Identity::LocalSystem());
+    ASSERT_TRUE(MoveFileExW(u"C:\\Moves\\dir", u"C:\\Moves\\moved", 0));
+  }
+  std::filesystem::create_directory(plat::ResolveHostPath(u"C:\\Moves") + "/dir");
+  std::ofstream(plat::ResolveHostPath(u"C:\\Moves") + "/dir/again.txt") << "x";
+  EXPECT_EQ(OpenAs(Identity::Process(), u"C:\\Moves\\dir\\again.txt", GENERIC_READ, OPEN_EXISTING), 0u);
+  EXPECT_EQ(OpenAs(Identity::Process(), u"C:\\Moves\\moved\\in.txt", GENERIC_READ, OPEN_EXISTING),
+            static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(InChild([] {
+    return OpenAs(Identity::Process(), u"C:\\Moves\\dir\\again.txt", GENERIC_READ, OPEN_EXISTING) == 0;
+  }));
+}
+
 }  // namespace
 
 // The root's system folders carry the platform's default descriptor from the
@@ -852,6 +933,24 @@ TEST_F(PlatformSecurityCheckTest, ThePlainUserOnlyReadsInTheSystemFolders) {
 // a process's root and folder, a link laid or copied on the way, or Z:
 // into the root. The root's own state (its descriptor store, hives and
 // keys) is reached by no file call but the local system account's.
+// A host path with "." or "..", or a doubled separator, in it is judged as
+// the file it reaches, as one through a link is.
+TEST_F(PlatformSecurityCheckTest, AHostPathWithDotsIsJudgedAsTheFileItReaches) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Dots", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Dots\\sub", nullptr));
+  MakeFile(u"C:\\Dots\\kept.txt");
+  Describe(u"C:\\Dots\\kept.txt", Dacl({{0, 0, 0x1F01FF, u"S-1-5-18"}}));
+  const std::string kstrFolder = (m_c / "Dots").string();
+  Identity::ThreadScope asAlice(kAlice);
+  for (const std::string& krWay : {kstrFolder + "/kept.txt", kstrFolder + "/sub/../kept.txt", kstrFolder + "/./kept.txt",
+                                   kstrFolder + "/sub/./../kept.txt", kstrFolder + "//kept.txt"}) {
+    SCOPED_TRACE(krWay);
+    EXPECT_FALSE(plat::PlatformSecurity::CheckFileOpen(krWay, GENERIC_READ, false));
+    EXPECT_EQ(plat::PlatformSecurity::OpenChecked(krWay, GENERIC_READ, O_RDONLY, 0), -1);
+  }
+  EXPECT_TRUE(plat::PlatformSecurity::CheckFileOpen(kstrFolder + "/sub/../sub", GENERIC_READ, false));
+}
+
 TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
   const Identity kAdministrator = Identity::Account(u"sec-admin", true);
   {

@@ -34,6 +34,9 @@ TEST(ResourceTableTest, ReadsStringsAndResources) {
             t, &error))
       << error;
   EXPECT_EQ(*t.FindString(7), u"A\tB\\C\r\n");
+  plat::ResourceTable tRuns;
+  ASSERT_TRUE(Parse(kHead + "S\t8\tabcdefghij\\tklmnopqrstu\xC3\xA9vwxyz ~!\\\\0123456789\n", tRuns, &error)) << error;
+  EXPECT_EQ(*tRuns.FindString(8), u"abcdefghij\tklmnopqrstu\u00E9vwxyz ~!\\0123456789");
   EXPECT_EQ(*t.FindString(4294967295u), u"\u20AC \U0001F600");
   EXPECT_EQ(t.FindString(8), nullptr);
   ASSERT_NE(t.FindResource(u"psproc", u"#12"), nullptr);
@@ -61,6 +64,13 @@ TEST(ResourceTableTest, RefusesFaultsWhole) {
       kHead + "S\t1\t\xED\xA0\x80\n",                     // surrogate
       kHead + "S\t1\t\xF4\x90\x80\x80\n",                 // above U+10FFFF
       kHead + "S\t1\t\xE2\x82\n",                         // cut sequence
+      // The same amid runs of plain text.
+      kHead + "S\t1\tabcdefghij\x01klmnopqrstuvwxyz\n",
+      kHead + "S\t1\tabcdefghij\x7Fklmnopqrstuvwxyz\n",
+      kHead + "S\t1\tabcdefghij\x1Fklmnopqrstuvwxyz\n",
+      kHead + "S\t1\tabcdefghij\xC0\xAFklmnopqrstuvwxyz\n",
+      kHead + "S\t1\tabcdefghij\\qklmnopqrstuvwxyz\n",
+      kHead + "S\t1\tabcdefghij\xE2\x82klmnopqrstuvwxyz\n",
       kHead + "X\t1\tx\n",                                // unknown kind
       kHead + "R\tT\tN\tAQI\n",                           // base64 length
       kHead + "R\tT\tN\tA=QI\n",                          // padding inside
@@ -113,6 +123,29 @@ TEST(ResourceTableTest, NamesTheFirstFaultyLine) {
   EXPECT_EQ(t.FindString(70000)->size(), 65535u);
   EXPECT_EQ(t.FindString(5), nullptr);
   EXPECT_EQ(t.Strings().size(), 3u);
+}
+
+// A library of thousands of strings, in rows shorter than most, finds each
+// by its id and none it does not hold; an id given again after all of them
+// is still the fault of its line.
+TEST(ResourceTableTest, ATableOfThousandsOfStringsFindsEachById) {
+  std::string strRows;
+  std::vector<uint32_t> vIds = {0u, 4294967295u};
+  for (uint32_t i = 1; i <= 5000; ++i) vIds.push_back(i * 7919u);
+  for (const uint32_t kId : vIds) strRows += "S\t" + std::to_string(kId) + "\t" + std::to_string(kId % 97) + "\n";
+  plat::ResourceTable t;
+  std::string error;
+  ASSERT_TRUE(Parse(kHead + strRows, t, &error)) << error;
+  EXPECT_EQ(t.StringCount(), vIds.size());
+  for (const uint32_t kId : vIds) {
+    const std::u16string* pText = t.FindString(kId);
+    ASSERT_NE(pText, nullptr) << kId;
+    const std::string kstrWanted = std::to_string(kId % 97);
+    EXPECT_EQ(*pText, std::u16string(kstrWanted.begin(), kstrWanted.end())) << kId;
+  }
+  for (const uint32_t kMissing : {1u, 7918u, 7920u, 5001u * 7919u, 4294967294u}) EXPECT_EQ(t.FindString(kMissing), nullptr);
+  EXPECT_FALSE(Parse(kHead + strRows + "S\t" + std::to_string(2500u * 7919u) + "\tagain\n", t, &error));
+  EXPECT_EQ(error, "line " + std::to_string(vIds.size() + 2) + ": duplicate string id");
 }
 
 // The decoder the tables use, as other readers of base64 call it: whole
