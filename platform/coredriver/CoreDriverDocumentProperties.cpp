@@ -115,8 +115,7 @@ std::vector<BYTE> CurrentDefault(HANDLE hPrinter) {
     GetPrinterW(hPrinter, kdwLevel, nullptr, 0, &cbNeeded);
     if (cbNeeded == 0) continue;
     std::vector<uint64_t> vBuffer((cbNeeded + 7) / 8);
-    if (!GetPrinterW(hPrinter, kdwLevel, reinterpret_cast<LPBYTE>(vBuffer.data()), cbNeeded, &cbNeeded))
-      continue;
+    if (!GetPrinterW(hPrinter, kdwLevel, reinterpret_cast<LPBYTE>(vBuffer.data()), cbNeeded, &cbNeeded)) continue;
     const DEVMODEW* kpDm = reinterpret_cast<const PRINTER_INFO_9W*>(vBuffer.data())->pDevMode;
     if (kpDm == nullptr || kpDm->dmSize < offsetof(DEVMODEW, dmFields)) continue;
     const auto* kpb = reinterpret_cast<const BYTE*>(kpDm);
@@ -230,9 +229,8 @@ class LastingRefusal {
 // (PropertySheetW's), -1 when the plug-in failed or nothing could be shown;
 // rdwFailure then says why: the memory the plug-in or the sheet ran out of
 // (ERROR_NOT_ENOUGH_MEMORY, ERROR_OUTOFMEMORY), else ERROR_CANCELLED.
-INT_PTR RunPluginSheets(IPrintOemUI2& roPlugin, bool fDocument, HANDLE hPrinter, DEVMODEW* pDm,
-                        void* pPluginPart, LPCWSTR pszCaption, HWND hWnd, DWORD& rdwFailure,
-                        DWORD dwFlags = 0) {
+INT_PTR RunPluginSheets(IPrintOemUI2& roPlugin, bool fDocument, HANDLE hPrinter, DEVMODEW* pDm, void* pPluginPart,
+                        LPCWSTR pszCaption, HWND hWnd, DWORD& rdwFailure, DWORD dwFlags = 0) {
   const auto kCall = [&](CoreDriverPropSheetGroup& roGroup, LPARAM lParam) {
     roGroup.Param().pOEMDM = pPluginPart;
     return fDocument ? roPlugin.DocumentPropertySheets(&roGroup.Info(), lParam)
@@ -283,8 +281,7 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
 
   OEMDMPARAM oSize{};
   oSize.hPrinter = hPrinter;
-  if (const HRESULT khrSize = oUi.DevMode(OEMDM_SIZE, oSize); FAILED(khrSize))
-    return Refuse(PluginFailure(khrSize));
+  if (const HRESULT khrSize = oUi.DevMode(OEMDM_SIZE, oSize); FAILED(khrSize)) return Refuse(PluginFailure(khrSize));
   const DWORD kcbPlugin = std::min<DWORD>(oSize.cbBufSize, 0xFFFFu - kcbCoreDriverCorePart);
   const LONG klSize = LONG(sizeof(DEVMODEW) + kcbCoreDriverCorePart + kcbPlugin);
   if (fMode == 0) return klSize;
@@ -295,8 +292,7 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
   // Calls without a DEVMODE stand for this one while it lives.
   oHelper.Retarget(pDm);
   std::memset(pDm->dmDeviceName, 0, sizeof(pDm->dmDeviceName));
-  std::memcpy(pDm->dmDeviceName, strName.data(),
-              std::min<size_t>(strName.size(), CCHDEVICENAME - 1) * sizeof(WCHAR));
+  std::memcpy(pDm->dmDeviceName, strName.data(), std::min<size_t>(strName.size(), CCHDEVICENAME - 1) * sizeof(WCHAR));
   OEMDMPARAM oDefault{};
   oDefault.hPrinter = hPrinter;
   oDefault.pPublicDMIn = pDm;
@@ -309,8 +305,8 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
 
   std::vector<BYTE> vCurrent = CurrentDefault(hPrinter);
   if (!vCurrent.empty()) {
-    const HRESULT khr = MergeInto(oUi, hPrinter, oDevmode, reinterpret_cast<DEVMODEW*>(vCurrent.data()),
-                                  oDriver.eKind, kcbPlugin);
+    const HRESULT khr =
+        MergeInto(oUi, hPrinter, oDevmode, reinterpret_cast<DEVMODEW*>(vCurrent.data()), oDriver.eKind, kcbPlugin);
     if (khr == E_OUTOFMEMORY) return Failed(khr);
   }
   if ((fMode & DM_IN_BUFFER) != 0 && pDevModeInput != nullptr) {
@@ -326,9 +322,9 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
                                     reinterpret_cast<const BYTE*>(oDevmode.Get()) + oDevmode.Size());
     oHelper.Show();
     DWORD dwFailure = 0;
-    const INT_PTR kiSheets = RunPluginSheets(
-        *oUi.Plugin(), true, hPrinter, oDevmode.Get(), oDefault.pOEMDMOut,
-        uidialogs::SystemWordText(uidialogs::SystemWord::PrintingPreferences), nullptr, dwFailure);
+    const INT_PTR kiSheets =
+        RunPluginSheets(*oUi.Plugin(), true, hPrinter, oDevmode.Get(), oDefault.pOEMDMOut,
+                        uidialogs::SystemWordText(uidialogs::SystemWord::PrintingPreferences), nullptr, dwFailure);
     if (kiSheets < 0) {
       oUi.ReleasePlugin();
       return Refuse(dwFailure);
@@ -359,8 +355,7 @@ bool CoreDriverMergeTakesPluginPart(HANDLE hPrinter, LPWSTR pDeviceName, const D
   const auto Merge = [&](std::vector<BYTE> vSource, std::vector<BYTE>& rvOut) {
     std::vector<uint64_t> vMerged((size_t(klSize) + 7) / 8);
     auto* pMerged = reinterpret_cast<DEVMODEW*>(vMerged.data());
-    if (CoreDriverDocumentProperties(hPrinter, pDeviceName, pMerged,
-                                     reinterpret_cast<DEVMODEW*>(vSource.data()),
+    if (CoreDriverDocumentProperties(hPrinter, pDeviceName, pMerged, reinterpret_cast<DEVMODEW*>(vSource.data()),
                                      DM_IN_BUFFER | DM_OUT_BUFFER, nullptr) != 1)
       return false;
     const auto* kpbMerged = reinterpret_cast<const BYTE*>(pMerged);
@@ -373,8 +368,7 @@ bool CoreDriverMergeTakesPluginPart(HANDLE hPrinter, LPWSTR pDeviceName, const D
                           ? PluginPartOf(reinterpret_cast<DEVMODEW*>(vCopy.data()), eKind, kcbPlugin)
                           : nullptr;
   const void* kpvMerged = PluginPartOf(reinterpret_cast<DEVMODEW*>(rvMerged.data()), eKind, kcbPlugin);
-  if (kpvMerged == nullptr || (kpvIn != nullptr && std::memcmp(kpvIn, kpvMerged, kcbPlugin) == 0))
-    return true;
+  if (kpvMerged == nullptr || (kpvIn != nullptr && std::memcmp(kpvIn, kpvMerged, kcbPlugin) == 0)) return true;
   if (kpvIn == nullptr) return false;
   // The plug-in may add to what it takes (its own records of the merge):
   // its part was taken when the merge makes of it something other than
@@ -395,15 +389,13 @@ BOOL CoreDriverPrinterProperties(HWND hWnd, HANDLE hPrinter, BOOL* pfServed) {
   CoreDriverUi oUi;
   if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str(), CoreDriverPluginLoad::Kept))
     return Refuse(LoadFailure(oDriver.strPluginPath)), FALSE;
-  if (const HRESULT khrMade = oUi.CreatePlugin(); FAILED(khrMade))
-    return Refuse(PluginFailure(khrMade)), FALSE;
+  if (const HRESULT khrMade = oUi.CreatePlugin(); FAILED(khrMade)) return Refuse(PluginFailure(khrMade)), FALSE;
   std::u16string strName;
   {
     DWORD cbNeeded = 0;
     GetPrinterW(hPrinter, 2, nullptr, 0, &cbNeeded);
     std::vector<uint64_t> vBuffer((cbNeeded + 7) / 8 + 1);
-    if (cbNeeded != 0 &&
-        GetPrinterW(hPrinter, 2, reinterpret_cast<LPBYTE>(vBuffer.data()), cbNeeded, &cbNeeded)) {
+    if (cbNeeded != 0 && GetPrinterW(hPrinter, 2, reinterpret_cast<LPBYTE>(vBuffer.data()), cbNeeded, &cbNeeded)) {
       const auto* kpInfo = reinterpret_cast<const PRINTER_INFO_2W*>(vBuffer.data());
       if (kpInfo->pPrinterName != nullptr) strName = kpInfo->pPrinterName;
     }
@@ -425,9 +417,9 @@ BOOL CoreDriverPrinterProperties(HWND hWnd, HANDLE hPrinter, BOOL* pfServed) {
   oHelper.Show();
   const HANDLE khChanges = OpenForChanges(strName);
   DWORD dwFailure = 0;
-  const INT_PTR kiSheets = RunPluginSheets(*oUi.Plugin(), false, khChanges != nullptr ? khChanges : hPrinter,
-                                           pDm, pPluginPart, kstrCaption.c_str(), hWnd, dwFailure,
-                                           khChanges != nullptr ? 0 : kdwPrinterSheetsNoPermission);
+  const INT_PTR kiSheets =
+      RunPluginSheets(*oUi.Plugin(), false, khChanges != nullptr ? khChanges : hPrinter, pDm, pPluginPart,
+                      kstrCaption.c_str(), hWnd, dwFailure, khChanges != nullptr ? 0 : kdwPrinterSheetsNoPermission);
   oUi.ReleasePlugin();
   // The plug-in held it until it went.
   if (khChanges != nullptr) ClosePrinter(khChanges);
@@ -440,8 +432,7 @@ namespace {
 // The plug-in of the named printer's driver, made and given the driver's UI
 // helper, as the core driver makes it for an event; false when the
 // printer's driver is not one it serves (or the printer is unknown).
-bool WithEventPlugin(LPCWSTR pPrinterName, BOOL* pfServed, HRESULT (*pfnCall)(IPrintOemUI2&, void*),
-                     void* pv) {
+bool WithEventPlugin(LPCWSTR pPrinterName, BOOL* pfServed, HRESULT (*pfnCall)(IPrintOemUI2&, void*), void* pv) {
   if (pfServed != nullptr) *pfServed = FALSE;
   if (pPrinterName == nullptr || *pPrinterName == 0) return false;
   std::u16string strName = pPrinterName;
@@ -455,8 +446,7 @@ bool WithEventPlugin(LPCWSTR pPrinterName, BOOL* pfServed, HRESULT (*pfnCall)(IP
   CoreDriverUi oUi;
   if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str(), CoreDriverPluginLoad::Kept))
     return Refuse(LoadFailure(oDriver.strPluginPath)), false;
-  if (const HRESULT khrMade = oUi.CreatePlugin(); FAILED(khrMade))
-    return Refuse(PluginFailure(khrMade)), false;
+  if (const HRESULT khrMade = oUi.CreatePlugin(); FAILED(khrMade)) return Refuse(PluginFailure(khrMade)), false;
   oUi.Publish(kCoreDriverOffersDriverUI, strName);
   const HRESULT khr = pfnCall(*oUi.Plugin(), pv);
   oUi.ReleasePlugin();
@@ -477,17 +467,15 @@ struct UpgradeCall {
 
 }  // namespace
 
-BOOL CoreDriverPrinterEvent(LPCWSTR pPrinterName, INT iDriverEvent, DWORD dwFlags, LPARAM lParam,
-                            BOOL* pfServed) {
+BOOL CoreDriverPrinterEvent(LPCWSTR pPrinterName, INT iDriverEvent, DWORD dwFlags, LPARAM lParam, BOOL* pfServed) {
   std::u16string strName = pPrinterName != nullptr ? pPrinterName : u"";
   PrinterEventCall oCall{strName.data(), iDriverEvent, dwFlags, lParam};
-  return WithEventPlugin(
-             pPrinterName, pfServed,
-             [](IPrintOemUI2& roPlugin, void* pv) {
-               auto* p = static_cast<PrinterEventCall*>(pv);
-               return roPlugin.PrinterEvent(p->pPrinterName, p->iDriverEvent, p->dwFlags, p->lParam);
-             },
-             &oCall)
+  return WithEventPlugin(pPrinterName, pfServed,
+                         [](IPrintOemUI2& roPlugin, void* pv) {
+                           auto* p = static_cast<PrinterEventCall*>(pv);
+                           return roPlugin.PrinterEvent(p->pPrinterName, p->iDriverEvent, p->dwFlags, p->lParam);
+                         },
+                         &oCall)
              ? TRUE
              : FALSE;
 }
@@ -498,13 +486,12 @@ BOOL CoreDriverUpgradePrinter(DWORD dwLevel, LPBYTE pDriverUpgradeInfo, BOOL* pf
   if (pDriverUpgradeInfo == nullptr || (dwLevel != 1 && dwLevel != 2)) return FALSE;
   const auto* kpInfo = reinterpret_cast<const DRIVER_UPGRADE_INFO_1W*>(pDriverUpgradeInfo);
   UpgradeCall oCall{dwLevel, pDriverUpgradeInfo};
-  return WithEventPlugin(
-             kpInfo->pPrinterName, pfServed,
-             [](IPrintOemUI2& roPlugin, void* pv) {
-               auto* p = static_cast<UpgradeCall*>(pv);
-               return roPlugin.UpgradePrinter(p->dwLevel, p->pInfo);
-             },
-             &oCall)
+  return WithEventPlugin(kpInfo->pPrinterName, pfServed,
+                         [](IPrintOemUI2& roPlugin, void* pv) {
+                           auto* p = static_cast<UpgradeCall*>(pv);
+                           return roPlugin.UpgradePrinter(p->dwLevel, p->pInfo);
+                         },
+                         &oCall)
              ? TRUE
              : FALSE;
 }
@@ -536,8 +523,7 @@ int CoreDriverDeviceCapabilities(LPCWSTR pDevice, WORD wCapability, LPWSTR pOutp
   if (pfServed != nullptr) *pfServed = TRUE;
   int iResult = iOld;
   CoreDriverUi oUi;
-  if (oUi.LoadPlugin(oDriver.strPluginPath.c_str(), CoreDriverPluginLoad::Kept) &&
-      SUCCEEDED(oUi.CreatePlugin())) {
+  if (oUi.LoadPlugin(oDriver.strPluginPath.c_str(), CoreDriverPluginLoad::Kept) && SUCCEEDED(oUi.CreatePlugin())) {
     oUi.Publish(kCoreDriverOffersDriverUI, strName);
     // The plug-in may write into the DEVMODE (it ends the name fields): a
     // copy of the caller's, or of the printer's current default.
@@ -568,8 +554,8 @@ int CoreDriverDeviceCapabilities(LPCWSTR pDevice, WORD wCapability, LPWSTR pOutp
     }
     DWORD dwResult = DWORD(iOld);
     t_fAnsweringCapabilities = true;
-    const HRESULT khr = oUi.Plugin()->DeviceCapabilities(nullptr, hPrinter, strName.data(), wCapability,
-                                                         pAnswer, pDm, pPluginPart, DWORD(iOld), &dwResult);
+    const HRESULT khr = oUi.Plugin()->DeviceCapabilities(nullptr, hPrinter, strName.data(), wCapability, pAnswer,
+                                                         pDm, pPluginPart, DWORD(iOld), &dwResult);
     t_fAnsweringCapabilities = false;
     if (SUCCEEDED(khr)) iResult = int(dwResult);
     if (pAnswer != pOutput) std::memcpy(pOutput, vScratch.data(), cbOutput);

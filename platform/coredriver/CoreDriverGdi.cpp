@@ -23,9 +23,10 @@ IPrintOemUI2* g_pUiForTesting = nullptr;
 IPrintOemPS2* g_pRenderForTesting = nullptr;
 
 const char* CoreGdiEventName(INT iEsc) {
-  static const char* const kapszNames[] = {
-      nullptr,   "CREATEDCPRE", "CREATEDCPOST", "RESETDCPRE", "RESETDCPOST", "STARTDOC",   "STARTPAGE",
-      "ENDPAGE", "ENDDOC",      "ABORTDOC",     "DELETEDC",   "ESCAPE",      "ENDDOCPOST", "STARTDOCPOST"};
+  static const char* const kapszNames[] = {nullptr,       "CREATEDCPRE", "CREATEDCPOST", "RESETDCPRE",
+                                           "RESETDCPOST", "STARTDOC",    "STARTPAGE",    "ENDPAGE",
+                                           "ENDDOC",      "ABORTDOC",    "DELETEDC",     "ESCAPE",
+                                           "ENDDOCPOST",  "STARTDOCPOST"};
   return iEsc > 0 && iEsc < INT(sizeof(kapszNames) / sizeof(kapszNames[0])) ? kapszNames[iEsc] : nullptr;
 }
 
@@ -57,9 +58,8 @@ std::vector<BYTE> CoreGdiDevmodeBytes(const void* pdm) {
 DWORD DriverStartError(DWORD dwReason) {
   const DWORD kdwLast = GetLastError();
   if (dwReason != 0) return dwReason;
-  return kdwLast == ERROR_NOT_ENOUGH_MEMORY || kdwLast == ERROR_OUTOFMEMORY
-             ? kdwLast
-             : DWORD(ERROR_UNKNOWN_PRINTER_DRIVER);
+  return kdwLast == ERROR_NOT_ENOUGH_MEMORY || kdwLast == ERROR_OUTOFMEMORY ? kdwLast
+                                                                             : DWORD(ERROR_UNKNOWN_PRINTER_DRIVER);
 }
 
 }  // namespace
@@ -209,8 +209,8 @@ bool CoreDriverGdi::Start(HDC hdc, const void* pdm, bool fInformationContext) {
     const LONG kcb = DocumentPropertiesW(nullptr, m_hPrinter, strPrinter.data(), nullptr, nullptr, 0);
     if (kcb >= LONG(sizeof(DEVMODEW))) {
       std::vector<BYTE> vOwn(size_t(kcb), 0);
-      if (DocumentPropertiesW(nullptr, m_hPrinter, strPrinter.data(),
-                              reinterpret_cast<DEVMODEW*>(vOwn.data()), nullptr, DM_OUT_BUFFER) == 1)  // IDOK
+      if (DocumentPropertiesW(nullptr, m_hPrinter, strPrinter.data(), reinterpret_cast<DEVMODEW*>(vOwn.data()),
+                              nullptr, DM_OUT_BUFFER) == 1)  // IDOK
         vDevmode = CoreGdiDevmodeBytes(vOwn.data());
     }
   }
@@ -354,8 +354,7 @@ int CoreDriverGdi::Escape(HDC hdc, int iEscape, int cjIn, const char* pIn, int c
 }
 
 bool CoreDriverGdi::TextOut(HDC, const plat::GdiPrinterText& kroText) { return m_apPs->TextOut(kroText); }
-bool CoreDriverGdi::GlyphIndices(HDC, const plat::GdiPrinterText& kroText, WORD* pwIndices,
-                                 bool fMarkMissing) {
+bool CoreDriverGdi::GlyphIndices(HDC, const plat::GdiPrinterText& kroText, WORD* pwIndices, bool fMarkMissing) {
   return m_apPs->GlyphIndices(kroText, pwIndices, fMarkMissing);
 }
 
