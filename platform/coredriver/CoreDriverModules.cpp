@@ -144,6 +144,16 @@ HMODULE CoreDriverLoadPluginModule(LPCWSTR pszFullPath) {
 }
 
 HMODULE CoreDriverLoadPlugin(LPCWSTR pszFullPath, CoreDriverPluginLoad eLoad) {
+  if (eLoad == CoreDriverPluginLoad::Own) {
+    // A plug-in of the new root is no older root's: the kept ones go first.
+    KeptModules& roKept = Kept();
+    std::vector<HMODULE> vecRelease;
+    {
+      std::lock_guard<std::mutex> oLock(roKept.mutex);
+      TakeOutOfOldRoot(roKept, vecRelease);
+    }
+    Release(vecRelease);
+  }
   const HMODULE khModule = eLoad == CoreDriverPluginLoad::Kept ? CoreDriverLoadPluginModule(pszFullPath)
                                                                : LoadLibraryExW(pszFullPath, nullptr, 0);
   if (khModule == nullptr || GetProcAddress(khModule, "DllGetClassObject") != nullptr) return khModule;

@@ -18,7 +18,8 @@
 PLATCOREDRV_API HMODULE CoreDriverLoadPluginModule(LPCWSTR pszFullPath);
 
 // How a core driver loads a plug-in: its own load, freed with its last
-// user, or the one the process keeps (above).
+// user (the modules kept under an older platform root are let go first),
+// or the one the process keeps (above).
 enum class CoreDriverPluginLoad { Own, Kept };
 
 // A plug-in's module: loaded so, and exporting DllGetClassObject; null
