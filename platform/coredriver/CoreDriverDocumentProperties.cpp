@@ -271,7 +271,8 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
   if ((fMode & DM_OUT_BUFFER) != 0 && pDevModeOutput == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
 
   CoreDriverUi oUi;
-  if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str())) return Refuse(LoadFailure(oDriver.strPluginPath));
+  if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str(), CoreDriverPluginLoad::Kept))
+    return Refuse(LoadFailure(oDriver.strPluginPath));
   if (const HRESULT khrMade = oUi.CreatePlugin(); FAILED(khrMade)) return Refuse(PluginFailure(khrMade));
   std::u16string strName;
   if (pDeviceName != nullptr) strName = pDeviceName;
@@ -386,7 +387,8 @@ BOOL CoreDriverPrinterProperties(HWND hWnd, HANDLE hPrinter, BOOL* pfServed) {
   if (pfServed != nullptr) *pfServed = kfServed ? TRUE : FALSE;
   if (!kfServed) return FALSE;
   CoreDriverUi oUi;
-  if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str())) return Refuse(LoadFailure(oDriver.strPluginPath)), FALSE;
+  if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str(), CoreDriverPluginLoad::Kept))
+    return Refuse(LoadFailure(oDriver.strPluginPath)), FALSE;
   if (const HRESULT khrMade = oUi.CreatePlugin(); FAILED(khrMade)) return Refuse(PluginFailure(khrMade)), FALSE;
   std::u16string strName;
   {
@@ -442,7 +444,8 @@ bool WithEventPlugin(LPCWSTR pPrinterName, BOOL* pfServed, HRESULT (*pfnCall)(IP
   if (!kfServed) return false;
   if (pfServed != nullptr) *pfServed = TRUE;
   CoreDriverUi oUi;
-  if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str())) return Refuse(LoadFailure(oDriver.strPluginPath)), false;
+  if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str(), CoreDriverPluginLoad::Kept))
+    return Refuse(LoadFailure(oDriver.strPluginPath)), false;
   if (const HRESULT khrMade = oUi.CreatePlugin(); FAILED(khrMade)) return Refuse(PluginFailure(khrMade)), false;
   oUi.Publish(kCoreDriverOffersDriverUI, strName);
   const HRESULT khr = pfnCall(*oUi.Plugin(), pv);
@@ -520,7 +523,7 @@ int CoreDriverDeviceCapabilities(LPCWSTR pDevice, WORD wCapability, LPWSTR pOutp
   if (pfServed != nullptr) *pfServed = TRUE;
   int iResult = iOld;
   CoreDriverUi oUi;
-  if (oUi.LoadPlugin(oDriver.strPluginPath.c_str()) && SUCCEEDED(oUi.CreatePlugin())) {
+  if (oUi.LoadPlugin(oDriver.strPluginPath.c_str(), CoreDriverPluginLoad::Kept) && SUCCEEDED(oUi.CreatePlugin())) {
     oUi.Publish(kCoreDriverOffersDriverUI, strName);
     // The plug-in may write into the DEVMODE (it ends the name fields): a
     // copy of the caller's, or of the printer's current default.

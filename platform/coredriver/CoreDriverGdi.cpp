@@ -162,7 +162,7 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver, DWORD& rdwError) {
     m_pUiPlugin->AddRef();
   } else if (!strUiPath.empty()) {
     m_apUi = std::make_unique<CoreDriverUi>();
-    if (!m_apUi->LoadPlugin(strUiPath.c_str())) {
+    if (!m_apUi->LoadPlugin(strUiPath.c_str(), CoreDriverPluginLoad::Kept)) {
       rdwError = CoreDriverDamagedPluginError(strUiPath.c_str());
       return false;
     }
@@ -190,7 +190,7 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver, DWORD& rdwError) {
   });
   if (pRenderObject != nullptr) return SUCCEEDED(m_apPs->StartPluginObject(pRenderObject, m_strPrinter));
   if (strRenderPath.empty()) return true;
-  if (!m_apPs->LoadPlugin(strRenderPath.c_str())) {
+  if (!m_apPs->LoadPlugin(strRenderPath.c_str(), CoreDriverPluginLoad::Kept)) {
     rdwError = CoreDriverDamagedPluginError(strRenderPath.c_str());
     return false;
   }

@@ -549,14 +549,9 @@ CoreDriverPs::CoreDriverPs()
 
 CoreDriverPs::~CoreDriverPs() { Unload(); }
 
-bool CoreDriverPs::LoadPlugin(LPCWSTR pszFullPath) {
-  HMODULE hModule = LoadLibraryExW(pszFullPath, nullptr, 0);
+bool CoreDriverPs::LoadPlugin(LPCWSTR pszFullPath, CoreDriverPluginLoad eLoad) {
+  HMODULE hModule = CoreDriverLoadPlugin(pszFullPath, eLoad);
   if (hModule == nullptr) return false;
-  if (GetProcAddress(hModule, "DllGetClassObject") == nullptr) {
-    FreeLibrary(hModule);
-    SetLastError(ERROR_PROC_NOT_FOUND);
-    return false;
-  }
   Unload();
   m_hModule = hModule;
   return true;

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "CoreDriverModules.h"
 #include "CoreDriverPsText.h"
 #include "PlatcoredrvExport.h"
 #include "PrintOemPS.h"
@@ -41,8 +42,9 @@ class PLATCOREDRV_API CoreDriverPs {
   CoreDriverPs(const CoreDriverPs&) = delete;
   CoreDriverPs& operator=(const CoreDriverPs&) = delete;
 
-  // False when the module or its export is missing.
-  bool LoadPlugin(LPCWSTR pszFullPath);
+  // False when the module or its export is missing. A printer's installed
+  // plug-in is loaded Kept (CoreDriverModules.h).
+  bool LoadPlugin(LPCWSTR pszFullPath, CoreDriverPluginLoad eLoad = CoreDriverPluginLoad::Own);
   // Creates the plug-in object, publishes the helpers, takes the hook table.
   HRESULT StartPlugin(const std::u16string& krstrPrinterName);
   // As StartPlugin with an object instead of the module's (held here). An

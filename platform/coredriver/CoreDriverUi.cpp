@@ -89,18 +89,12 @@ CoreDriverUi::~CoreDriverUi() {
   if (m_hModule != nullptr) FreeLibrary(m_hModule);
 }
 
-bool CoreDriverUi::LoadPlugin(LPCWSTR pszFullPath) {
-  HMODULE hModule = LoadLibraryExW(pszFullPath, nullptr, 0);
+bool CoreDriverUi::LoadPlugin(LPCWSTR pszFullPath, CoreDriverPluginLoad eLoad) {
+  HMODULE hModule = CoreDriverLoadPlugin(pszFullPath, eLoad);
   if (hModule == nullptr) return false;
-  auto pfnGetClassObject = ExportOf<DllGetClassObjectFunction>(hModule, "DllGetClassObject");
-  if (pfnGetClassObject == nullptr) {
-    FreeLibrary(hModule);
-    SetLastError(ERROR_PROC_NOT_FOUND);
-    return false;
-  }
   if (m_hModule != nullptr) FreeLibrary(m_hModule);
   m_hModule = hModule;
-  m_pfnGetClassObject = pfnGetClassObject;
+  m_pfnGetClassObject = ExportOf<DllGetClassObjectFunction>(hModule, "DllGetClassObject");
   m_pfnCanUnloadNow = ExportOf<DllCanUnloadNowFunction>(hModule, "DllCanUnloadNow");
   return true;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ClassFactory.h"
+#include "CoreDriverModules.h"
 #include "PlatcoredrvExport.h"
 #include "PrintOemUI.h"
 
@@ -67,8 +68,9 @@ class PLATCOREDRV_API CoreDriverUi {
   CoreDriverUi& operator=(const CoreDriverUi&) = delete;
 
   // False when the module cannot be loaded by that path or exports no
-  // DllGetClassObject (the module is not kept then).
-  bool LoadPlugin(LPCWSTR pszFullPath);
+  // DllGetClassObject (the module is not kept then). A printer's installed
+  // plug-in is loaded Kept (CoreDriverModules.h).
+  bool LoadPlugin(LPCWSTR pszFullPath, CoreDriverPluginLoad eLoad = CoreDriverPluginLoad::Own);
   HMODULE Module() const { return m_hModule; }
   HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
   // S_FALSE when the module exports no DllCanUnloadNow.

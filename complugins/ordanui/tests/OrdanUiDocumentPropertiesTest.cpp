@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "CodeModules.h"
 #include "CoreDriverDocumentProperties.h"
+#include "CoreDriverModules.h"
 #include "CoreDriverHelper.h"
 #include "FreshPlatformRoot.h"
 #include "PlatformVersion.h"
@@ -138,6 +140,34 @@ TEST_F(OrdanUiDocumentPropertiesTest, ApplicationsSettingsAreMergedOverTheDefaul
     EXPECT_EQ(pOut->dmDriverExtra, kcbCoreDriverCorePart + XDevmode::kdwOemDevmodeSize);
     EXPECT_NE(XDevmode::GetOemDevmodeFromDevmode(pOut), nullptr);
   }
+}
+
+// A job's roads to the plug-in (the DEVMODE's size and merge, the device's
+// capabilities) share one load of its module; a plug-in installed anew
+// since is the one the next call loads.
+TEST_F(OrdanUiDocumentPropertiesTest, TheRoadsOfAJobLoadThePluginOnceAndANewFileAnew) {
+  std::u16string strName = u"Loads Queue";
+  const HANDLE h = AddPrinter(strName, u"unidrvui.dll");
+  ASSERT_NE(h, nullptr);
+  const unsigned kcBefore = CoreDriverKeptPluginModuleLoadsForTesting();
+  DeviceCapabilitiesW(strName.c_str(), nullptr, DC_COPIES, nullptr, nullptr);
+  EXPECT_EQ(CoreDriverKeptPluginModuleLoadsForTesting(), kcBefore + 1) << "the capabilities' load kept";
+  std::vector<BYTE> vDevmode(size_t(klServedSize), 0);
+  auto* pDm = reinterpret_cast<DEVMODEW*>(vDevmode.data());
+  EXPECT_EQ(DocumentPropertiesW(nullptr, h, strName.data(), nullptr, nullptr, 0), klServedSize);
+  ASSERT_EQ(DocumentPropertiesW(nullptr, h, strName.data(), pDm, nullptr, DM_OUT_BUFFER), 1);
+  ASSERT_EQ(DocumentPropertiesW(nullptr, h, strName.data(), pDm, pDm, DM_IN_BUFFER | DM_OUT_BUFFER), 1);
+  EXPECT_EQ(CoreDriverKeptPluginModuleLoadsForTesting(), kcBefore + 1);
+  const std::string kstrInstalled = m_oRoot.Root() + "/drive_c/drivers/ordan/dlgplug.dll";
+  ASSERT_TRUE(plat::CopyModuleIntoPlace(ordantest::TestProgramFolder() + "/dlgplug.dll", kstrInstalled));
+  ASSERT_EQ(DocumentPropertiesW(nullptr, h, strName.data(), pDm, pDm, DM_IN_BUFFER | DM_OUT_BUFFER), 1);
+  EXPECT_EQ(CoreDriverKeptPluginModuleLoadsForTesting(), kcBefore + 2) << "the file put in place";
+  EXPECT_NE(XDevmode::GetOemDevmodeFromDevmode(pDm), nullptr);
+  // Every object of the calls went with its call: the module leaves with
+  // the process's reference.
+  CoreDriverReleaseKeptPluginModules();
+  EXPECT_EQ(GetModuleHandleW(u"C:\\drivers\\ordan\\dlgplug.dll"), nullptr);
+  EXPECT_FALSE(ordantest::IsFileMapped(kstrInstalled));
 }
 
 TEST_F(OrdanUiDocumentPropertiesTest, DriverTheCoreDriverDoesNotServeKeepsTheSpoolersAnswer) {

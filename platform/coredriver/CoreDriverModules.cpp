@@ -1,0 +1,176 @@
+#include "CoreDriverModules.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "CodeModules.h"
+#include "LastError.h"
+#include "PlatformFiles.h"
+#include "PlatformRoot.h"
+#include "PlatformSecurity.h"
+#include "PlatformVersion.h"
+
+namespace {
+
+// What tells one file from another that took its place: a driver installed
+// anew is another inode, or at least other times.
+struct FileIdentity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{};
+  timespec ctime{};
+  bool operator==(const FileIdentity& kr) const {
+    return dev == kr.dev && ino == kr.ino && size == kr.size && mtime.tv_sec == kr.mtime.tv_sec &&
+           mtime.tv_nsec == kr.mtime.tv_nsec && ctime.tv_sec == kr.ctime.tv_sec &&
+           ctime.tv_nsec == kr.ctime.tv_nsec;
+  }
+};
+
+bool IdentityOf(const std::string& krstrHost, FileIdentity& roIdentity) {
+  struct stat st {};
+  if (::stat(krstrHost.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  roIdentity = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+  return true;
+}
+
+struct KeptModule {
+  HMODULE hModule;
+  FileIdentity oIdentity;
+};
+
+struct KeptModules {
+  std::mutex mutex;
+  // Valid while the file keeps its identity: the module was mapped from
+  // that file by this road, and the reference held keeps that mapping.
+  std::map<std::string, KeptModule> mapByHost;
+  uint64_t uRootGeneration = 0;
+  std::atomic<unsigned> cLoads{0};
+};
+
+KeptModules& Kept() {
+  static KeptModules* p = new KeptModules();  // its modules stay to the process's end
+  return *p;
+}
+
+// The kept modules of an older root, taken out (under the lock).
+void TakeOutOfOldRoot(KeptModules& roKept, std::vector<HMODULE>& rvecRelease) {
+  const uint64_t kuGeneration = plat::PlatformRoot::Generation();
+  if (roKept.uRootGeneration == kuGeneration) return;
+  for (const auto& [krstrHost, koModule] : roKept.mapByHost) rvecRelease.push_back(koModule.hModule);
+  roKept.mapByHost.clear();
+  roKept.uRootGeneration = kuGeneration;
+}
+
+// Unlocked: a module's destructors may load or free modules.
+void Release(std::vector<HMODULE>& rvecModules) {
+  for (HMODULE hModule : rvecModules) FreeLibrary(hModule);
+  rvecModules.clear();
+}
+
+// Another reference on a module the caller holds.
+HMODULE AnotherReference(HMODULE hModule) {
+  HMODULE hAgain = nullptr;
+  return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(hModule),
+                            &hAgain)
+             ? hAgain
+             : nullptr;
+}
+
+}  // namespace
+
+HMODULE CoreDriverLoadPluginModule(LPCWSTR pszFullPath) {
+  const std::string kstrHost = pszFullPath != nullptr ? plat::ResolveHostPath(pszFullPath) : std::string();
+  FileIdentity oBefore;
+  if (kstrHost.empty() || !IdentityOf(kstrHost, oBefore)) return LoadLibraryExW(pszFullPath, nullptr, 0);
+  KeptModules& roKept = Kept();
+  std::vector<HMODULE> vecRelease;
+  HMODULE hKept = nullptr;
+  {
+    std::lock_guard<std::mutex> oLock(roKept.mutex);
+    TakeOutOfOldRoot(roKept, vecRelease);
+    const auto kit = roKept.mapByHost.find(kstrHost);
+    if (kit != roKept.mapByHost.end() && kit->second.oIdentity == oBefore) {
+      // Taken here, under the lock: a concurrent replacement cannot free it
+      // between the finding and the reference.
+      hKept = AnotherReference(kit->second.hModule);
+    } else if (kit != roKept.mapByHost.end()) {
+      vecRelease.push_back(kit->second.hModule);
+      roKept.mapByHost.erase(kit);
+    }
+  }
+  Release(vecRelease);
+  if (hKept != nullptr) {
+    // The caller's rights on the file, judged as the load of a module not
+    // loaded yet judges them: a right taken away since is seen.
+    if (plat::PlatformSecurity::CheckFileOpen(kstrHost, FILE_READ_DATA | FILE_EXECUTE, false)) return hKept;
+    const DWORD kdwError = GetLastError();
+    FreeLibrary(hKept);
+    SetLastError(kdwError);
+    return nullptr;
+  }
+  // Only a module this load maps anew is known to be that file's: one that
+  // others loaded first may be an older file of the same path.
+  bool fLoadedBefore = false;
+  if (void* pLoaded = dlopen(kstrHost.c_str(), RTLD_LAZY | RTLD_NOLOAD)) {
+    dlclose(pLoaded);
+    fLoadedBefore = true;
+  }
+  const HMODULE khModule = LoadLibraryExW(pszFullPath, nullptr, 0);
+  FileIdentity oAfter;
+  if (khModule == nullptr || fLoadedBefore || !IdentityOf(kstrHost, oAfter) || !(oAfter == oBefore))
+    return khModule;
+  const HMODULE khKeep = AnotherReference(khModule);
+  if (khKeep == nullptr) return khModule;
+  HMODULE hSurplus = nullptr;
+  {
+    std::lock_guard<std::mutex> oLock(roKept.mutex);
+    TakeOutOfOldRoot(roKept, vecRelease);
+    if (!roKept.mapByHost.try_emplace(kstrHost, KeptModule{khKeep, oBefore}).second)
+      hSurplus = khKeep;
+    else
+      ++roKept.cLoads;
+  }
+  if (hSurplus != nullptr) vecRelease.push_back(hSurplus);
+  Release(vecRelease);
+  return khModule;
+}
+
+HMODULE CoreDriverLoadPlugin(LPCWSTR pszFullPath, CoreDriverPluginLoad eLoad) {
+  if (eLoad == CoreDriverPluginLoad::Own) {
+    // A plug-in of the new root is no older root's: the kept ones go first.
+    KeptModules& roKept = Kept();
+    std::vector<HMODULE> vecRelease;
+    {
+      std::lock_guard<std::mutex> oLock(roKept.mutex);
+      TakeOutOfOldRoot(roKept, vecRelease);
+    }
+    Release(vecRelease);
+  }
+  const HMODULE khModule = eLoad == CoreDriverPluginLoad::Kept ? CoreDriverLoadPluginModule(pszFullPath)
+                                                               : LoadLibraryExW(pszFullPath, nullptr, 0);
+  if (khModule == nullptr || GetProcAddress(khModule, "DllGetClassObject") != nullptr) return khModule;
+  FreeLibrary(khModule);
+  SetLastError(ERROR_PROC_NOT_FOUND);
+  return nullptr;
+}
+
+void CoreDriverReleaseKeptPluginModules() {
+  KeptModules& roKept = Kept();
+  std::vector<HMODULE> vecRelease;
+  {
+    std::lock_guard<std::mutex> oLock(roKept.mutex);
+    for (const auto& [krstrHost, koModule] : roKept.mapByHost) vecRelease.push_back(koModule.hModule);
+    roKept.mapByHost.clear();
+  }
+  Release(vecRelease);
+}
+
+unsigned CoreDriverKeptPluginModuleLoadsForTesting() { return Kept().cLoads.load(); }
