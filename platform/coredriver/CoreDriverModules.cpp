@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -129,16 +130,16 @@ HMODULE CoreDriverLoadPluginModule(LPCWSTR pszFullPath) {
     return khModule;
   const HMODULE khKeep = AnotherReference(khModule);
   if (khKeep == nullptr) return khModule;
-  HMODULE hSurplus = nullptr;
-  {
+  bool fKept = false;
+  try {
     std::lock_guard<std::mutex> oLock(roKept.mutex);
     TakeOutOfOldRoot(roKept, vecRelease);
-    if (!roKept.mapByHost.try_emplace(kstrHost, KeptModule{khKeep, oBefore}).second)
-      hSurplus = khKeep;
-    else
-      ++roKept.cLoads;
+    fKept = roKept.mapByHost.try_emplace(kstrHost, KeptModule{khKeep, oBefore}).second;
+    if (fKept) ++roKept.cLoads;
+  } catch (const std::bad_alloc&) {
+    // Not kept for want of memory: the caller's load stands, the next loads anew.
   }
-  if (hSurplus != nullptr) vecRelease.push_back(hSurplus);
+  if (!fKept) FreeLibrary(khKeep);
   Release(vecRelease);
   return khModule;
 }

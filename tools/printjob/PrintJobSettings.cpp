@@ -1049,7 +1049,8 @@ HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession,
   }
   const std::u16string kstrPlugin = SettingsPluginPath(hPrinter);
   const SetUpLimits* const kpLimits = LimitsOfSetUp(hPrinter);
-  const bool kfPluginLoaded = fNeedsSession && !kstrPlugin.empty() && roPlugin.LoadPlugin(kstrPlugin.c_str());
+  const bool kfPluginLoaded =
+      fNeedsSession && !kstrPlugin.empty() && roPlugin.LoadPlugin(kstrPlugin.c_str(), CoreDriverPluginLoad::Kept);
   // A plug-in the loader found no memory for is memory, not a driver without the interface.
   if (fNeedsSession && !kstrPlugin.empty() && !kfPluginLoaded && GetLastError() == ERROR_NOT_ENOUGH_MEMORY)
     throw std::bad_alloc();

@@ -122,7 +122,9 @@ TEST_F(CoreDriverModulesTest, AKeptModuleIsRefusedToACallerWithoutTheRights) {
   EXPECT_EQ(GetModuleHandleW(kszModule), khKept) << "still kept for those who may";
   const HMODULE khAgain = CoreDriverLoadPluginModule(kszModule);
   EXPECT_EQ(khAgain, khKept);
-  if (khAgain != nullptr) EXPECT_TRUE(FreeLibrary(khAgain));
+  if (khAgain != nullptr) {
+    EXPECT_TRUE(FreeLibrary(khAgain));
+  }
 }
 
 // A module without the class export is no plug-in, whichever way it loads.
