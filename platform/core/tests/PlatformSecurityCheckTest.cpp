@@ -1628,10 +1628,6 @@ TEST_F(PlatformSecurityCheckTest, APlainUserMayChangeAFileByAnyOneRightOfAChange
                                         {0, 0x3, kReadRun, u"S-1-5-32-545"}});
   ASSERT_TRUE(CreateDirectoryW(u"C:\\Lib", nullptr));
   ASSERT_TRUE(CreateDirectoryW(u"C:\\Open", nullptr));
-  Describe(u"C:\\Lib", kSystems);
-  ObjectSecurity oOpenFolder = kSystems;
-  oOpenFolder.dacl.push_back({0, 0, 0x40, u"S-1-5-32-545"});  // delete a child, on the folder alone
-  Describe(u"C:\\Open", oOpenFolder);
   const std::string kLib = (m_c / "Lib").string(), kOpen = (m_c / "Open").string();
   struct Case {
     const char* pszWhat;
@@ -1643,11 +1639,20 @@ TEST_F(PlatformSecurityCheckTest, APlainUserMayChangeAFileByAnyOneRightOfAChange
       {"the access list", kReadRun | 0x40000, true}, {"the owner", kReadRun | 0x80000, true},
       {"delete", kReadRun | 0x10000, true},
   };
+  // The files are made first: the process may be a plain user's, which the folders' descriptors then refuse.
+  const auto fnCaseName = [&kCases](const Case& krCase) {
+    return u"C:\\Lib\\case" + std::u16string(1, char16_t(u'a' + (&krCase - kCases))) + u".so";
+  };
+  for (const Case& krCase : kCases) MakeFile(fnCaseName(krCase).c_str());
+  MakeFile(u"C:\\Open\\kept.so");
+  Describe(u"C:\\Lib", kSystems);
+  ObjectSecurity oOpenFolder = kSystems;
+  oOpenFolder.dacl.push_back({0, 0, 0x40, u"S-1-5-32-545"});  // delete a child, on the folder alone
+  Describe(u"C:\\Open", oOpenFolder);
   std::vector<std::string> vAll;
   for (const Case& krCase : kCases) {
     SCOPED_TRACE(krCase.pszWhat);
-    const std::u16string kName = u"C:\\Lib\\case" + std::u16string(1, char16_t(u'a' + (&krCase - kCases))) + u".so";
-    MakeFile(kName.c_str());
+    const std::u16string kName = fnCaseName(krCase);
     ObjectSecurity oFile = kSystems;
     oFile.dacl.back().mask = krCase.dwUsers;
     Describe(kName.c_str(), oFile);
@@ -1655,7 +1660,6 @@ TEST_F(PlatformSecurityCheckTest, APlainUserMayChangeAFileByAnyOneRightOfAChange
     EXPECT_EQ(plat::PlatformSecurity::APlainUserMayChange(kHost), krCase.fMayChange);
     vAll.push_back(kHost);
   }
-  MakeFile(u"C:\\Open\\kept.so");
   std::filesystem::create_symlink(kLib + "/casea.so", kLib + "/link.so");
   std::filesystem::create_symlink(kLib + "/loop.so", kLib + "/loop.so");
   const struct {
