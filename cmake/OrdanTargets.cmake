@@ -184,6 +184,17 @@ function(ordan_search_system_libraries_first target)
                       "LINKER:--pop-state")
 endfunction()
 
+# ordan_search_tools_first(<module>): a look-up that the program's objects
+# do not answer goes on through the module's own objects in the order its
+# link names them (the module, then its libraries and theirs), and most of a
+# plug-in module's land in toolbase and hubmodel, which the shared plug-in
+# code names after the platform's: named first, each such look-up walks
+# past four objects fewer (a print job: some 1,300 look-ups).
+function(ordan_search_tools_first target)
+  target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" "$<TARGET_FILE:toolbase>"
+                      "$<TARGET_FILE:hubmodel>" "LINKER:--pop-state")
+endfunction()
+
 # ordan_bind_locally(<library>): nothing replaces a library's functions from
 # outside (no program or module of the tree defines one, as a DLL's
 # functions are its own on the platform), so its calls to its exported

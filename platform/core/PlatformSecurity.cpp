@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -1947,21 +1948,28 @@ bool FolderLetsDelete(const std::string& real, const std::u16string& name, bool 
 
 bool PlatformSecurity::CheckFileOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate,
                                      std::string* pResolved, bool fFollowLast) {
-  return CheckOpen(hostPath, dwDesired, fMayCreate, fFollowLast, nullptr, pResolved);
+  return CheckOpen(hostPath, {dwDesired}, fMayCreate, fFollowLast, nullptr, pResolved);
 }
 
 bool PlatformSecurity::CheckFileOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate,
                                      JudgedFile& rJudged, bool fFollowLast) {
-  return CheckOpen(hostPath, dwDesired, fMayCreate, fFollowLast, &rJudged, nullptr);
+  return CheckOpen(hostPath, {dwDesired}, fMayCreate, fFollowLast, &rJudged, nullptr);
 }
 
-bool PlatformSecurity::CheckOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate,
-                                 bool fFollowLast, JudgedFile* pJudged, std::string* pResolved) {
+bool PlatformSecurity::CheckOpen(const std::string& hostPath, std::initializer_list<DWORD> vdwDesired,
+                                 bool fMayCreate, bool fFollowLast, JudgedFile* pJudged, std::string* pResolved) {
   const OneCheckRoot kOneRoot;
   const Identity who = Identity::Current();
   std::string real;
   if (!ResolveForCheck(hostPath, fFollowLast, who, real)) return false;
-  if (MovesTheRoot(real, MapGenericFileRights(dwDesired & ~kMaximumAllowed), !fFollowLast, who)) return false;
+  // The rights sets an open may still be granted: none that would move the root.
+  DWORD adwAsked[8];
+  size_t cAsked = 0;
+  for (const DWORD kdwDesired : vdwDesired)
+    if (cAsked < std::size(adwAsked) &&
+        !MovesTheRoot(real, MapGenericFileRights(kdwDesired & ~kMaximumAllowed), !fFollowLast, who))
+      adwAsked[cAsked++] = kdwDesired;
+  if (cAsked == 0) return false;
   if (pResolved != nullptr) *pResolved = real;
   // The folder is held before the judgement: what is judged by its name
   // is what the acts reach through it.
@@ -1974,29 +1982,44 @@ bool PlatformSecurity::CheckOpen(const std::string& hostPath, DWORD dwDesired, b
   if (fallback == nullptr && found && !MayBear(name, who)) return true;
   if (!found) return !fMayCreate || CheckCreate(real, false, nullptr, strayed);
   DWORD granted = GrantedOn(name, S_ISDIR(st.st_mode), who, fallback, Identity::HostAccountSid(st.st_uid));
-  // DELETE also comes from the folder's delete-child right, and an
-  // administrator may always take ownership (a privilege it holds).
-  const DWORD wanted = MapGenericFileRights(dwDesired & ~kMaximumAllowed) & ~0x01000000u;
-  if ((wanted & 0x10000) && !(granted & 0x10000) && FolderLetsDelete(real, name, S_ISDIR(st.st_mode), who, strayed))
-    granted |= 0x10000;
+  // An administrator may always take ownership (a privilege it holds).
   if (who.IsAdministrator()) granted |= 0x80000;
-  if ((granted & wanted) != wanted || ((dwDesired & kMaximumAllowed) && granted == 0)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
+  // DELETE also comes from the folder's delete-child right, asked once.
+  bool fDeleteAsked = false;
+  for (size_t i = 0; i < cAsked; ++i) {
+    const DWORD kdwDesired = adwAsked[i];
+    const DWORD wanted = MapGenericFileRights(kdwDesired & ~kMaximumAllowed) & ~0x01000000u;
+    if ((wanted & 0x10000) && !(granted & 0x10000) && !fDeleteAsked) {
+      fDeleteAsked = true;
+      if (FolderLetsDelete(real, name, S_ISDIR(st.st_mode), who, strayed)) granted |= 0x10000;
+    }
+    if ((granted & wanted) == wanted && !((kdwDesired & kMaximumAllowed) && granted == 0)) return true;
   }
-  return true;
+  SetLastError(ERROR_ACCESS_DENIED);
+  return false;
 }
 
 bool PlatformSecurity::APlainUserMayChange(const std::string& hostPath) {
-  if (hostPath.empty() || hostPath[0] != '/') return true;
-  // Its rights are asked in turn of the same file: one look at the root.
+  return FirstAPlainUserMayChange({hostPath}) == 0;
+}
+
+size_t PlatformSecurity::FirstAPlainUserMayChange(const std::vector<std::string>& vHostPaths) {
+  // The files are judged as of one look at the root and at each folder
+  // that may hold the installation, however many lie in one folder.
   const OneCheckRoot kOneRoot;
   const Identity::ThreadScope asPlainUser(Identity::Account(u"a plain user", false));
-  // write (a folder: add a file), append (add a folder), delete a child,
-  // the access list, the owner, delete
-  for (const DWORD right : {0x2u, 0x4u, 0x40u, 0x40000u, 0x80000u, 0x10000u})
-    if (CheckFileOpen(hostPath, right, false)) return true;
-  return false;
+  for (size_t i = 0; i < vHostPaths.size(); ++i) {
+    const std::string& krstrPath = vHostPaths[i];
+    if (krstrPath.empty() || krstrPath[0] != '/') return i;
+    // write (a folder: add a file), append (add a folder), delete a child,
+    // the access list, the owner, delete: the file judged once for all.
+    std::string real;
+    if (CheckOpen(krstrPath, {0x2u, 0x4u, 0x40u, 0x40000u, 0x80000u, 0x10000u}, false, true, nullptr, &real))
+      return i;
+    // What cannot be judged (no way to it resolves) counts as changeable.
+    if (real.empty()) return i;
+  }
+  return std::string::npos;
 }
 
 bool PlatformSecurity::CheckFileCreate(const std::string& hostPath, bool fFolder) {

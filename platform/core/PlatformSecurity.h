@@ -44,6 +44,7 @@
 
 #include <cerrno>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -220,8 +221,12 @@ class PLATCORE_API PlatformSecurity {
   // Whether a plain user's file calls may change the file the path reaches
   // (write it, give it another access list or owner, remove or rename it),
   // as they judge it now: what every account's processes run (the broker's
-  // program and libraries) is one no plain user may. True when it cannot be judged.
+  // program and libraries) is one no plain user may. True when it cannot be
+  // judged (no way to it resolves). The path's links are followed, the last too.
   static bool APlainUserMayChange(const std::string& hostPath);
+  // The same of several files, judged together: the index of the first that
+  // a plain user may change, std::string::npos when there is none.
+  static size_t FirstAPlainUserMayChange(const std::vector<std::string>& vHostPaths);
   // The path with the folders on the way (and the last name, fFollowLast)
   // resolved through their links and named as the root names itself; false
   // (ERROR_ACCESS_DENIED) when a followed link leads nowhere a path names
@@ -266,9 +271,11 @@ class PLATCORE_API PlatformSecurity {
   static void SetWithoutOpenat2ForTesting(bool fWithout);
 
  private:
-  // The checks, with what they judged held when pJudged is given.
-  static bool CheckOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate, bool fFollowLast,
-                        JudgedFile* pJudged, std::string* pResolved);
+  // The checks, with what they judged held when pJudged is given. An open
+  // is judged once for all the rights sets of vdwDesired: true when an open
+  // asking any one of them is granted.
+  static bool CheckOpen(const std::string& hostPath, std::initializer_list<DWORD> vdwDesired, bool fMayCreate,
+                        bool fFollowLast, JudgedFile* pJudged, std::string* pResolved);
   static bool CheckCreate(const std::string& hostPath, bool fFolder, JudgedFile* pJudged, bool fStrayed);
   static bool CheckDelete(const std::string& hostPath, JudgedFile* pJudged);
 };

@@ -6,7 +6,8 @@
 // platform calls are defined here, hidden in the module that links this
 // library, and forward to the library's own, found once. The GDI stand-in
 // loads cairo (and the X11 libraries it brings), the crypto stand-in
-// libcrypto and the XPS stand-in libzip through Symbol likewise.
+// libcrypto and the XPS stand-in libzip through Symbol likewise, and the GDI
+// stand-in and the rendering utilities libjpeg (JpegLinks.cpp).
 namespace netlinks {
 
 // The function of that name in the library of that soname, loaded at the

@@ -8,13 +8,17 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <dirent.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -602,29 +606,76 @@ void Step(const std::filesystem::path& krPath) {
 
 namespace {
 
-// Removes what the folder holds (but the top folder's entry krstrKept), a
-// folder's contents before it; links are removed, never followed.
-// rFirstFault: why the first entry that stayed could not go.
+// Removes what the folder at the path in the buffer (cchPath long, room
+// for PATH_MAX) holds, but the entry pszKept, a folder's contents before
+// it; links are removed, never followed. It asks nothing of the heap: a run
+// that memory ran out on while it removes a folder it set aside still
+// removes it whole. rFirstFault: why the first entry that stayed could not go.
+bool RemoveContentsAt(char* pszPath, size_t cchPath, const char* pszKept, std::error_code& rFirstFault,
+                      bool fNested = false) {
+  const auto kFault = [&rFirstFault](int iError) {
+    if (!rFirstFault) rFirstFault.assign(iError, std::generic_category());
+    return false;
+  };
+  // A folder found inside is entered only as a folder, never through a link laid in its place since.
+  const int kfd = open(pszPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (fNested ? O_NOFOLLOW : 0));
+  if (kfd < 0) return kFault(errno);
+  bool fWhole = true;
+  alignas(8) char achEntries[4096];
+  for (;;) {
+    const long kcb = syscall(SYS_getdents64, kfd, achEntries, sizeof achEntries);
+    if (kcb < 0 && errno == EINTR) continue;
+    if (kcb < 0) {
+      fWhole = kFault(errno);
+      break;
+    }
+    if (kcb == 0) break;
+    for (long at = 0; at < kcb;) {
+      struct Entry {
+        uint64_t ino;
+        int64_t off;
+        unsigned short cbRecord;
+        unsigned char type;
+        char achName[1];
+      };
+      const Entry* kpEntry = reinterpret_cast<const Entry*>(achEntries + at);
+      at += kpEntry->cbRecord;
+      const char* kpszName = kpEntry->achName;
+      if (std::strcmp(kpszName, ".") == 0 || std::strcmp(kpszName, "..") == 0 || std::strcmp(kpszName, pszKept) == 0)
+        continue;
+      const size_t kcchName = std::strlen(kpszName);
+      if (cchPath + 1 + kcchName >= PATH_MAX) {
+        fWhole = kFault(ENAMETOOLONG);
+        continue;
+      }
+      pszPath[cchPath] = '/';
+      std::memcpy(pszPath + cchPath + 1, kpszName, kcchName + 1);
+      bool fFolder = kpEntry->type == DT_DIR;
+      if (kpEntry->type == DT_UNKNOWN) {
+        struct stat st;
+        fFolder = lstat(pszPath, &st) == 0 && S_ISDIR(st.st_mode);
+      }
+      if (fFolder) fWhole = RemoveContentsAt(pszPath, cchPath + 1 + kcchName, "", rFirstFault, true) && fWhole;
+      if (g_pfnBeforeStep != nullptr) g_pfnBeforeStep(pszPath);
+      // As std::filesystem::remove: a file or an empty folder, one gone already is no fault.
+      if (::remove(pszPath) != 0 && errno != ENOENT) fWhole = kFault(errno);
+      pszPath[cchPath] = '\0';
+    }
+  }
+  close(kfd);
+  return fWhole;
+}
+
 bool RemoveContents(const std::filesystem::path& krFolder, const std::string& krstrKept,
                     std::error_code& rFirstFault) {
-  std::error_code ec;
-  std::vector<std::filesystem::path> vEntries;
-  for (std::filesystem::directory_iterator it(krFolder, ec), end; !ec && it != end; it.increment(ec))
-    if (it->path().filename() != krstrKept) vEntries.push_back(it->path());
-  if (ec) {
-    if (!rFirstFault) rFirstFault = ec;
+  char achPath[PATH_MAX];
+  const size_t kcchPath = std::strlen(krFolder.c_str());
+  if (kcchPath >= sizeof achPath) {
+    if (!rFirstFault) rFirstFault.assign(ENAMETOOLONG, std::generic_category());
     return false;
   }
-  bool fWhole = true;
-  for (const std::filesystem::path& krPath : vEntries) {
-    const bool kfFolder = std::filesystem::is_directory(std::filesystem::symlink_status(krPath, ec));
-    if (kfFolder) fWhole = RemoveContents(krPath, std::string(), rFirstFault) && fWhole;
-    Step(krPath);
-    std::filesystem::remove(krPath, ec);
-    if (ec && !rFirstFault) rFirstFault = ec;
-    fWhole = fWhole && !ec;
-  }
-  return fWhole;
+  std::memcpy(achPath, krFolder.c_str(), kcchPath + 1);
+  return RemoveContentsAt(achPath, kcchPath, krstrKept.c_str(), rFirstFault);
 }
 
 }  // namespace
@@ -635,14 +686,23 @@ namespace {
 
 // Removes a folder set aside: what it holds, its mark last (a mark that is
 // no file goes with the rest), then itself.
+// Asks nothing of the heap, as RemoveContentsAt.
 void RemoveSetAside(const std::filesystem::path& krFolder, const char* pszMark) {
+  char achPath[PATH_MAX];
+  const size_t kcchFolder = std::strlen(krFolder.c_str()), kcchMark = std::strlen(pszMark);
+  if (kcchFolder + 1 + kcchMark >= sizeof achPath) return;
+  std::memcpy(achPath, krFolder.c_str(), kcchFolder + 1);
+  char achMark[PATH_MAX];
+  std::memcpy(achMark, achPath, kcchFolder);
+  achMark[kcchFolder] = '/';
+  std::memcpy(achMark + kcchFolder + 1, pszMark, kcchMark + 1);
+  struct stat st;
+  const bool kfMark = lstat(achMark, &st) == 0 && S_ISREG(st.st_mode);
   std::error_code ec;
-  const bool kfMark = std::filesystem::is_regular_file(std::filesystem::symlink_status(krFolder / pszMark, ec));
-  RemoveContents(krFolder, kfMark ? pszMark : "", ec);
-  ec.clear();
-  Step(krFolder / pszMark);
-  std::filesystem::remove(krFolder / pszMark, ec);
-  std::filesystem::remove(krFolder, ec);
+  RemoveContentsAt(achPath, kcchFolder, kfMark ? pszMark : "", ec);
+  if (g_pfnBeforeStep != nullptr) g_pfnBeforeStep(achMark);
+  ::remove(achMark);
+  ::remove(achPath);
 }
 
 // The folders beside the folder that runs killed on the way left:

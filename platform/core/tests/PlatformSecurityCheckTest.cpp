@@ -1714,3 +1714,68 @@ TEST_F(PlatformSecurityCheckTest, APlainUserChangesNothingOfTheInstallationOrThe
   }
   std::filesystem::remove_all(kBeside, oError);
 }
+
+// What every account's processes run is one no plain user may change: any
+// one right of a change that a descriptor grants Users (or her folder's
+// right to delete a child) makes the file hers to change, judged once for
+// all the rights; read and run alone do not. A name is judged as the file
+// its links lead to, and a name that leads nowhere counts as changeable. Of
+// several files judged together, the first she may change is named.
+TEST_F(PlatformSecurityCheckTest, APlainUserMayChangeAFileByAnyOneRightOfAChange) {
+  constexpr DWORD kReadRun = 0x1200A9;
+  const ObjectSecurity kSystems = Dacl({{0, 0x3, 0x1F01FF, u"S-1-5-18"}, {0, 0x3, 0x1F01FF, u"S-1-5-32-544"},
+                                        {0, 0x3, kReadRun, u"S-1-5-32-545"}});
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Lib", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Open", nullptr));
+  const std::string kLib = (m_c / "Lib").string(), kOpen = (m_c / "Open").string();
+  struct Case {
+    const char* pszWhat;
+    DWORD dwUsers;  // the rights the file's own descriptor grants Users
+    bool fMayChange;
+  } const kCases[] = {
+      {"read and run", kReadRun, false},      {"write", kReadRun | 0x2, true},
+      {"append", kReadRun | 0x4, true},       {"delete a child", kReadRun | 0x40, true},
+      {"the access list", kReadRun | 0x40000, true}, {"the owner", kReadRun | 0x80000, true},
+      {"delete", kReadRun | 0x10000, true},
+  };
+  // The files are made first: the process may be a plain user's, which the folders' descriptors then refuse.
+  const auto fnCaseName = [&kCases](const Case& krCase) {
+    return u"C:\\Lib\\case" + std::u16string(1, char16_t(u'a' + (&krCase - kCases))) + u".so";
+  };
+  for (const Case& krCase : kCases) MakeFile(fnCaseName(krCase).c_str());
+  MakeFile(u"C:\\Open\\kept.so");
+  Describe(u"C:\\Lib", kSystems);
+  ObjectSecurity oOpenFolder = kSystems;
+  oOpenFolder.dacl.push_back({0, 0, 0x40, u"S-1-5-32-545"});  // delete a child, on the folder alone
+  Describe(u"C:\\Open", oOpenFolder);
+  std::vector<std::string> vAll;
+  for (const Case& krCase : kCases) {
+    SCOPED_TRACE(krCase.pszWhat);
+    const std::u16string kName = fnCaseName(krCase);
+    ObjectSecurity oFile = kSystems;
+    oFile.dacl.back().mask = krCase.dwUsers;
+    Describe(kName.c_str(), oFile);
+    const std::string kHost = plat::ToHostPath(kName.c_str());
+    EXPECT_EQ(plat::PlatformSecurity::APlainUserMayChange(kHost), krCase.fMayChange);
+    vAll.push_back(kHost);
+  }
+  std::filesystem::create_symlink(kLib + "/casea.so", kLib + "/link.so");
+  std::filesystem::create_symlink(kLib + "/loop.so", kLib + "/loop.so");
+  const struct {
+    const char* pszWhat;
+    std::string strPath;
+    bool fMayChange;
+  } kNames[] = {{"her folder deletes a child", kOpen + "/kept.so", true},
+                {"a link to a file she may not change", kLib + "/link.so", false},
+                {"a name that leads nowhere", kLib + "/loop.so", true},
+                {"a relative name", "Lib/casea.so", true}};
+  for (const auto& krName : kNames) {
+    SCOPED_TRACE(krName.pszWhat);
+    EXPECT_EQ(plat::PlatformSecurity::APlainUserMayChange(krName.strPath), krName.fMayChange);
+  }
+  // Judged together: the first she may change, none among those she may not.
+  using plat::PlatformSecurity;
+  EXPECT_EQ(PlatformSecurity::FirstAPlainUserMayChange({kLib + "/link.so", vAll[0], kOpen + "/kept.so", vAll[2]}), 2u);
+  EXPECT_EQ(PlatformSecurity::FirstAPlainUserMayChange({vAll[0], kLib + "/link.so"}), std::string::npos);
+  EXPECT_EQ(PlatformSecurity::FirstAPlainUserMayChange({}), std::string::npos);
+}

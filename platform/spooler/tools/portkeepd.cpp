@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "PlatformRoot.h"
 #include "PlatformSecurity.h"
@@ -48,19 +49,18 @@ std::string WhyNotAsShipped() {
       const char* kpszEnd = std::strchr(*pp, '=');
       return "its environment names " + (kpszEnd != nullptr ? std::string(*pp, size_t(kpszEnd - *pp)) : std::string(*pp));
     }
-  std::string strStray;
+  // The loaded objects named by path (not the program itself, nor the
+  // kernel's own), judged together: the check follows every link of a name.
+  std::vector<std::string> vLoaded;
   dl_iterate_phdr(
       [](dl_phdr_info* pInfo, size_t, void* pv) {
         const char* kpszName = pInfo->dlpi_name;
-        if (kpszName == nullptr || kpszName[0] != '/') return 0;  // the program itself, the kernel's own
-        std::error_code ec;
-        const std::string kstrReal = std::filesystem::canonical(kpszName, ec).string();
-        if (!ec && !plat::PlatformSecurity::APlainUserMayChange(kstrReal)) return 0;
-        *static_cast<std::string*>(pv) = kpszName;
-        return 1;
+        if (kpszName != nullptr && kpszName[0] == '/') static_cast<std::vector<std::string>*>(pv)->push_back(kpszName);
+        return 0;
       },
-      &strStray);
-  if (!strStray.empty()) return "it has a library loaded that a plain user may change: " + strStray;
+      &vLoaded);
+  if (const size_t kiStray = plat::PlatformSecurity::FirstAPlainUserMayChange(vLoaded); kiStray < vLoaded.size())
+    return "it has a library loaded that a plain user may change: " + vLoaded[kiStray];
   return std::string();
 }
 
