@@ -1,5 +1,6 @@
 #include "LowRightsStorage.h"
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -83,46 +84,68 @@ CXString AsString(LPCWSTR psz) { return psz != nullptr ? CXString(psz) : CXStrin
 
 namespace {
 
-// The probes answered in this process, by hive, key, value, account and
-// kind of process, each with what its read saw of the registry and of the
-// descriptors.
-struct ProbeAnswer {
-  plat::RegistryReadStamp oStamp;
-  bool fExists = false;
+// Answers of reads kept in this process, each with what its read saw of the
+// registry and of the rights beside files: it holds while none of that
+// changed. Bounded: past the bound the answers start again.
+template <typename T>
+class StampedAnswers {
+ public:
+  explicit StampedAnswers(size_t cBound) : m_cBound(cBound) {}
+  // The answer kept for krstrWhich, while it holds.
+  bool Find(const std::u16string& krstrWhich, T& rValue) {
+    Entry oKept;
+    {
+      std::lock_guard<std::mutex> oGuard(m_lock);
+      const auto it = m_map.find(krstrWhich);
+      if (it == m_map.end()) return false;
+      oKept = it->second;
+    }
+    // Judged unlocked: the stamp's check reads the registry.
+    if (!oKept.oStamp.Holds()) return false;
+    rValue = std::move(oKept.value);
+    return true;
+  }
+  // Keeps what the recording's reads answered, when they can be stamped.
+  void Keep(const std::u16string& krstrWhich, plat::RegistryReadRecording& rRecording, T value) {
+    Entry oAnswer{plat::RegistryReadStamp(), std::move(value)};
+    if (!rRecording.Seal(oAnswer.oStamp)) return;
+    std::lock_guard<std::mutex> oGuard(m_lock);
+    if (m_map.size() >= m_cBound && m_map.find(krstrWhich) == m_map.end()) m_map.clear();
+    m_map[krstrWhich] = std::move(oAnswer);
+  }
+
+ private:
+  struct Entry {
+    plat::RegistryReadStamp oStamp;
+    T value{};
+  };
+  std::mutex m_lock;
+  std::unordered_map<std::u16string, Entry> m_map;
+  const size_t m_cBound;
 };
-std::mutex g_probesLock;
-std::unordered_map<std::u16string, ProbeAnswer>& ProbeAnswers() {
-  static auto* s_pMap = new std::unordered_map<std::u16string, ProbeAnswer>();  // outlives every static user
-  return *s_pMap;
+
+// The probes answered, by hive, key, value, account and kind of process.
+StampedAnswers<bool>& ProbeAnswers() {
+  static auto* s_p = new StampedAnswers<bool>(256);  // outlives every static user
+  return *s_p;
 }
 
 // The storage keys opened for reading values, by hive, key, reader and kind
-// of process, each with what its opening saw of the registry and of the
-// rights beside files: every probe and read of a storage opened its key
-// anew, and an opening answers the same while the key stands and no
-// descriptor but files' changed (its rights are judged at the opening). The
-// reads share the key; the last to let go of one replaced closes it.
-struct KeptReadKey {
-  plat::RegistryReadStamp oStamp;
-  std::shared_ptr<RegistryKey> spKey;
-};
-std::mutex g_keptReadKeysLock;
-std::unordered_map<std::u16string, KeptReadKey>& KeptReadKeys() {
-  static auto* s_pMap = new std::unordered_map<std::u16string, KeptReadKey>();  // outlives every static user
-  return *s_pMap;
+// of process: every probe and read of a storage opened its key anew, and an
+// opening answers the same while the key stands and no descriptor but
+// files' changed (its rights are judged at the opening). The reads share the
+// key; the last to let go of one replaced closes it.
+StampedAnswers<std::shared_ptr<RegistryKey>>& KeptReadKeys() {
+  static auto* s_p = new StampedAnswers<std::shared_ptr<RegistryKey>>(64);  // outlives every static user
+  return *s_p;
 }
 
-// The value names of keys read in this process, kept as the probes are: the
-// defaults' checks list one key's values several times a job, and the list
-// changes only with a value of the key made or removed, or its rights.
-struct ValueNamesAnswer {
-  plat::RegistryReadStamp oStamp;
-  std::vector<CXString> vNames;
-};
-std::mutex g_valueNamesLock;
-std::unordered_map<std::u16string, ValueNamesAnswer>& ValueNamesAnswers() {
-  static auto* s_pMap = new std::unordered_map<std::u16string, ValueNamesAnswer>();  // outlives every static user
-  return *s_pMap;
+// The value names of keys read: the defaults' checks list one key's values
+// several times a job, and the list changes only with a value of the key
+// made or removed, or its rights.
+StampedAnswers<std::vector<CXString>>& ValueNamesAnswers() {
+  static auto* s_p = new StampedAnswers<std::vector<CXString>>(64);  // outlives every static user
+  return *s_p;
 }
 
 }  // namespace
@@ -361,23 +384,12 @@ bool LowRightsStorage::OpenForReading(LPCWSTR pszKeyName, RegistryKey& roKey) co
 
 std::shared_ptr<RegistryKey> LowRightsStorage::OpenForReadingValues(LPCWSTR pszKeyName) const {
   const std::u16string strWhich = ReadAnswerKey(u'o', pszKeyName, nullptr);
-  KeptReadKey oKept;
-  {
-    std::lock_guard<std::mutex> oGuard(g_keptReadKeysLock);
-    const auto it = KeptReadKeys().find(strWhich);
-    if (it != KeptReadKeys().end()) oKept = it->second;
-  }
-  if (oKept.spKey && oKept.oStamp.Holds()) return oKept.spKey;
+  std::shared_ptr<RegistryKey> spKept;
+  if (KeptReadKeys().Find(strWhich, spKept) && spKept) return spKept;
   plat::RegistryReadRecording oRecording;
   auto spKey = std::make_shared<RegistryKey>(m_eHive, false, true);
   if (!OpenForReading(pszKeyName, *spKey)) return nullptr;
-  KeptReadKey oOpened{plat::RegistryReadStamp(), spKey};
-  if (oRecording.Seal(oOpened.oStamp)) {
-    std::lock_guard<std::mutex> oGuard(g_keptReadKeysLock);
-    auto& roKept = KeptReadKeys();
-    if (roKept.size() >= 64 && roKept.find(strWhich) == roKept.end()) roKept.clear();
-    roKept[strWhich] = std::move(oOpened);
-  }
+  KeptReadKeys().Keep(strWhich, oRecording, spKey);
   return spKey;
 }
 
@@ -440,17 +452,8 @@ bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDat
   LRS_CHECK_DATA_NAME(pszDataName);
   const std::u16string strWhich = ReadAnswerKey(u'p', pszKeyName, pszDataName);
   if (!IsRegistryReadOnly()) {
-    ProbeAnswer oKept;
-    bool fKept = false;
-    {
-      std::lock_guard<std::mutex> oGuard(g_probesLock);
-      const auto it = ProbeAnswers().find(strWhich);
-      if (it != ProbeAnswers().end()) {
-        oKept = it->second;
-        fKept = true;
-      }
-    }
-    if (fKept && oKept.oStamp.Holds()) return oKept.fExists;
+    bool fKeptExists = false;
+    if (ProbeAnswers().Find(strWhich, fKeptExists)) return fKeptExists;
   }
   XMutex oLock(MakeLockName(u"LowRightsStorage_DoesLowRightsDataExist"), true);
   if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return false;
@@ -461,13 +464,7 @@ bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDat
   plat::RegistryReadRecording oRecording(true);
   const std::shared_ptr<RegistryKey> kspKey = OpenForReadingValues(pszKeyName);
   const bool fExists = kspKey && kspKey->DoesValueExist(AsString(pszDataName));
-  ProbeAnswer oAnswer{plat::RegistryReadStamp(), fExists};
-  if (oRecording.Seal(oAnswer.oStamp)) {
-    std::lock_guard<std::mutex> oGuard(g_probesLock);
-    auto& roAnswers = ProbeAnswers();
-    if (roAnswers.size() >= 256 && roAnswers.find(strWhich) == roAnswers.end()) roAnswers.clear();
-    roAnswers[strWhich] = std::move(oAnswer);
-  }
+  ProbeAnswers().Keep(strWhich, oRecording, fExists);
   return fExists;
 }
 
@@ -698,18 +695,7 @@ bool LowRightsStorage::ListNames(LPCWSTR pszMethod, LPCWSTR pszKeyName, std::vec
     // the key's own values.
     const std::u16string strWhich = fSubKeys ? std::u16string() : ReadAnswerKey(u'v', pszKeyName, nullptr);
     if (!strWhich.empty()) {
-      ValueNamesAnswer oKept;
-      bool fKept = false;
-      {
-        std::lock_guard<std::mutex> oGuard(g_valueNamesLock);
-        const auto it = ValueNamesAnswers().find(strWhich);
-        if (it != ValueNamesAnswers().end()) {
-          oKept = it->second;
-          fKept = true;
-        }
-      }
-      if (fKept && oKept.oStamp.Holds()) {
-        rvNames = std::move(oKept.vNames);
+      if (ValueNamesAnswers().Find(strWhich, rvNames)) {
         if (pfOpened != nullptr) *pfOpened = true;
         return !rvNames.empty();
       }
@@ -719,13 +705,7 @@ bool LowRightsStorage::ListNames(LPCWSTR pszMethod, LPCWSTR pszKeyName, std::vec
     if (OpenForReading(pszKeyName, oKey)) {
       oKey.EnumKeyNamesAndValueNames(rvNames, fSubKeys);
       if (pfOpened != nullptr) *pfOpened = true;
-      ValueNamesAnswer oAnswer{plat::RegistryReadStamp(), rvNames};
-      if (!strWhich.empty() && oRecording.Seal(oAnswer.oStamp)) {
-        std::lock_guard<std::mutex> oGuard(g_valueNamesLock);
-        auto& roAnswers = ValueNamesAnswers();
-        if (roAnswers.size() >= 64 && roAnswers.find(strWhich) == roAnswers.end()) roAnswers.clear();
-        roAnswers[strWhich] = std::move(oAnswer);
-      }
+      if (!strWhich.empty()) ValueNamesAnswers().Keep(strWhich, oRecording, rvNames);
     }
     return !rvNames.empty();
   }
