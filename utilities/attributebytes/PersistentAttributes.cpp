@@ -1,6 +1,8 @@
 #define ORDAN_FILE_CATEGORIES DebugMessageCategories::attrbytes
 #include "PersistentAttributes.h"
 
+#include <atomic>
+
 #include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesNameSpacesId.h"
 #include "AttributeBytesRawList.h"
@@ -29,6 +31,8 @@ class NestedMessagesSuppressed {
   NestedMessagesSuppressed(const NestedMessagesSuppressed&) = delete;
   NestedMessagesSuppressed& operator=(const NestedMessagesSuppressed&) = delete;
 };
+
+std::atomic<unsigned> g_cCompressions{0};
 
 void PutLe32(ByteBuffer& rbuf, DWORD dw) {
   for (int i = 0; i < 4; ++i) rbuf.appendByte(static_cast<BYTE>(dw >> (8 * i)));
@@ -81,11 +85,18 @@ PersistentAttributes& PersistentAttributes::operator=(const PersistentAttributes
 PersistentAttributes::~PersistentAttributes() = default;
 
 void PersistentAttributes::DoDefaultConstruction() {
+  // Made once a process: the compression of the same bytes is the same
+  // bytes (it reads no clock and no file). A failed making is tried again.
+  static const ByteBuffer skbufEmptyCompressed = [] {
+    ByteBuffer bufNameSpacesState;
+    AttributeBytesNameSpaces().GetAttributeBytesNameSpacesState(bufNameSpacesState);
+    return CompressNameSpacesState(bufNameSpacesState);
+  }();
   PersistentAttributesHeaderType oHeader;
   InitializeHeaderStructure(oHeader);
-  ByteBuffer bufNameSpacesState;
-  AttributeBytesNameSpaces().GetAttributeBytesNameSpacesState(bufNameSpacesState);
-  CreateStateDataFromComponents(oHeader, bufNameSpacesState, m_bufState);
+  ByteBuffer bufState = GetHeaderBytes(oHeader);
+  bufState.append(skbufEmptyCompressed);
+  m_bufState.swap(bufState);
   m_apoNameSpaces.reset();
 }
 
@@ -125,17 +136,26 @@ ByteBuffer PersistentAttributes::UpgradeOldStateDataVersionIfNecessary(const Byt
   return krbufState;
 }
 
+ByteBuffer PersistentAttributes::CompressNameSpacesState(const ByteBuffer& krbufNameSpacesState) {
+  CabCompressedBuffer oCompressed;
+  oCompressed.Store(krbufNameSpacesState);
+  g_cCompressions.fetch_add(1, std::memory_order_relaxed);
+  oCompressed.Dump();
+  X_DEBUG_MSG(DebugMessageCategories(), u"Compressed data created (%ld bytes, down from %ld).",
+              oCompressed.GetCompressedBufferStateSize(), krbufNameSpacesState.getDword());
+  ByteBuffer bufCompressed;
+  bufCompressed.appendLpbyte(oCompressed.GetCompressedBufferStateLpbyte(),
+                             oCompressed.GetCompressedBufferStateSize());
+  return bufCompressed;
+}
+
+unsigned PersistentAttributes::CompressionsForTesting() { return g_cCompressions.load(); }
+
 void PersistentAttributes::CreateStateDataFromComponents(const PersistentAttributesHeaderType& kroHeader,
                                                          const ByteBuffer& krbufNameSpacesState,
                                                          ByteBuffer& rbufState) {
   ByteBuffer bufState = GetHeaderBytes(kroHeader);
-  CabCompressedBuffer oCompressed;
-  oCompressed.Store(krbufNameSpacesState);
-  oCompressed.Dump();
-  X_DEBUG_MSG(DebugMessageCategories(), u"Compressed data created (%ld bytes, down from %ld).",
-              oCompressed.GetCompressedBufferStateSize(), krbufNameSpacesState.getDword());
-  bufState.appendLpbyte(oCompressed.GetCompressedBufferStateLpbyte(),
-                        oCompressed.GetCompressedBufferStateSize());
+  bufState.append(CompressNameSpacesState(krbufNameSpacesState));
   rbufState.swap(bufState);
 }
 

@@ -61,6 +61,9 @@ class TOOLBASE_API PersistentAttributes {
   static ByteBuffer GetHeaderBytes(const PersistentAttributesHeaderType& kroHeader);
   static PersistentAttributesHeaderType ReadHeader(const ByteBuffer& krbufHeader);
 
+  // How many name-spaces states this process compressed, for the tests.
+  static unsigned CompressionsForTesting();
+
  private:
   static const AttributeBytesNameSpacesId skoDataModelDocPropNameSpace;
   static const AttributeBytesNameSpacesId skoDataModelDevicePropNameSpace;
@@ -77,6 +80,7 @@ class TOOLBASE_API PersistentAttributes {
   static void GetComponentsFromStateDataBuffer(const ByteBuffer& krbufState,
                                                PersistentAttributesHeaderType& roHeader,
                                                ByteBuffer& rbufNameSpacesState);
+  static ByteBuffer CompressNameSpacesState(const ByteBuffer& krbufNameSpacesState);
   static void CreateStateDataFromComponents(const PersistentAttributesHeaderType& kroHeader,
                                             const ByteBuffer& krbufNameSpacesState, ByteBuffer& rbufState);
   const ByteBuffer& GetStateData() const { return m_bufState; }

@@ -94,6 +94,24 @@ TEST_F(PersistentAttributesTest, DefaultStateIsHeaderAndCompressedEmptyNameSpace
   EXPECT_EQ(PersistentAttributes::GetHeaderBytes(parsed), header);
 }
 
+// The empty state is compressed once a process; every default state is
+// still the bytes a state of empty name spaces made now would be.
+TEST_F(PersistentAttributesTest, DefaultStatesAreCompressedOnceAndAreTheEmptyNameSpacesState) {
+  const PersistentAttributes first;
+  PersistentAttributes reset(SomeNameSpaces());
+  const unsigned kcBefore = PersistentAttributes::CompressionsForTesting();
+  const PersistentAttributes second;
+  reset = PersistentAttributes();
+  EXPECT_EQ(PersistentAttributes::CompressionsForTesting(), kcBefore);
+
+  const PersistentAttributes made{AttributeBytesNameSpaces()};
+  EXPECT_EQ(PersistentAttributes::CompressionsForTesting(), kcBefore + 1);
+  EXPECT_EQ(first.GetPersistentAttributesState(), made.GetPersistentAttributesState());
+  EXPECT_EQ(second.GetPersistentAttributesState(), made.GetPersistentAttributesState());
+  EXPECT_EQ(reset.GetPersistentAttributesState(), made.GetPersistentAttributesState());
+  EXPECT_TRUE(second.GetAttributeBytesNameSpaces().IsEmpty());
+}
+
 TEST_F(PersistentAttributesTest, NameSpacesTravelThroughTheStateTrustedOrNot) {
   const AttributeBytesNameSpaces nameSpaces = SomeNameSpaces();
   PersistentAttributes written(nameSpaces);
