@@ -159,14 +159,14 @@ std::string BuildIdentity(const std::string& host) { return ReadSharedObjectFile
 
 constexpr char kOriginSuffix[] = ".origin";
 
-// The copies of the folder whose origin is a module of another build now
-// are made its copies again, resources first so that a copy is never newer
-// than its resources. Once a folder in a process, at its first load: each
-// load read every record and two build identities again.
 // Copies the refreshes laid into place so far: a load that read its file
 // before a refresh of its folder reads it again when one came.
 std::atomic<uint64_t> g_uRefreshCopies{0};
 
+// The copies of the folder whose origin is a module of another build now
+// are made its copies again, resources first so that a copy is never newer
+// than its resources. Once a folder in a process, at its first load: each
+// load read every record and two build identities again.
 void RefreshInstalledCopies(const std::string& folder) {
   static std::mutex s_mutex;
   static std::set<std::string> s_setRefreshed;

@@ -1150,9 +1150,13 @@ LONG RegistryHive::Transaction::Info(int64_t key, KeyInfo* info) {
 
 void RegistryHive::Transaction::TakeValueRow(sqlite3_stmt* st, ValueView* value) {
   value->name = ColumnName(st, 0);
-  value->type = DWORD(sqlite3_column_int64(st, 1));
-  const void* data = sqlite3_column_blob(st, 2);
-  m_valueBytes.assign(data ? static_cast<const char*>(data) : "", size_t(sqlite3_column_bytes(st, 2)));
+  TakeValueTypeAndData(st, 1, value);
+}
+
+void RegistryHive::Transaction::TakeValueTypeAndData(sqlite3_stmt* st, int column, ValueView* value) {
+  value->type = DWORD(sqlite3_column_int64(st, column));
+  const void* data = sqlite3_column_blob(st, column + 1);
+  m_valueBytes.assign(data ? static_cast<const char*>(data) : "", size_t(sqlite3_column_bytes(st, column + 1)));
   value->data = reinterpret_cast<const BYTE*>(m_valueBytes.data());
   value->size = DWORD(m_valueBytes.size());
 }
@@ -1244,13 +1248,7 @@ LONG RegistryHive::Transaction::GetValueByFold(int64_t key, const std::string& f
   BindBytes(st, 2, fold.data(), fold.size());
   int rc = sqlite3_step(st);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
-  if (rc == SQLITE_ROW) {
-    value->type = DWORD(sqlite3_column_int64(st, 0));
-    const void* data = sqlite3_column_blob(st, 1);
-    m_valueBytes.assign(data ? static_cast<const char*>(data) : "", size_t(sqlite3_column_bytes(st, 1)));
-    value->data = reinterpret_cast<const BYTE*>(m_valueBytes.data());
-    value->size = DWORD(m_valueBytes.size());
-  }
+  if (rc == SQLITE_ROW) TakeValueTypeAndData(st, 0, value);
   if (m_cached) {
     ReadCache::Value kept;
     kept.found = rc == SQLITE_ROW;

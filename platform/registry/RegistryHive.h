@@ -286,6 +286,8 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     // Takes the name, type and data columns of a value row; the data stays
     // valid until the next value is read.
     void TakeValueRow(sqlite3_stmt* st, ValueView* value);
+    // The same of the type and data columns alone, the type's at `column`.
+    void TakeValueTypeAndData(sqlite3_stmt* st, int column, ValueView* value);
     std::string m_valueBytes;  // keeps the data of the last value read
     // The index's header this reading transaction started under, when
     // recordings run and the hive has one.

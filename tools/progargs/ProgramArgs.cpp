@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <dirent.h>
 #include <sys/statvfs.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +17,6 @@
 #include <chrono>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -621,26 +619,19 @@ bool RemoveContentsAt(char* pszPath, size_t cchPath, const char* pszKept, std::e
   const int kfd = open(pszPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (fNested ? O_NOFOLLOW : 0));
   if (kfd < 0) return kFault(errno);
   bool fWhole = true;
-  alignas(8) char achEntries[4096];
+  alignas(struct dirent64) char achEntries[4096];
   for (;;) {
-    const long kcb = syscall(SYS_getdents64, kfd, achEntries, sizeof achEntries);
+    const ssize_t kcb = getdents64(kfd, achEntries, sizeof achEntries);
     if (kcb < 0 && errno == EINTR) continue;
     if (kcb < 0) {
       fWhole = kFault(errno);
       break;
     }
     if (kcb == 0) break;
-    for (long at = 0; at < kcb;) {
-      struct Entry {
-        uint64_t ino;
-        int64_t off;
-        unsigned short cbRecord;
-        unsigned char type;
-        char achName[1];
-      };
-      const Entry* kpEntry = reinterpret_cast<const Entry*>(achEntries + at);
-      at += kpEntry->cbRecord;
-      const char* kpszName = kpEntry->achName;
+    for (ssize_t at = 0; at < kcb;) {
+      const auto* kpEntry = reinterpret_cast<const struct dirent64*>(achEntries + at);
+      at += kpEntry->d_reclen;
+      const char* kpszName = kpEntry->d_name;
       if (std::strcmp(kpszName, ".") == 0 || std::strcmp(kpszName, "..") == 0 || std::strcmp(kpszName, pszKept) == 0)
         continue;
       const size_t kcchName = std::strlen(kpszName);
@@ -650,8 +641,8 @@ bool RemoveContentsAt(char* pszPath, size_t cchPath, const char* pszKept, std::e
       }
       pszPath[cchPath] = '/';
       std::memcpy(pszPath + cchPath + 1, kpszName, kcchName + 1);
-      bool fFolder = kpEntry->type == DT_DIR;
-      if (kpEntry->type == DT_UNKNOWN) {
+      bool fFolder = kpEntry->d_type == DT_DIR;
+      if (kpEntry->d_type == DT_UNKNOWN) {
         struct stat st;
         fFolder = lstat(pszPath, &st) == 0 && S_ISDIR(st.st_mode);
       }
