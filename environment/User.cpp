@@ -1,6 +1,7 @@
 #include "User.h"
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "ByteBuffer.h"
@@ -533,8 +534,13 @@ CXString User::getUserProfileDirectory() {
 }
 
 CXString User::GetFullComputerName() {
+  // A name fits a small buffer; the largest one is cleared only for a name
+  // that does not, and not for every call.
+  WCHAR awszShort[256] = {};
+  DWORD cch = static_cast<DWORD>(std::size(awszShort));
+  if (GetComputerNameW(awszShort, &cch)) return CXString(awszShort);
   std::vector<WCHAR> vBuffer(kcchComputerName, 0);
-  DWORD cch = kcchComputerName;
+  cch = kcchComputerName;
   if (!GetComputerNameW(vBuffer.data(), &cch)) return CXString();
   return CXString(vBuffer.data());
 }

@@ -93,7 +93,10 @@ void MemoryPoolManager::GrowMemoryPool(MemoryPool& roPool) {
     self.m_vpbAllocatedChunks.reserve(std::max<size_t>(64, 2 * self.m_vpbAllocatedChunks.capacity()));
   BYTE* pbChunk;
   if (self.m_hPrivateHeap != nullptr) {
-    pbChunk = static_cast<BYTE*>(HeapAlloc(self.m_hPrivateHeap, HEAP_ZERO_MEMORY, sizeChunk));
+    // Not cleared: a block is written by whoever takes it (a recycled block
+    // holds old bytes all the same), and clearing would touch every page of
+    // the chunk before its blocks are used.
+    pbChunk = static_cast<BYTE*>(HeapAlloc(self.m_hPrivateHeap, 0, sizeChunk));
     if (pbChunk == nullptr) throw std::bad_alloc();
   } else {
     pbChunk = static_cast<BYTE*>(::operator new(sizeChunk));
