@@ -461,7 +461,9 @@ bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDat
     IsDiskReadOnly();
     return false;
   }
-  plat::RegistryReadRecording oRecording(true);
+  // Files' descriptors are not counted: the probe is judged on the key's
+  // rights alone, and a job's spool files change theirs.
+  plat::RegistryReadRecording oRecording(false);
   const std::shared_ptr<RegistryKey> kspKey = OpenForReadingValues(pszKeyName);
   const bool fExists = kspKey && kspKey->DoesValueExist(AsString(pszDataName));
   ProbeAnswers().Keep(strWhich, oRecording, fExists);

@@ -317,7 +317,7 @@ TEST_F(LowRightsStorageTest, MissingValueAnswerFollowsEveryProcessChange) {
 }
 
 // An answer is remembered for the process, by every storage of the key, and
-// only for the same state of the registry and of the descriptors, the same
+// only for the same state of the registry and of the keys' descriptors, the same
 // account and the same integrity level. The probe's mutex is held elsewhere
 // past all tries meanwhile: a probe that goes to the registry answers false.
 TEST_F(LowRightsStorageTest, AnAnswerServesEveryStorageUntilTheRegistryOrADescriptorChanges) {
@@ -337,10 +337,22 @@ TEST_F(LowRightsStorageTest, AnAnswerServesEveryStorageUntilTheRegistryOrADescri
     EXPECT_FALSE(oSecond.DoesLowRightsDataExist(nullptr, u"Kept"));
   }
   EXPECT_TRUE(oSecond.DoesLowRightsDataExist(nullptr, u"Kept"));
-  // A descriptor given to any object of the root.
+  // A file's descriptor is no part of a key's check: the answer stands.
   plat::ObjectSecurity oSecurity;
   oSecurity.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}};
   ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Elsewhere"), oSecurity));
+  EXPECT_TRUE(oSecond.DoesLowRightsDataExist(nullptr, u"Kept"));
+  EXPECT_FALSE(oSecond.DoesLowRightsDataExist(nullptr, u"Never"));
+  // A descriptor given to a key of the root (one that grants every right).
+  HKEY hSoftware = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software", 0, KEY_READ, &hSoftware), ERROR_SUCCESS);
+  std::u16string strKeyObject;
+  const bool kfNamed = plat::KeySecurityObjectName(hSoftware, strKeyObject);
+  RegCloseKey(hSoftware);
+  ASSERT_TRUE(kfNamed);
+  plat::ObjectSecurity oOpen;
+  oOpen.dacl = {{0, 0x3, 0xF003F, u"S-1-1-0"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(strKeyObject, oOpen));
   EXPECT_FALSE(oSecond.DoesLowRightsDataExist(nullptr, u"Kept"));
   apoHeld.reset();
   EXPECT_TRUE(oSecond.DoesLowRightsDataExist(nullptr, u"Kept"));
