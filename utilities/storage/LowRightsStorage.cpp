@@ -702,12 +702,22 @@ bool LowRightsStorage::ListNames(LPCWSTR pszMethod, LPCWSTR pszKeyName, std::vec
         return !rvNames.empty();
       }
     }
-    plat::RegistryReadRecording oRecording(true);
-    RegistryKey oKey(m_eHive, false, true);
-    if (OpenForReading(pszKeyName, oKey)) {
-      oKey.EnumKeyNamesAndValueNames(rvNames, fSubKeys);
+    if (fSubKeys) {
+      RegistryKey oKey(m_eHive, false, true);
+      if (OpenForReading(pszKeyName, oKey)) {
+        oKey.EnumKeyNamesAndValueNames(rvNames, true);
+        if (pfOpened != nullptr) *pfOpened = true;
+      }
+      return !rvNames.empty();
+    }
+    // As a probe, judged on the key's rights alone (files' descriptors are
+    // not counted), through the key the reads of values share.
+    plat::RegistryReadRecording oRecording(false);
+    const std::shared_ptr<RegistryKey> kspKey = OpenForReadingValues(pszKeyName);
+    if (kspKey) {
+      kspKey->EnumKeyNamesAndValueNames(rvNames, false);
       if (pfOpened != nullptr) *pfOpened = true;
-      if (!strWhich.empty()) ValueNamesAnswers().Keep(strWhich, oRecording, rvNames);
+      ValueNamesAnswers().Keep(strWhich, oRecording, rvNames);
     }
     return !rvNames.empty();
   }
