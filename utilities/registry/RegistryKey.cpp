@@ -3,6 +3,7 @@
 
 #include "RegistryKey.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "ByteBuffer.h"
@@ -795,31 +796,33 @@ bool RegistryKey::EnumKeyNamesAndValueNames(std::vector<CXString>& rvNames, bool
     return false;
   }
 
-  DWORD dwSubKeys = 0, cchMaxSubKey = 0, dwValues = 0, cchMaxValueName = 0;
-  dwStatus =
-      static_cast<DWORD>(RegQueryInfoKeyW(m_hKey, nullptr, nullptr, nullptr, &dwSubKeys, &cchMaxSubKey,
-                                          nullptr, &dwValues, &cchMaxValueName, nullptr, nullptr, nullptr));
-  if (dwStatus != 0) {
-    X_ASSERT(
-        dwStatus == (DWORD)0L,
-        u"Error calling RegQueryInfoKey(). Does the hKey have the required permissions (e.g. KEY_WRITE does "
-        u"not include queries.): %s",
-        ErrorText(dwStatus).GetLpcwstr());
-    return false;
-  }
-  const DWORD dwCount = fSubKeys ? dwSubKeys : dwValues;
-  const DWORD cchLongest = fSubKeys ? cchMaxSubKey : cchMaxValueName;
-  if (dwCount == 0 || cchLongest == 0) return false;
-  std::vector<WCHAR> vName(static_cast<size_t>(cchLongest) + 1, 0);
-  for (DWORD dwIndex = 0;; ++dwIndex) {
+  // Listed without asking the key's counts and longest names first (that
+  // query costs as much as the listing): a name longer than the room grows
+  // it and is asked again.
+  constexpr DWORD kcchFirstRoom = 256;
+  constexpr DWORD kcchLargestRoom = 32768;
+  std::vector<WCHAR> vName(kcchFirstRoom, 0);
+  bool fAnyNamed = false;
+  for (DWORD dwIndex = 0;;) {
     DWORD cchName = static_cast<DWORD>(vName.size());
     dwStatus = fSubKeys ? static_cast<DWORD>(RegEnumKeyExW(m_hKey, dwIndex, vName.data(), &cchName, nullptr,
                                                            nullptr, nullptr, nullptr))
                         : static_cast<DWORD>(RegEnumValueW(m_hKey, dwIndex, vName.data(), &cchName, nullptr,
                                                            nullptr, nullptr, nullptr));
+    if (dwStatus == ERROR_MORE_DATA && vName.size() < kcchLargestRoom) {
+      vName.assign(std::min<size_t>(vName.size() * 8, kcchLargestRoom), 0);
+      continue;
+    }
     if (dwStatus != 0) break;
     if (cchName > vName.size() - 1) cchName = static_cast<DWORD>(vName.size() - 1);
     rvNames.emplace_back(vName.data(), static_cast<int>(cchName));
+    fAnyNamed = fAnyNamed || cchName != 0;
+    ++dwIndex;
+  }
+  // Only unnamed entries (the default value): nothing is listed.
+  if (dwStatus == 259 && !fAnyNamed) {
+    rvNames.clear();
+    return false;
   }
   if (dwStatus == 259) return true;
   X_ASSERT(dwStatus == (DWORD)259L, u"Error enumerating reg keys or values: %s",

@@ -353,6 +353,28 @@ TEST_F(RegistryKeyValues, ListingRenamingAndDeleting) {
   EXPECT_FALSE(m_oKey.EnumKeyNames(vNames));
 }
 
+// Names of every length are listed whole, the longest beyond the room a
+// listing starts with, with the unnamed default value among them.
+TEST_F(RegistryKeyValues, NamesOfEveryLengthAreListedWhole) {
+  std::vector<std::u16string> vWritten;
+  for (const size_t kcch : {size_t(1), size_t(255), size_t(256), size_t(257), size_t(3000), size_t(16383)})
+    vWritten.push_back(std::u16string(kcch - 1, u'v') + char16_t(u'a' + vWritten.size()));
+  for (const std::u16string& krstr : vWritten) m_oKey.SetLongValue(CXString(krstr.c_str()), 1);
+  m_oKey.SetStringValue(CXString(), CXString(u"default"));
+  std::vector<CXString> vNames;
+  ASSERT_TRUE(m_oKey.EnumValueNames(vNames));
+  EXPECT_EQ(vWritten.size() + 1, vNames.size());
+  for (const std::u16string& krstr : vWritten) EXPECT_TRUE(Contains(vNames, krstr.c_str())) << krstr.size();
+  EXPECT_TRUE(Contains(vNames, u""));
+  for (const size_t kcch : {size_t(1), size_t(255)}) {
+    const std::u16string kstr(kcch, u'k');
+    RegistryKey::CreateRegistryKey(m_oKey, CXString(kstr.c_str()), KEY_ALL_ACCESS, false);
+  }
+  ASSERT_TRUE(m_oKey.EnumKeyNames(vNames));
+  EXPECT_EQ(2u, vNames.size());
+  EXPECT_TRUE(Contains(vNames, std::u16string(255, u'k').c_str()));
+}
+
 TEST_F(RegistryKeyValues, CopiesAKeyTreeFromAnotherHive) {
   WriteRaw(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\Template\\Inner", u"N", REG_DWORD, {3, 0, 0, 0});
   EXPECT_EQ(0, m_oKey.CopyKeyAndSubkeysFrom(HKeyRegistry::Hkey_Local_Machine,
