@@ -1,6 +1,7 @@
 #include "DeviceSettingsManager.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -149,6 +150,10 @@ struct RememberedSettings {
   bool fFound = false;  // false: the printer had none that decode
   ByteBuffer bufData;
   AttributeBytesRawList oDecoded;  // bufData decoded: a job's readers would decode the same bytes again
+  // oDecoded indexed, once a reader asked for it (null until then): every
+  // settings manager of a job indexed the same records again. Its copies
+  // share the records, which no list changes in place.
+  std::shared_ptr<const AttributeBytesIndexedList> spIndexed;
 };
 std::mutex g_rememberedLock;
 std::map<std::u16string, RememberedSettings>& RememberedSettingsByReader() {
@@ -189,6 +194,35 @@ bool Recall(const std::u16string& krstrReader, RememberedSettings& roRemembered,
   return roRemembered.oStamp.Holds();
 }
 
+// The settings remembered with their indexed form, while they hold; false
+// also when they were never indexed.
+bool RecallIndexed(const std::u16string& krstrReader, RememberedSettings& roRemembered) {
+  if (krstrReader.empty()) return false;
+  {
+    std::lock_guard<std::mutex> oLock(g_rememberedLock);
+    const auto it = RememberedSettingsByReader().find(krstrReader);
+    if (it == RememberedSettingsByReader().end() || (it->second.fFound && !it->second.spIndexed)) return false;
+    roRemembered.oStamp = it->second.oStamp;
+    roRemembered.fFound = it->second.fFound;
+    roRemembered.bufData = it->second.bufData;
+    roRemembered.spIndexed = it->second.spIndexed;
+  }
+  return roRemembered.oStamp.Holds();
+}
+
+// Keeps the indexed form of the remembered settings it was made of (the
+// same records); settings remembered since are left alone.
+void KeepIndexed(const std::u16string& krstrReader, const AttributeBytesRawList& kroDecoded,
+                 const AttributeBytesIndexedList& kroIndexed) {
+  if (krstrReader.empty()) return;
+  auto spIndexed = std::make_shared<const AttributeBytesIndexedList>(kroIndexed);
+  std::lock_guard<std::mutex> oLock(g_rememberedLock);
+  const auto it = RememberedSettingsByReader().find(krstrReader);
+  if (it != RememberedSettingsByReader().end() && it->second.fFound && !it->second.spIndexed &&
+      it->second.oDecoded == kroDecoded)
+    it->second.spIndexed = std::move(spIndexed);
+}
+
 }  // namespace
 
 DeviceSettingsManager::DeviceSettingsManager(Printer& roPrinter)
@@ -209,8 +243,19 @@ AttributeBytesIndexedList& DeviceSettingsManager::GetAttributeBytesIndexedListRe
   XTIMING();
   if (!m_apoDeviceSettings) {
     auto apoList = std::make_unique<AttributeBytesIndexedList>();
-    AttributeBytesRawList oRawList;
-    if (GetDeviceSettingsRawListForDataModel(oRawList)) apoList->ImportFromRawList(oRawList);
+    // As GetDeviceSettingsRawListForDataModel reads them, then indexed.
+    const std::u16string kstrReader = ReaderOf(m_oPrinter, MayUseCache());
+    RememberedSettings oRemembered;
+    if (RecallIndexed(kstrReader, oRemembered)) {
+      if (oRemembered.fFound) *apoList = *oRemembered.spIndexed;
+      SetCrc(oRemembered.fFound ? &oRemembered.bufData : nullptr);
+    } else {
+      AttributeBytesRawList oRawList;
+      if (GetDeviceSettingsRawListForDataModel(oRawList)) {
+        apoList->ImportFromRawList(oRawList);
+        KeepIndexed(kstrReader, oRawList, *apoList);
+      }
+    }
     m_apoDeviceSettings = std::move(apoList);
   }
   return *m_apoDeviceSettings;

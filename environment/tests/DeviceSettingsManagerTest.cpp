@@ -171,6 +171,38 @@ TEST_F(DeviceSettingsManagerTest, PrinterDataRoundTripAndKeptList) {
       9880);
 }
 
+// Every manager of the same settings gets a list of its own: one
+// manager's unsaved changes reach no other, and new settings are seen by
+// the managers made after them.
+TEST_F(DeviceSettingsManagerTest, EachManagersListIsItsOwn) {
+  Printer oPrinter(m_hPrinter);
+  DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(Settings(DataModelIds::VAL_LANGUAGE_DE));
+  const AttributeBytesFeatureId koLanguage(DataModelIds::FEAT_LANGUAGE);
+  DeviceSettingsManager oFirst(oPrinter);
+  ASSERT_EQ(oFirst.GetOptionValueFromAttributeBytes(koLanguage), 9865);
+  DeviceSettingsManager oSecond(oPrinter);
+  ASSERT_EQ(oSecond.GetOptionValueFromAttributeBytes(koLanguage), 9865);
+  oSecond.GetAttributeBytesIndexedListRef().SetAttributeBytes(
+      koLanguage, AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_LANGUAGE_RO)));
+  oSecond.GetAttributeBytesIndexedListRef().SetAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_PAGES),
+      AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_LANGUAGE_RO)));
+  EXPECT_EQ(oSecond.GetOptionValueFromAttributeBytes(koLanguage), 9880);
+  for (int i = 0; i < 2; ++i) {
+    DeviceSettingsManager oThird(oPrinter);
+    EXPECT_EQ(oThird.GetOptionValueFromAttributeBytes(koLanguage), 9865);
+    EXPECT_EQ(oThird.GetAttributeBytesIndexedListRef().GetNumberOfAttributeBytes(), 1u);
+  }
+  EXPECT_EQ(oFirst.GetOptionValueFromAttributeBytes(koLanguage), 9865);
+  WritePrinterData(State(9870));
+  DeviceSettingsManager oAfter(oPrinter);
+  EXPECT_EQ(oAfter.GetOptionValueFromAttributeBytes(koLanguage), 9870);
+  DWORD dwCrc = 0;
+  ByteBuffer buf;
+  ASSERT_TRUE(oAfter.GetDeviceSettingsDataFromStorage(buf, dwCrc, false));
+  EXPECT_EQ(buf, State(9870));
+}
+
 TEST_F(DeviceSettingsManagerTest, SaveOfTheListBeforeAnyRequestWritesNothing) {
   const texttest::CheckReports reports;
   Printer oPrinter(m_hPrinter);
