@@ -1,7 +1,10 @@
 #define ORDAN_FILE_CATEGORIES DebugMessageCategories::attrbytes
 #include "PersistentAttributes.h"
 
+#include <array>
 #include <atomic>
+#include <mutex>
+#include <new>
 
 #include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesNameSpacesId.h"
@@ -33,6 +36,56 @@ class NestedMessagesSuppressed {
 };
 
 std::atomic<unsigned> g_cCompressions{0};
+std::atomic<unsigned> g_cCodings{0};  // compressions and decompressions worked out
+
+// The outputs of the last few compressions or decompressions of name-space
+// states, by their whole input: both are functions of the bytes alone (they
+// read no clock and no file), and a job compresses and decompresses the same
+// few states several times. Only what succeeded is kept.
+class StateMemo {
+ public:
+  bool Recall(const ByteBuffer& krbufIn, ByteBuffer& rbufOut) const {
+    std::lock_guard<std::mutex> oGuard(m_lock);
+    for (const Entry& kroEntry : m_aEntries)
+      if (kroEntry.fUsed && kroEntry.bufIn == krbufIn) {
+        rbufOut = kroEntry.bufOut;
+        return true;
+      }
+    return false;
+  }
+  void Keep(const ByteBuffer& krbufIn, const ByteBuffer& krbufOut) {
+    if (krbufIn.size() > kcbLargest || krbufOut.size() > kcbLargest) return;
+    try {
+      Entry oEntry{true, krbufIn, krbufOut};
+      std::lock_guard<std::mutex> oGuard(m_lock);
+      m_aEntries[m_iNext] = std::move(oEntry);
+      m_iNext = (m_iNext + 1) % m_aEntries.size();
+    } catch (const std::bad_alloc&) {
+      // Not kept: the next call works it out again.
+    }
+  }
+
+ private:
+  static constexpr size_t kcbLargest = 256 * 1024;
+  struct Entry {
+    bool fUsed = false;
+    ByteBuffer bufIn;
+    ByteBuffer bufOut;
+  };
+  mutable std::mutex m_lock;
+  std::array<Entry, 4> m_aEntries;
+  size_t m_iNext = 0;
+};
+
+StateMemo& CompressedStates() {
+  static auto* s_p = new StateMemo();  // outlives every static user
+  return *s_p;
+}
+
+StateMemo& DecompressedStates() {
+  static auto* s_p = new StateMemo();  // outlives every static user
+  return *s_p;
+}
 
 void PutLe32(ByteBuffer& rbuf, DWORD dw) {
   for (int i = 0; i < 4; ++i) rbuf.appendByte(static_cast<BYTE>(dw >> (8 * i)));
@@ -137,19 +190,28 @@ ByteBuffer PersistentAttributes::UpgradeOldStateDataVersionIfNecessary(const Byt
 }
 
 ByteBuffer PersistentAttributes::CompressNameSpacesState(const ByteBuffer& krbufNameSpacesState) {
+  ByteBuffer bufKept;
+  if (CompressedStates().Recall(krbufNameSpacesState, bufKept)) {
+    g_cCompressions.fetch_add(1, std::memory_order_relaxed);
+    return bufKept;
+  }
   CabCompressedBuffer oCompressed;
   oCompressed.Store(krbufNameSpacesState);
   g_cCompressions.fetch_add(1, std::memory_order_relaxed);
+  g_cCodings.fetch_add(1, std::memory_order_relaxed);
   oCompressed.Dump();
   X_DEBUG_MSG(DebugMessageCategories(), u"Compressed data created (%ld bytes, down from %ld).",
               oCompressed.GetCompressedBufferStateSize(), krbufNameSpacesState.getDword());
   ByteBuffer bufCompressed;
   bufCompressed.appendLpbyte(oCompressed.GetCompressedBufferStateLpbyte(),
                              oCompressed.GetCompressedBufferStateSize());
+  CompressedStates().Keep(krbufNameSpacesState, bufCompressed);
   return bufCompressed;
 }
 
 unsigned PersistentAttributes::CompressionsForTesting() { return g_cCompressions.load(); }
+
+unsigned PersistentAttributes::CodingsForTesting() { return g_cCodings.load(); }
 
 void PersistentAttributes::CreateStateDataFromComponents(const PersistentAttributesHeaderType& kroHeader,
                                                          const ByteBuffer& krbufNameSpacesState,
@@ -174,6 +236,11 @@ void PersistentAttributes::GetMajorComponentsFromStateDataBuffer(const ByteBuffe
 void PersistentAttributes::GetComponentsFromCompressedDataBuffer(const ByteBuffer& krbufCompressedData,
                                                                  ByteBuffer& rbufNameSpacesState) {
   X_DEBUG_MSG(DebugMessageCategories(), u"There are %ld bytes of raw data.", krbufCompressedData.getDword());
+  ByteBuffer bufKept;
+  if (DecompressedStates().Recall(krbufCompressedData, bufKept)) {
+    rbufNameSpacesState.swap(bufKept);
+    return;
+  }
   X_DEBUG_MSG(DebugMessageCategories(), u"Convert the compressed data into a CompressedBuffer.");
   std::unique_ptr<CabCompressedBuffer> apoCompressed =
       CabCompressedBuffer::CreateWithBufferState(krbufCompressedData);
@@ -189,6 +256,8 @@ void PersistentAttributes::GetComponentsFromCompressedDataBuffer(const ByteBuffe
   }
   X_DEBUG_MSG(DebugMessageCategories(),
               u"Data is OK. Got real, decompressed data from raw data buffer. Size is what we expected.");
+  g_cCodings.fetch_add(1, std::memory_order_relaxed);
+  DecompressedStates().Keep(krbufCompressedData, bufNameSpacesState);
   rbufNameSpacesState.swap(bufNameSpacesState);
 }
 

@@ -61,8 +61,11 @@ class TOOLBASE_API PersistentAttributes {
   static ByteBuffer GetHeaderBytes(const PersistentAttributesHeaderType& kroHeader);
   static PersistentAttributesHeaderType ReadHeader(const ByteBuffer& krbufHeader);
 
-  // How many name-spaces states this process compressed, for the tests.
+  // How many name-spaces states this process compressed (or took from the
+  // last ones compressed), for the tests.
   static unsigned CompressionsForTesting();
+  // How many compressions and decompressions of states it worked out.
+  static unsigned CodingsForTesting();
 
  private:
   static const AttributeBytesNameSpacesId skoDataModelDocPropNameSpace;

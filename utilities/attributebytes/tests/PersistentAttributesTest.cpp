@@ -112,6 +112,43 @@ TEST_F(PersistentAttributesTest, DefaultStatesAreCompressedOnceAndAreTheEmptyNam
   EXPECT_TRUE(second.GetAttributeBytesNameSpaces().IsEmpty());
 }
 
+// The same name spaces compressed again, and the same state decompressed
+// again, are taken from the last ones worked out: the same bytes, without
+// the work. Other bytes are worked out, and a damaged state fails each time.
+TEST_F(PersistentAttributesTest, TheSameStatesAreNotCompressedOrDecompressedTwice) {
+  // Name spaces no other test makes.
+  const auto Unique = [] {
+    AttributeBytesNameSpaces nameSpaces = SomeNameSpaces();
+    nameSpaces.SetNameSpaceAttributes(AttributeBytesNameSpacesId(4), ListOf({{4242, 4243}}));
+    return nameSpaces;
+  };
+  const unsigned kcStart = PersistentAttributes::CodingsForTesting();
+  const PersistentAttributes first(Unique());
+  const ByteBuffer kbufState = first.GetPersistentAttributesState();
+  EXPECT_EQ(PersistentAttributes::CodingsForTesting(), kcStart + 1);
+  EXPECT_EQ(PersistentAttributes(Unique()).GetPersistentAttributesState(), kbufState);
+  EXPECT_EQ(PersistentAttributes::CodingsForTesting(), kcStart + 1);
+
+  for (int i = 0; i < 3; ++i) {
+    const PersistentAttributes read(kbufState, false, nullptr);
+    EXPECT_EQ(NameSpacesState(read.GetAttributeBytesNameSpaces()), NameSpacesState(Unique()));
+  }
+  EXPECT_EQ(PersistentAttributes::CodingsForTesting(), kcStart + 2);
+
+  AttributeBytesNameSpaces other = Unique();
+  other.SetNameSpaceAttributes(AttributeBytesNameSpacesId(2), ListOf({{5, 5}}));
+  const ByteBuffer kbufOther = PersistentAttributes(other).GetPersistentAttributesState();
+  EXPECT_NE(kbufOther, kbufState);
+  EXPECT_EQ(NameSpacesState(PersistentAttributes(kbufOther, false, nullptr).GetAttributeBytesNameSpaces()),
+            NameSpacesState(other));
+  EXPECT_EQ(PersistentAttributes::CodingsForTesting(), kcStart + 4);
+
+  ByteBuffer damaged = kbufState;
+  damaged[damaged.size() - 1] = '6';
+  for (int i = 0; i < 2; ++i)
+    EXPECT_THROW(PersistentAttributes(damaged, false, nullptr), ExceptionMissingOrBadCompressedBufferFooter);
+}
+
 TEST_F(PersistentAttributesTest, NameSpacesTravelThroughTheStateTrustedOrNot) {
   const AttributeBytesNameSpaces nameSpaces = SomeNameSpaces();
   PersistentAttributes written(nameSpaces);
