@@ -449,18 +449,35 @@ void OperatingSystem::ReleaseModule() {
 }
 
 const BYTE* OperatingSystem::GetFileVersionBlock(const CXString& krcsPath) {
-  DWORD dwHandle = 0;
-  const DWORD cb = GetFileVersionInfoSizeW(krcsPath.GetLpcwstr(), &dwHandle);
-  m_vVersionBlock.resize(cb);
-  if (cb == 0 || !GetFileVersionInfoW(krcsPath.GetLpcwstr(), dwHandle, cb, m_vVersionBlock.data())) {
-    const CXString csError = OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), false);
+  const auto Failed = [&] {
+    // The error's text is made only for a message that is shown.
+    const DWORD kdwError = GetLastError();
     X_DEBUG_MSG(DebugMessageCategories::utils,
                 u"OperatingSystem::GetFileVersionBlock(): Failed to retrieve version block information for %s because of "
                 u"Windows error %s",
-                krcsPath, csError);
+                krcsPath, OrdanUtilities::FormatLastErrorDisplayString(kdwError, false));
     m_vVersionBlock.clear();
-    return nullptr;
+    SetLastError(kdwError);
+    return static_cast<const BYTE*>(nullptr);
+  };
+  // Most blocks fit a first room: one read of the file instead of a size
+  // query and a read, each of which reads it. The block's first word is its
+  // length; a block that does not fit is asked for by its size.
+  constexpr DWORD kcbFirstRoom = 8192;
+  m_vVersionBlock.resize(kcbFirstRoom);
+  if (GetFileVersionInfoW(krcsPath.GetLpcwstr(), 0, kcbFirstRoom, m_vVersionBlock.data())) {
+    const DWORD kcbBlock = DWORD(m_vVersionBlock[0]) | DWORD(m_vVersionBlock[1]) << 8;
+    if (kcbBlock != 0 && kcbBlock <= kcbFirstRoom) {
+      m_vVersionBlock.resize(kcbBlock);
+      return m_vVersionBlock.data();
+    }
+  } else if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+    return Failed();
   }
+  DWORD dwHandle = 0;
+  const DWORD cb = GetFileVersionInfoSizeW(krcsPath.GetLpcwstr(), &dwHandle);
+  m_vVersionBlock.resize(cb);
+  if (cb == 0 || !GetFileVersionInfoW(krcsPath.GetLpcwstr(), dwHandle, cb, m_vVersionBlock.data())) return Failed();
   return m_vVersionBlock.data();
 }
 

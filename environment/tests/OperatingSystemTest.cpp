@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -229,6 +230,26 @@ TEST_F(OperatingSystemTest, FileVersionsLanguagesAndDisplayableTexts) {
   EXPECT_EQ(0x0409u, oFresh.GetFileLanguage(CXString(u"C:\\b.dll")));
   OperatingSystem oNone;
   EXPECT_THROW(oNone.GetFileLanguage(CXString(u"C:\\none.dll")), ExceptionOperatingSystemFailure);
+
+  // Blocks of every size around the first read's room are read whole.
+  for (const size_t kcch : {size_t(1), size_t(4000), size_t(4100), size_t(12000)}) {
+    SCOPED_TRACE(kcch);
+    const std::u16string kstrText(kcch, u'x');
+    std::ofstream(m_c / "big.dll") << "big";
+    const std::vector<uint8_t> kvBlock =
+        plat::BuildVersionInfoBlock((1ull << 48) | 2ull, 0x0409, 0x04B0, {{u"Comments", kstrText}});
+    ASSERT_TRUE(plat::WriteVersionResource(u"C:\\big.dll", kvBlock));
+    OperatingSystem oBig;
+    const BYTE* kpbBlock = oBig.GetFileVersionBlock(CXString(u"C:\\big.dll"));
+    ASSERT_NE(nullptr, kpbBlock);
+    EXPECT_EQ(0, std::memcmp(kpbBlock, kvBlock.data(), kvBlock.size()));
+    LPVOID pv = nullptr;
+    UINT cch = 0;
+    ASSERT_TRUE(VerQueryValueW(kpbBlock, u"\\StringFileInfo\\040904B0\\Comments", &pv, &cch));
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(pv)), kstrText);
+    EXPECT_TRUE(oBig.GetFileVersion(CXString(u"C:\\big.dll"), ullVersion));
+    EXPECT_EQ((1ull << 48) | 2ull, ullVersion);
+  }
 }
 
 // The build attaches a version block to the library: it answers the build's
