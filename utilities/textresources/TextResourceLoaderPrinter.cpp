@@ -8,6 +8,7 @@
 #include "AttributeBytesFeatureId.h"
 #include "DataModelVocabulary.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesRawList.h"
 #include "DeviceSettingsManager.h"
 #include "ExceptionClasses.h"
 #include "OrdanAssert.h"
@@ -51,9 +52,13 @@ namespace {
 LONG ReadLanguageSetting(void* hPrinter) {
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oSettings(oPrinter);
+  AttributeBytesRawList oRawList;
+  if (!oSettings.GetDeviceSettingsRawListForDataModel(oRawList)) return DataModelIds::VAL_UNSPECIFIED;
+  AttributeBytesIndexedList oList;
+  oList.ImportFromRawList(oRawList);
   bool fFound = false;
-  const LONG lValue = oSettings.GetAttributeBytesIndexedListRef().GetOptionValue(
-      AttributeBytesFeatureId(DataModelIds::FEAT_LANGUAGE), &fFound);
+  const LONG lValue =
+      oList.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_LANGUAGE), &fFound);
   return fFound ? lValue : DataModelIds::VAL_UNSPECIFIED;
 }
 
