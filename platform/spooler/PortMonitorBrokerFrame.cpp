@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -324,14 +325,30 @@ void PutSession(std::vector<BYTE>& out, const PortMonitorBrokerFrame::Session& s
 
 bool FreshNonce(std::vector<BYTE>& rNonce) {
   rNonce.assign(PortMonitorBrokerFrame::kcbNonce, 0);
-  const int random = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-  if (random < 0) return false;
-  const bool read = ReadAll(random, rNonce.data(), rNonce.size());
-  close(random);
-  return read;
+  return PortMonitorBrokerFrame::FreshBytes(rNonce.data(), rNonce.size());
 }
 
 }  // namespace
+
+bool PortMonitorBrokerFrame::FreshBytes(BYTE* p, size_t cb) {
+  // The kernel's generator asked directly: one call, no file to open. It
+  // answers as /dev/urandom does once it is seeded; before (early at boot)
+  // or on a kernel without the call, the device is read.
+  size_t got = 0;
+  while (got < cb) {
+    const ssize_t n = getrandom(p + got, cb - got, GRND_NONBLOCK);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  if (got == cb) return true;
+  const int random = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (random < 0) return false;
+  const bool read = ReadAll(random, p + got, cb - got);
+  close(random);
+  if (!read) errno = EIO;
+  return read;
+}
 
 std::vector<BYTE> PortMonitorBrokerFrame::RequestProof(const std::vector<BYTE>& key, const Session& session,
                                                        const Request& request) {

@@ -52,6 +52,9 @@ class PLATSPOOL_API PortMonitorBrokerFrame {
     uint32_t next = 0;
   };
 
+  // Fills the bytes from the kernel's random generator; false (errno why)
+  // when it cannot be read.
+  static bool FreshBytes(BYTE* p, size_t cb);
   // The length of the broker's key, of a nonce and of a proof.
   static constexpr size_t kcbKey = 32;
   static constexpr size_t kcbNonce = 32;
