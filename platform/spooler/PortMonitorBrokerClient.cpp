@@ -6,7 +6,9 @@
 #include <signal.h>
 #include <spawn.h>
 #include <limits.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -219,13 +221,30 @@ int OpenBrokerFolder(const std::string& program, std::string& rWhy) {
 // says meanwhile is passed on.
 bool Reaped(pid_t pid, int iSeconds, int fdWords) {
   const auto kUntil = std::chrono::steady_clock::now() + std::chrono::seconds(iSeconds);
+  // The child's end is seen as it comes through its process descriptor,
+  // not at the next of regular looks (every 2 ms on a kernel without one).
+  const int kfdChild = int(syscall(SYS_pidfd_open, pid, 0));
+  bool fReaped = false;
   for (;;) {
     PassOnWords(fdWords);
     const pid_t kGot = waitpid(pid, nullptr, WNOHANG);
-    if (kGot == pid || (kGot < 0 && errno != EINTR)) return true;
-    if (std::chrono::steady_clock::now() >= kUntil) return false;
-    Pause(2);
+    if (kGot == pid || (kGot < 0 && errno != EINTR)) {
+      fReaped = true;
+      break;
+    }
+    const auto kNow = std::chrono::steady_clock::now();
+    if (kNow >= kUntil) break;
+    if (kfdChild < 0) {
+      Pause(2);
+      continue;
+    }
+    // What it says meanwhile is passed on at least every 100 ms.
+    const auto kLeft = std::chrono::ceil<std::chrono::milliseconds>(kUntil - kNow).count();
+    pollfd child{kfdChild, POLLIN, 0};
+    poll(&child, 1, int(std::min<decltype(kLeft)>(kLeft, 100)));
   }
+  if (kfdChild >= 0) close(kfdChild);
+  return fReaped;
 }
 
 // Variables a test hands on to the brokers it starts (see PassToBrokerForTesting).
