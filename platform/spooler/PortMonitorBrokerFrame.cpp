@@ -14,6 +14,9 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
 #include <immintrin.h>
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#endif
 #endif
 
 namespace plat {
@@ -35,9 +38,15 @@ constexpr uint32_t kauRound[64] = {
 // portable rounds, and each proof hashes a dozen.
 #if defined(__x86_64__) || defined(__i386__)
 bool ProcessorHashes() {
+#if __has_include(<sys/platform/x86.h>)
+  // As the C library found the processor at the start: an instruction that
+  // asks the processor is a trip to the hypervisor in a virtual machine.
+  return CPU_FEATURE_ACTIVE(SHA) && CPU_FEATURE_ACTIVE(SSSE3) && CPU_FEATURE_ACTIVE(SSE4_1);
+#else
   unsigned a = 0, b = 0, c = 0, d = 0;
   if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_SSSE3) == 0 || (c & bit_SSE4_1) == 0) return false;
   return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_SHA) != 0;
+#endif
 }
 
 __attribute__((target("sha,ssse3,sse4.1"))) void ProcessorBlocks(uint32_t* puState, const BYTE* p, size_t cBlocks) {
