@@ -6,7 +6,9 @@
 #include <signal.h>
 #include <spawn.h>
 #include <limits.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -219,13 +221,30 @@ int OpenBrokerFolder(const std::string& program, std::string& rWhy) {
 // says meanwhile is passed on.
 bool Reaped(pid_t pid, int iSeconds, int fdWords) {
   const auto kUntil = std::chrono::steady_clock::now() + std::chrono::seconds(iSeconds);
+  // The child's end is seen as it comes through its process descriptor,
+  // not at the next of regular looks (every 2 ms on a kernel without one).
+  const int kfdChild = int(syscall(SYS_pidfd_open, pid, 0));
+  bool fReaped = false;
   for (;;) {
     PassOnWords(fdWords);
     const pid_t kGot = waitpid(pid, nullptr, WNOHANG);
-    if (kGot == pid || (kGot < 0 && errno != EINTR)) return true;
-    if (std::chrono::steady_clock::now() >= kUntil) return false;
-    Pause(2);
+    if (kGot == pid || (kGot < 0 && errno != EINTR)) {
+      fReaped = true;
+      break;
+    }
+    const auto kNow = std::chrono::steady_clock::now();
+    if (kNow >= kUntil) break;
+    if (kfdChild < 0) {
+      Pause(2);
+      continue;
+    }
+    // What it says meanwhile is passed on at least every 100 ms.
+    const auto kLeft = std::chrono::ceil<std::chrono::milliseconds>(kUntil - kNow).count();
+    pollfd child{kfdChild, POLLIN, 0};
+    poll(&child, 1, int(std::min<decltype(kLeft)>(kLeft, 100)));
   }
+  if (kfdChild >= 0) close(kfdChild);
+  return fReaped;
 }
 
 // Variables a test hands on to the brokers it starts (see PassToBrokerForTesting).
@@ -358,18 +377,7 @@ bool PortMonitorBrokerClient::Connected(const std::string& socketPath) {
 }
 
 bool PortMonitorBrokerClient::Connect(const std::string& socketPath) {
-  // The broker's key, read as the spooler: the channel proves each caller
-  // with it. A broker that is ending still answers whoever reached it while
-  // its successor writes a new key: the key read before the connection and
-  // after it must be one, or it may be the successor's and every request on
-  // this channel would be refused.
-  const auto readKey = [] {
-    Identity::ThreadScope asSpooler(Identity::LocalSystem());
-    return PortMonitorBrokerServer::ReadKey();
-  };
   m_silent = 0;
-  const std::vector<BYTE> before = readKey();
-  if (before.empty()) return false;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   // A broker that does not take connections holds one in its backlog as
@@ -386,13 +394,22 @@ bool PortMonitorBrokerClient::Connect(const std::string& socketPath) {
     m_silent = peer.pid;
     return false;
   }
-  std::vector<BYTE> key = readKey();
-  // The peer proves it holds the key before it hears any caller: a socket
-  // laid in the broker's place by another is left at once.
+  // The broker's key, read as the spooler once a broker answers (no socket,
+  // no key to read): the channel proves each caller with it. The peer
+  // proves it holds that key before it hears any caller, so a socket laid
+  // in the broker's place by another is left at once, and so is a key read
+  // while the broker's successor writes its own (an ending broker still
+  // answers whoever reached it): the greeting fails, and the connection is
+  // made again.
   // A peer that never greets back is no broker either: the greeting waits
   // 10 s at most, and a broker that lets it run out is asked no more.
+  std::vector<BYTE> key;
+  {
+    Identity::ThreadScope asSpooler(Identity::LocalSystem());
+    key = PortMonitorBrokerServer::ReadKey();
+  }
   PortMonitorBrokerFrame::Session session;
-  if (key.empty() || key != before) {
+  if (key.empty()) {
     close(fd);
     return false;
   }

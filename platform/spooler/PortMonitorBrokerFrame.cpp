@@ -3,15 +3,97 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <immintrin.h>
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#endif
+#endif
 
 namespace plat {
 
 namespace {
+
+constexpr uint32_t kauRound[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+
+// The blocks through the processor's SHA instructions (x86's SHA
+// extensions): a block in some 150 instructions, against some 4,000 of the
+// portable rounds, and each proof hashes a dozen.
+#if defined(__x86_64__) || defined(__i386__)
+bool ProcessorHashes() {
+#if __has_include(<sys/platform/x86.h>)
+  // As the C library found the processor at the start: an instruction that
+  // asks the processor is a trip to the hypervisor in a virtual machine.
+  return CPU_FEATURE_ACTIVE(SHA) && CPU_FEATURE_ACTIVE(SSSE3) && CPU_FEATURE_ACTIVE(SSE4_1);
+#else
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_SSSE3) == 0 || (c & bit_SSE4_1) == 0) return false;
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_SHA) != 0;
+#endif
+}
+
+__attribute__((target("sha,ssse3,sse4.1"))) void ProcessorBlocks(uint32_t* puState, const BYTE* p, size_t cBlocks) {
+  const __m128i kSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+  // The state as the instructions take it: ABEF and CDGH.
+  __m128i cdab = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(puState)), 0xB1);
+  __m128i cdgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(puState + 4)), 0x1B);
+  __m128i abef = _mm_alignr_epi8(cdab, cdgh, 8);
+  cdgh = _mm_blend_epi16(cdgh, cdab, 0xF0);
+  for (; cBlocks > 0; --cBlocks, p += 64) {
+    const __m128i kAbefBefore = abef, kCdghBefore = cdgh;
+    __m128i aw[4];  // the last 16 words of the schedule, 4 at a time
+    for (int i = 0; i < 16; ++i) {
+      __m128i w;
+      if (i < 4) {
+        w = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)), kSwap);
+      } else {
+        w = _mm_sha256msg1_epu32(aw[i & 3], aw[(i + 1) & 3]);
+        w = _mm_add_epi32(w, _mm_alignr_epi8(aw[(i + 3) & 3], aw[(i + 2) & 3], 4));
+        w = _mm_sha256msg2_epu32(w, aw[(i + 3) & 3]);
+      }
+      aw[i & 3] = w;
+      __m128i k = _mm_add_epi32(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kauRound + 4 * i)));
+      cdgh = _mm_sha256rnds2_epu32(cdgh, abef, k);
+      k = _mm_shuffle_epi32(k, 0x0E);
+      abef = _mm_sha256rnds2_epu32(abef, cdgh, k);
+    }
+    abef = _mm_add_epi32(abef, kAbefBefore);
+    cdgh = _mm_add_epi32(cdgh, kCdghBefore);
+  }
+  const __m128i kFeba = _mm_shuffle_epi32(abef, 0x1B);
+  const __m128i kDchg = _mm_shuffle_epi32(cdgh, 0xB1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(puState), _mm_blend_epi16(kFeba, kDchg, 0xF0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(puState + 4), _mm_alignr_epi8(kDchg, kFeba, 8));
+}
+#else
+bool ProcessorHashes() { return false; }
+void ProcessorBlocks(uint32_t*, const BYTE*, size_t) {}
+#endif
+
+// Whether the blocks go through the processor's instructions: it has them
+// (they do not change while the process runs), unless a test asks for the
+// portable rounds.
+std::atomic<bool>& HashOnProcessor() {
+  static std::atomic<bool> s_fOnProcessor{ProcessorHashes()};
+  return s_fOnProcessor;
+}
 
 // SHA-256 (FIPS 180-4), the proof's digest. The broker's own: the crypto
 // library it came from is the largest the broker would link, bound in full
@@ -21,17 +103,22 @@ class Sha256 {
   static constexpr size_t kcbBlock = 64, kcbDigest = 32;
   void Update(const BYTE* p, size_t cb) {
     m_cbTotal += cb;
-    while (cb > 0) {
+    if (m_cbBuffered > 0) {
       const size_t kcb = std::min(cb, kcbBlock - m_cbBuffered);
       std::copy(p, p + kcb, m_abBuffer.begin() + m_cbBuffered);
       m_cbBuffered += kcb;
       p += kcb;
       cb -= kcb;
-      if (m_cbBuffered == kcbBlock) {
-        Block(m_abBuffer.data());
-        m_cbBuffered = 0;
-      }
+      if (m_cbBuffered < kcbBlock) return;
+      Blocks(m_abBuffer.data(), 1);
+      m_cbBuffered = 0;
     }
+    // Whole blocks are hashed where they lie.
+    Blocks(p, cb / kcbBlock);
+    p += cb - cb % kcbBlock;
+    cb %= kcbBlock;
+    std::copy(p, p + cb, m_abBuffer.begin());
+    m_cbBuffered = cb;
   }
   void Final(BYTE* pDigest) {
     const uint64_t kcBits = m_cbTotal * 8;
@@ -50,16 +137,15 @@ class Sha256 {
 
  private:
   static uint32_t Rotate(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+  void Blocks(const BYTE* p, size_t cBlocks) {
+    if (cBlocks == 0) return;
+    if (HashOnProcessor().load(std::memory_order_relaxed)) {
+      ProcessorBlocks(m_auState.data(), p, cBlocks);
+      return;
+    }
+    for (; cBlocks > 0; --cBlocks, p += kcbBlock) Block(p);
+  }
   void Block(const BYTE* p) {
-    static constexpr uint32_t kauRound[64] = {
-        0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-        0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-        0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-        0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-        0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-        0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-        0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-        0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
     uint32_t w[64];
     for (int i = 0; i < 16; ++i)
       w[i] = uint32_t(p[4 * i]) << 24 | uint32_t(p[4 * i + 1]) << 16 | uint32_t(p[4 * i + 2]) << 8 | p[4 * i + 3];
@@ -225,6 +311,12 @@ std::vector<BYTE> PortMonitorBrokerFrame::HmacSha256(const std::vector<BYTE>& ke
   return mac;
 }
 
+bool PortMonitorBrokerFrame::HashOnProcessorForTesting(bool fOn) {
+  const bool kfOn = fOn && ProcessorHashes();
+  HashOnProcessor().store(kfOn);
+  return kfOn;
+}
+
 namespace {
 
 // Every byte is compared, whichever differs: the time tells nothing of the proof.
@@ -242,14 +334,30 @@ void PutSession(std::vector<BYTE>& out, const PortMonitorBrokerFrame::Session& s
 
 bool FreshNonce(std::vector<BYTE>& rNonce) {
   rNonce.assign(PortMonitorBrokerFrame::kcbNonce, 0);
-  const int random = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-  if (random < 0) return false;
-  const bool read = ReadAll(random, rNonce.data(), rNonce.size());
-  close(random);
-  return read;
+  return PortMonitorBrokerFrame::FreshBytes(rNonce.data(), rNonce.size());
 }
 
 }  // namespace
+
+bool PortMonitorBrokerFrame::FreshBytes(BYTE* p, size_t cb) {
+  // The kernel's generator asked directly: one call, no file to open. It
+  // answers as /dev/urandom does once it is seeded; before (early at boot)
+  // or on a kernel without the call, the device is read.
+  size_t got = 0;
+  while (got < cb) {
+    const ssize_t n = getrandom(p + got, cb - got, GRND_NONBLOCK);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  if (got == cb) return true;
+  const int random = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (random < 0) return false;
+  const bool read = ReadAll(random, p + got, cb - got);
+  close(random);
+  if (!read) errno = EIO;
+  return read;
+}
 
 std::vector<BYTE> PortMonitorBrokerFrame::RequestProof(const std::vector<BYTE>& key, const Session& session,
                                                        const Request& request) {

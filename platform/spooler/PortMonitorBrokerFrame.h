@@ -52,6 +52,9 @@ class PLATSPOOL_API PortMonitorBrokerFrame {
     uint32_t next = 0;
   };
 
+  // Fills the bytes from the kernel's random generator; false (errno why)
+  // when it cannot be read.
+  static bool FreshBytes(BYTE* p, size_t cb);
   // The length of the broker's key, of a nonce and of a proof.
   static constexpr size_t kcbKey = 32;
   static constexpr size_t kcbNonce = 32;
@@ -71,6 +74,10 @@ class PLATSPOOL_API PortMonitorBrokerFrame {
   // times the work of a print job's one proof, and the crypto library is the
   // largest the broker would link.
   static std::vector<BYTE> HmacSha256(const std::vector<BYTE>& key, const std::vector<BYTE>& data);
+  // The hash runs on the processor's SHA instructions where it has them;
+  // a test turns them off (false) to check the portable rounds too. Whether
+  // they are used from now on.
+  static bool HashOnProcessorForTesting(bool fOn);
   // Whether the request's proof is the one of the session's next request.
   static bool Proves(const std::vector<BYTE>& key, const Session& session, const Request& request);
 

@@ -145,21 +145,7 @@ bool KeyHeld(const std::vector<BYTE>& key) {
 // A fresh key for this broker's life, readable by the local system account alone.
 bool MakeKey(std::vector<BYTE>& rKey) {
   rKey.assign(PortMonitorBrokerFrame::kcbKey, 0);
-  const int random = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-  if (random < 0) return false;
-  size_t got = 0;
-  while (got < rKey.size()) {
-    const ssize_t n = read(random, rKey.data() + got, rKey.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += size_t(n);
-  }
-  close(random);
-  if (got != rKey.size()) {
-    errno = EIO;
-    return false;
-  }
-  return WriteKey(rKey);
+  return PortMonitorBrokerFrame::FreshBytes(rKey.data(), rKey.size()) && WriteKey(rKey);
 }
 
 // Why the broker cannot start, said in one line on its standard error

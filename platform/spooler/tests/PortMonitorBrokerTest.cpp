@@ -2044,7 +2044,8 @@ std::vector<BYTE> Bytes(const std::string& krstr) { return std::vector<BYTE>(krs
 
 // The proof's keyed hash: the published test vectors of HMAC-SHA-256 (keys
 // shorter than, equal to and longer than the block), and OpenSSL's own
-// HMAC over keys and texts of every length around the block's.
+// HMAC over keys and texts of every length around the block's, by the
+// processor's SHA instructions (where it has them) and by the portable rounds.
 TEST(PortMonitorBrokerFrameHmac, EqualsHmacSha256) {
   const struct {
     const char* pszCase;
@@ -2066,23 +2067,30 @@ TEST(PortMonitorBrokerFrameHmac, EqualsHmacSha256) {
              "be hashed before being used by the HMAC algorithm."),
        "9b09ffa71b942fcb27635fbcd5b0e944bfdc63644f0713938a7f51535c3a35e2"},
   };
-  for (const auto& krCase : kaCases)
-    EXPECT_EQ(plat::PortMonitorBrokerFrame::HmacSha256(krCase.key, krCase.data), Hex(krCase.pszMac)) << krCase.pszCase;
+  const bool kfProcessor = plat::PortMonitorBrokerFrame::HashOnProcessorForTesting(true);
+  for (const bool kfOnProcessor : {true, false}) {
+    const char* kpszWay = kfOnProcessor && kfProcessor ? "the processor's instructions" : "the portable rounds";
+    plat::PortMonitorBrokerFrame::HashOnProcessorForTesting(kfOnProcessor);
+    for (const auto& krCase : kaCases)
+      EXPECT_EQ(plat::PortMonitorBrokerFrame::HmacSha256(krCase.key, krCase.data), Hex(krCase.pszMac))
+          << krCase.pszCase << ", " << kpszWay;
 
-  for (size_t cbKey : {0, 1, 31, 32, 63, 64, 65, 200}) {
-    for (size_t cbData : {0, 1, 55, 56, 63, 64, 65, 1000}) {
-      // One byte more than used: OpenSSL refuses an empty key's null pointer.
-      std::vector<BYTE> key(cbKey + 1), data(cbData);
-      for (size_t i = 0; i < cbKey; ++i) key[i] = BYTE(i * 7 + cbData);
-      for (size_t i = 0; i < cbData; ++i) data[i] = BYTE(i * 13 + cbKey);
-      std::vector<BYTE> expected(EVP_MAX_MD_SIZE);
-      unsigned int cb = 0;
-      ASSERT_NE(HMAC(EVP_sha256(), key.data(), int(cbKey), data.data(), data.size(), expected.data(), &cb),
-                nullptr);
-      expected.resize(cb);
-      key.pop_back();
-      EXPECT_EQ(plat::PortMonitorBrokerFrame::HmacSha256(key, data), expected) << cbKey << "-byte key, " << cbData
-                                                                                << "-byte text";
+    for (size_t cbKey : {0, 1, 31, 32, 63, 64, 65, 200}) {
+      for (size_t cbData : {0, 1, 55, 56, 63, 64, 65, 127, 128, 129, 1000}) {
+        // One byte more than used: OpenSSL refuses an empty key's null pointer.
+        std::vector<BYTE> key(cbKey + 1), data(cbData);
+        for (size_t i = 0; i < cbKey; ++i) key[i] = BYTE(i * 7 + cbData);
+        for (size_t i = 0; i < cbData; ++i) data[i] = BYTE(i * 13 + cbKey);
+        std::vector<BYTE> expected(EVP_MAX_MD_SIZE);
+        unsigned int cb = 0;
+        ASSERT_NE(HMAC(EVP_sha256(), key.data(), int(cbKey), data.data(), data.size(), expected.data(), &cb),
+                  nullptr);
+        expected.resize(cb);
+        key.pop_back();
+        EXPECT_EQ(plat::PortMonitorBrokerFrame::HmacSha256(key, data), expected)
+            << cbKey << "-byte key, " << cbData << "-byte text, " << kpszWay;
+      }
     }
   }
+  plat::PortMonitorBrokerFrame::HashOnProcessorForTesting(true);
 }
