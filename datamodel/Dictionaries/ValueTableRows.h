@@ -26,3 +26,6 @@ HUBMODEL_API size_t GetValueTableRowCount();
 // The rows (numbers into GetValueTableRows) a feature owns, in table order;
 // none for a feature of no row. No feature owns two rows of one keyword.
 HUBMODEL_API const int32_t* GetValueTableRowsOfFeature(int32_t nFeature, size_t& rcRows);
+// The row (a number into GetValueTableRows) of a value number; -1 for a
+// number of no row.
+HUBMODEL_API int32_t GetValueTableRowOfValue(int32_t nValue);

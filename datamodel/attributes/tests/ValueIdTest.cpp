@@ -357,6 +357,47 @@ TEST_F(ValueIdTest, TheFillerAddsItsBuildersRowsInTurn) {
   EXPECT_EQ(expected, 3114u);
 }
 
+// A row's number is filed when it is first asked for. Whatever meets the
+// number first (a look-up, an entry added under it, an index added to the
+// store) finds the row there, and the rows stay counted meanwhile.
+TEST_F(ValueIdTest, ARowNobodyAskedForStillHoldsItsNumber) {
+  const size_t kcRows = GetValueTableRowCount();
+  const size_t kaiRows[] = {0, kcRows / 2, kcRows - 1};
+  for (const size_t kiRow : kaiRows) {
+    SCOPED_TRACE(kiRow);
+    const auto keValue = static_cast<DM::tagValueEnum>(GetValueTableRows()[kiRow].nValue);
+    {
+      // An entry added under the number is refused, and nothing changes.
+      Dictionary<ValueDictionaryEntry> store;
+      ValueEnumIndex* numbers = store.AddIndex(std::make_unique<ValueEnumIndex>());
+      ValDictionary(store).AddAllEntries();
+      EXPECT_THROW(store.AddEntry(ValDictionary::MakeRowEntry(kiRow)), ExceptionDuplicateDictionaryIndexEntry);
+      EXPECT_EQ(store.GetNumberOfEntries(), kcRows);
+      EXPECT_EQ(numbers->GetNumberOfOfferedKeys(), kcRows);
+      EXPECT_EQ(Str(numbers->GetEntryRef(keValue).GetValueName()), std::u16string(GetValueTableRows()[kiRow].pszKeyword));
+    }
+    {
+      // An index added to the store receives the row.
+      Dictionary<ValueDictionaryEntry> store;
+      store.AddIndex(std::make_unique<ValueEnumIndex>());
+      ValDictionary(store).AddAllEntries();
+      ValueFeatureEnumIndex* byFeature = store.AddIndex(std::make_unique<ValueFeatureEnumIndex>());
+      const ValueTableRow& r = GetValueTableRows()[kiRow];
+      for (int32_t k = 0; k < r.nFeatures; ++k) {
+        size_t cOfFeature = 0;
+        GetValueTableRowsOfFeature(r.pnFeatures[k], cOfFeature);
+        EXPECT_EQ(byFeature->CountEntries(static_cast<DM::tagFeatureEnum>(r.pnFeatures[k])), cOfFeature);
+      }
+    }
+  }
+  // A row offered twice is refused as a number held twice is.
+  Dictionary<ValueDictionaryEntry> store;
+  ValueEnumIndex* numbers = store.AddIndex(std::make_unique<ValueEnumIndex>());
+  numbers->OfferRow(3);
+  EXPECT_THROW(numbers->OfferRow(3), ExceptionDuplicateDictionaryIndexEntry);
+  EXPECT_EQ(store.GetNumberOfEntries(), 1u);
+}
+
 // A value build that fails part-way leaves the thread without a value
 // dictionary; the next request builds a whole one.
 TEST_F(ValueIdTest, AFailedBuildLeavesNoHalfDictionaryBehind) {
