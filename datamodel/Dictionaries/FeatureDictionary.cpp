@@ -31,7 +31,6 @@ const int32_t kanDeprecatedRanges[][2] = {
 FeatureDictionary::FeatureDictionary()
     : m_poFeatureEnumIndex(nullptr), m_poFeatureNameIndex(nullptr), m_ullSerialNumber(gullNextSerialNumber++) {
   m_poFeatureEnumIndex = m_oDictionary.AddIndex(std::make_unique<FeatureEnumIndex>());
-  m_poFeatureEnumIndex->Reserve(GetFeatureTableRowCount());
   {
     FeatDictionary oFiller(m_oDictionary);
     oFiller.AddAllEntries();

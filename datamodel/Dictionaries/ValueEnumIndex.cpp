@@ -8,11 +8,11 @@ CXString ValueEnumIndex::GetKeyAsString(const DataModelIds::tagValueEnum& kreKey
 }
 
 void ValueEnumIndex::OfferRow(size_t iRow) {
-  const auto eValue = static_cast<DataModelIds::tagValueEnum>(GetValueTableRow(iRow).nValue);
   if (m_vbRowState.empty()) m_vbRowState.assign(GetValueTableRowCount(), kRowNotOffered);
   // Only a number filed already (an entry added, a row filed) can be held.
-  if (m_vbRowState.at(iRow) != kRowNotOffered || (Base::GetNumberOfKeys() != 0 && HasKey(eValue)))
-    ThrowDuplicateKey(eValue);
+  if (m_vbRowState.at(iRow) != kRowNotOffered ||
+      (Base::GetNumberOfKeys() != 0 && HasKey(static_cast<DataModelIds::tagValueEnum>(GetValueTableRow(iRow).nValue))))
+    ThrowDuplicateKey(static_cast<DataModelIds::tagValueEnum>(GetValueTableRow(iRow).nValue));
   m_vbRowState[iRow] = kRowToFile;
   ++m_cRowsToFile;
 }
