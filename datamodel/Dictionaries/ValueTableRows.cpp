@@ -194,3 +194,12 @@ int32_t GetValueTableRowOfValue(int32_t nValue) {
   if (nValue < kSmallestValue || nValue > kLargestValue) return -1;
   return static_cast<int32_t>(kRowByValue[static_cast<size_t>(nValue - kSmallestValue)]) - 1;
 }
+
+size_t GetValueTableFeatureRowCount() { return kFeatureCount; }
+
+size_t GetValueTableFirstFeatureRowOf(int32_t nFeature) {
+  if (nFeature < 0 || nFeature >= kFeatureLimit) return kFeatureCount;
+  return static_cast<size_t>(kFeatureRowStarts[nFeature]);
+}
+
+const char16_t* GetValueTableKeyword(size_t iRow) { return kValueKeywords[iRow]; }

@@ -13,6 +13,7 @@
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
+#include "NarrowText.h"
 #include "RecordedReports.h"
 #include "TestIds.h"
 #include "ValDictionary.h"
@@ -396,6 +397,57 @@ TEST_F(ValueIdTest, ARowNobodyAskedForStillHoldsItsNumber) {
   numbers->OfferRow(3);
   EXPECT_THROW(numbers->OfferRow(3), ExceptionDuplicateDictionaryIndexEntry);
   EXPECT_EQ(store.GetNumberOfEntries(), 1u);
+}
+
+// A keyword names its feature's row the first time it is asked, whichever
+// row of the feature it is, and under any feature names what the table
+// gives that feature; a run-time value cannot take it under its feature
+// even before then.
+TEST_F(ValueIdTest, AKeywordNamesItsFeaturesRowTheFirstTimeItIsAsked) {
+  // The feature with the most rows.
+  int32_t nFeature = 0;
+  size_t cMost = 0;
+  for (int32_t f = 0; f < 5000; ++f) {
+    size_t c = 0;
+    GetValueTableRowsOfFeature(f, c);
+    if (c > cMost) nFeature = f, cMost = c;
+  }
+  ASSERT_GT(cMost, 100u);
+  // The value the table gives the feature under the keyword, or -1.
+  auto expected = [](int32_t nOf, const std::u16string& keyword) {
+    size_t c = 0;
+    const int32_t* pn = GetValueTableRowsOfFeature(nOf, c);
+    for (size_t j = 0; j < c; ++j)
+      if (GetValueTableRows()[static_cast<size_t>(pn[j])].pszKeyword == keyword)
+        return GetValueTableRows()[static_cast<size_t>(pn[j])].nValue;
+    return int32_t{-1};
+  };
+  auto expectAsTable = [&](int32_t nOf, const std::u16string& keyword) {
+    SCOPED_TRACE(Narrow(keyword));
+    const FeatureId oOf(static_cast<DM::tagFeatureEnum>(nOf));
+    const int32_t nValue = expected(nOf, keyword);
+    ASSERT_EQ(ValueId::DoesValueIdExist(oOf, CXString(keyword.c_str())), nValue >= 0) << nOf;
+    if (nValue >= 0) EXPECT_EQ(ValueId(oOf, CXString(keyword.c_str())).GetValueEnum(), nValue) << nOf;
+  };
+  size_t cRows = 0;
+  const int32_t* pnRows = GetValueTableRowsOfFeature(nFeature, cRows);
+  for (const size_t k : {size_t{0}, cRows / 2, cRows - 1}) {
+    SCOPED_TRACE(k);
+    const std::u16string keyword = GetValueTableRows()[static_cast<size_t>(pnRows[k])].pszKeyword;
+    OnNewThread([&] {
+      EXPECT_THROW(ValueId::CreateNewValue(FeatureId(static_cast<DM::tagFeatureEnum>(nFeature)),
+                                           CXString(keyword.c_str()), DM::VAL_UNSPECIFIED),
+                   std::exception);
+      expectAsTable(nFeature, keyword);
+      expectAsTable(nFeature, keyword + u"x");
+      expectAsTable(nFeature, keyword.substr(0, keyword.size() - 1));
+    });
+    OnNewThread([&] {
+      for (const int32_t nOther : {static_cast<int32_t>(DataModelIds::FEAT_DRAFT_MODE), nFeature + 1, nFeature - 1})
+        expectAsTable(nOther, keyword);
+      expectAsTable(nFeature, keyword);
+    });
+  }
 }
 
 // A value build that fails part-way leaves the thread without a value
