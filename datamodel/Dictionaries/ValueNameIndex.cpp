@@ -92,7 +92,7 @@ CXString ValueNameIndex::MakeNameKey(DataModelIds::tagFeatureEnum eFeature, cons
 
 ValueNameIndex::ValueNameIndex(ValueEnumIndex& roRows) : m_poRows(&roRows) {
   m_cRowsToFile = GetValueTableFeatureRowCount();
-  m_vfRowsToFile.assign(m_cRowsToFile, true);
+  m_vbRowsToFile.assign(m_cRowsToFile, 1);
 }
 
 void ValueNameIndex::BeforeKey(const ValueNameKey& kroKey) const {
@@ -124,8 +124,11 @@ void ValueNameIndex::FileRowNamed(int32_t nFeature, const ValueNameKey& kroKey, 
   const size_t kuiFirst = GetValueTableFirstFeatureRowOf(nFeature);
   const KeyText kText(kroKey);
   const int cch = kText.Length();
+  uint32_t uHash = 2166136261u;
+  for (int j = iKeyword; j < cch; ++j) uHash = (uHash ^ static_cast<uint32_t>(kText.At(j))) * 16777619u;
+  const uint32_t* kpuHashes = GetValueTableKeywordHashes();
   for (size_t k = 0; k < cRows; ++k) {
-    if (!m_vfRowsToFile[kuiFirst + k]) continue;
+    if (kpuHashes[pnRows[k]] != uHash || m_vbRowsToFile[kuiFirst + k] == 0) continue;
     const char16_t* pszKeyword = GetValueTableKeyword(static_cast<size_t>(pnRows[k]));
     int j = iKeyword;
     while (j < cch && *pszKeyword != 0 && *pszKeyword == kText.At(j)) ++j, ++pszKeyword;
@@ -134,7 +137,7 @@ void ValueNameIndex::FileRowNamed(int32_t nFeature, const ValueNameKey& kroKey, 
     ValueDictionaryEntry& roEntry = m_poRows->GetNonConstEntryRef(
         static_cast<DataModelIds::tagValueEnum>(GetValueTableRow(static_cast<size_t>(pnRows[k])).nValue));
     FileKey(ValueNameKey{static_cast<DataModelIds::tagFeatureEnum>(nFeature), roEntry.GetValueName()}, &roEntry);
-    m_vfRowsToFile[kuiFirst + k] = false;
+    m_vbRowsToFile[kuiFirst + k] = 0;
     --m_cRowsToFile;
     return;
   }

@@ -4,6 +4,7 @@
 // so one keyword names different values of different features. The key keeps
 // the number and the keyword apart and hashes and compares the text they make
 // without writing it: the index is filled with every value of the tables.
+#include <cstdint>
 #include <vector>
 
 #include "DataModelIds.h"
@@ -59,6 +60,6 @@ class HUBMODEL_API ValueNameIndex : public DictionaryIndexWithUnique<ValueNameKe
   ValueEnumIndex* m_poRows = nullptr;
   // By place among the features' rows (GetValueTableFirstFeatureRowOf): the
   // row's key under the feature is still to be filed.
-  mutable std::vector<bool> m_vfRowsToFile;
+  mutable std::vector<uint8_t> m_vbRowsToFile;
   mutable size_t m_cRowsToFile = 0;
 };

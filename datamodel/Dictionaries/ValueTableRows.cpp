@@ -126,6 +126,18 @@ constexpr bool NoValueHasTwoRows() {
 }
 static_assert(NoValueHasTwoRows(), "ValueTable.tsv: two rows have one value number");
 
+// Each row's keyword hashed as ValueTableKeywordHash does, so that the name
+// index passes over the rows a key cannot name without reading them.
+constexpr std::array<uint32_t, kValueRowCount> kKeywordHashes = [] {
+  std::array<uint32_t, kValueRowCount> hashes{};
+  for (size_t i = 0; i < kValueRowCount; ++i) {
+    uint32_t h = 2166136261u;
+    for (const char16_t* p = kSourceRows[i].pszKeyword; *p != 0; ++p) h = (h ^ static_cast<uint32_t>(*p)) * 16777619u;
+    hashes[i] = h;
+  }
+  return hashes;
+}();
+
 // The name index files a feature's values when a key first meets the
 // feature, and then only that feature's: two rows of one feature with one
 // keyword would be refused only there, so the build refuses them here.
@@ -203,3 +215,5 @@ size_t GetValueTableFirstFeatureRowOf(int32_t nFeature) {
 }
 
 const char16_t* GetValueTableKeyword(size_t iRow) { return kValueKeywords[iRow]; }
+
+const uint32_t* GetValueTableKeywordHashes() { return kKeywordHashes.data(); }

@@ -36,3 +36,6 @@ HUBMODEL_API size_t GetValueTableFeatureRowCount();
 HUBMODEL_API size_t GetValueTableFirstFeatureRowOf(int32_t nFeature);
 // The keyword of row iRow, as GetValueTableRow gives it.
 HUBMODEL_API const char16_t* GetValueTableKeyword(size_t iRow);
+// The hash of each row's keyword, by row: h = 2166136261, then for each
+// unit h = (h ^ unit) * 16777619, modulo 2^32.
+HUBMODEL_API const uint32_t* GetValueTableKeywordHashes();
