@@ -193,6 +193,9 @@ bool TrayHandler::SaveTrayMappings(const CXString& krcsDriverEmulation) {
 // The tray map
 
 void TrayHandler::LoadTraysOnce() {
+  // While the trays load, the mapping read as the load began names each of
+  // them: a tray's name asks for its media type, which comes back here.
+  if (m_fLoading) return;
   LoadTrayMappings();
   if (m_fTrayListBuilt || m_fLoading || !Printer::IsValidHandle(m_hPrinter) || m_pDevmodeReader == nullptr) return;
 

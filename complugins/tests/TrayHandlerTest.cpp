@@ -23,9 +23,12 @@
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "RecordedReports.h"
+#include "SpoolerFaultSeam.h"
 #include "TestPrinter.h"
 #include "TextResourceLoader.h"
 #include "TrayHandler.h"
+#include "ValueId.h"
+#include "ValueTableRows.h"
 
 namespace {
 
@@ -163,6 +166,33 @@ TEST_F(TrayHandlerTest, WithoutAMappingEveryCachedBinIsATrayUnderItsComputedName
   EXPECT_EQ(Text(kroMap.at(260).second), u"Upper");
   EXPECT_EQ(Text(kroMap.at(261).second), u"Lower");
   EXPECT_EQ(Text(kroMap.at(15).second), u"Automatically Select");
+}
+
+// A tray whose keyword is a media type's too is named after that media
+// type, which asks for the trays again while they load: the mapping read as
+// the load began serves them all, and is not read again for each.
+TEST_F(TrayHandlerTest, TheTraysLoadOverOneReadingOfTheMapping) {
+  std::vector<DM::tagValueEnum> vTrays;
+  size_t cRows = 0;
+  const int32_t* pnRows = GetValueTableRowsOfFeature(DM::FEAT_INPUT_TRAY, cRows);
+  for (size_t k = 0; k < cRows && vTrays.size() < 4; ++k) {
+    const ValueTableRow& r = GetValueTableRows()[static_cast<size_t>(pnRows[k])];
+    if (ValueId::DoesValueIdExist(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(r.pszKeyword)))
+      vTrays.push_back(static_cast<DM::tagValueEnum>(r.nValue));
+  }
+  ASSERT_EQ(vTrays.size(), 4u);
+  auto ReadsOfALoad = [&](size_t cBins) {
+    std::vector<std::pair<WORD, DM::tagValueEnum>> vBins;
+    for (size_t i = 0; i < cBins; ++i) vBins.emplace_back(WORD(300 + i), vTrays[i]);
+    StoreBins(vBins);
+    TrayHandler oHandler = Handler();
+    const DWORD kdwBefore = SpoolerSeamCallCount("GetPrinterDataExW");
+    oHandler.LoadTraysOnce();
+    EXPECT_EQ(oHandler.GetTrayMap().size(), cBins);
+    return SpoolerSeamCallCount("GetPrinterDataExW") - kdwBefore;
+  };
+  const DWORD kdwOne = ReadsOfALoad(1);
+  EXPECT_EQ(ReadsOfALoad(4), kdwOne);
 }
 
 TEST_F(TrayHandlerTest, AMappedBinStaysOutOfTheMapAndTakesTheMappingsNameAndTray) {

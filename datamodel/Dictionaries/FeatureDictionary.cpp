@@ -1,5 +1,6 @@
 #include "FeatureDictionary.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -15,7 +16,7 @@ namespace {
 std::atomic<uint64_t> gullNextSerialNumber{1};
 
 // Numbers of retired features, ranges inclusive.
-const int32_t kanDeprecatedRanges[][2] = {
+constexpr int32_t kanDeprecatedRanges[][2] = {
     {1, 1},       {7, 7},       {10, 10},     {12, 14},     {17, 20},     {22, 22},     {34, 35},     {42, 42},
     {49, 49},     {56, 56},     {61, 61},     {165, 167},   {169, 171},   {194, 194},   {218, 218},   {222, 229},
     {234, 235},   {258, 258},   {261, 261},   {275, 276},   {280, 280},   {287, 290},   {296, 310},   {330, 331},
@@ -26,22 +27,41 @@ const int32_t kanDeprecatedRanges[][2] = {
     {773, 775},   {784, 784},   {796, 796},   {811, 811},   {845, 846},   {850, 851},   {940, 940},   {964, 964},
     {1023, 1025}};
 
+constexpr int32_t kLastDeprecated = 1025;
+
+// One flag per number up to the last retired one, made with the build.
+constexpr std::array<bool, kLastDeprecated + 1> kafDeprecated = [] {
+  std::array<bool, kLastDeprecated + 1> af{};
+  for (const auto& range : kanDeprecatedRanges)
+    for (int32_t n = range[0]; n <= range[1]; ++n) af[static_cast<size_t>(n)] = true;
+  return af;
+}();
+
+constexpr size_t kcDeprecated = [] {
+  size_t c = 0;
+  for (const bool f : kafDeprecated) c += f ? 1 : 0;
+  return c;
+}();
+
 }  // namespace
+
+bool FeatureDictionary::IsDeprecatedFeature(DataModelIds::tagFeatureEnum eFeature) const {
+  const auto kllFeature = static_cast<long long>(eFeature);
+  return kllFeature >= 0 && kllFeature <= kLastDeprecated && kafDeprecated[static_cast<size_t>(kllFeature)];
+}
+
+size_t FeatureDictionary::GetNumberOfDeprecatedFeatures() const { return kcDeprecated; }
 
 FeatureDictionary::FeatureDictionary()
     : m_poFeatureEnumIndex(nullptr), m_poFeatureNameIndex(nullptr), m_ullSerialNumber(gullNextSerialNumber++) {
   m_poFeatureEnumIndex = m_oDictionary.AddIndex(std::make_unique<FeatureEnumIndex>());
-  m_poFeatureEnumIndex->Reserve(GetFeatureTableRowCount());
   {
     FeatDictionary oFiller(m_oDictionary);
     oFiller.AddAllEntries();
   }
-  for (const auto& range : kanDeprecatedRanges)
-    for (int32_t n = range[0]; n <= range[1]; ++n)
-      m_setDeprecatedFeatures.insert(static_cast<DataModelIds::tagFeatureEnum>(n));
 }
 
-FeatureDictionary::~FeatureDictionary() { m_setDeprecatedFeatures.clear(); }
+FeatureDictionary::~FeatureDictionary() = default;
 
 FeatureNameIndex* FeatureDictionary::GetFeatureNameIndex() {
   if (m_poFeatureNameIndex == nullptr) {

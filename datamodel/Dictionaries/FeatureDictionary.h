@@ -29,8 +29,9 @@ class HUBMODEL_API FeatureDictionary {
   // Built on the first call; a name two entries share makes it throw
   // ExceptionDuplicateDictionaryIndexEntry and leaves no name index.
   FeatureNameIndex* GetFeatureNameIndex();
-  bool IsDeprecatedFeature(DataModelIds::tagFeatureEnum eFeature) const { return m_setDeprecatedFeatures.count(eFeature) != 0; }
-  size_t GetNumberOfDeprecatedFeatures() const { return m_setDeprecatedFeatures.size(); }
+  // The retired feature numbers: fixed with the build.
+  bool IsDeprecatedFeature(DataModelIds::tagFeatureEnum eFeature) const;
+  size_t GetNumberOfDeprecatedFeatures() const;
   const UtcTime& GetCreationTime() const { return m_oDictionary.GetCreationTime(); }
   DWORD GetCreationThreadId() const { return m_oDictionary.GetCreationThreadId(); }
   // Unique in the process: tells feature identifiers whose cached entries
@@ -45,6 +46,5 @@ class HUBMODEL_API FeatureDictionary {
   Dictionary<FeatureDictionaryEntry> m_oDictionary;
   FeatureEnumIndex* m_poFeatureEnumIndex;
   FeatureNameIndex* m_poFeatureNameIndex;
-  std::set<DataModelIds::tagFeatureEnum> m_setDeprecatedFeatures;
   uint64_t m_ullSerialNumber;
 };

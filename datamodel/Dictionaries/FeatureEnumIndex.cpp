@@ -20,7 +20,39 @@ CXString FeatureEnumIndex::GetKeyAsString(const DataModelIds::tagFeatureEnum& kr
 }
 
 void FeatureEnumIndex::OfferRow(size_t iRow) {
-  OfferKey(static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRow(iRow).nFeature), iRow);
+  if (m_vbRowState.empty()) m_vbRowState.assign(GetFeatureTableRowCount(), kRowNotOffered);
+  // Only a number filed already (an entry added, a row filed) can be held.
+  if (m_vbRowState.at(iRow) != kRowNotOffered ||
+      (Base::GetNumberOfKeys() != 0 && HasKey(static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRow(iRow).nFeature))))
+    ThrowDuplicateKey(static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRow(iRow).nFeature));
+  m_vbRowState[iRow] = kRowToFile;
+  ++m_cRowsToFile;
+}
+
+void FeatureEnumIndex::BeforeKey(const DataModelIds::tagFeatureEnum& kreKey) const {
+  if (m_cRowsToFile == 0) return;
+  const int32_t kiRow = GetFeatureTableRowOfNumber(static_cast<int32_t>(kreKey));
+  if (kiRow >= 0 && m_vbRowState[static_cast<size_t>(kiRow)] == kRowToFile) FileRow(static_cast<size_t>(kiRow));
+}
+
+void FeatureEnumIndex::FileRow(size_t iRow) const {
+  // Marked first: the filing asks BeforeKey about the same number.
+  m_vbRowState[iRow] = kRowFiled;
+  --m_cRowsToFile;
+  try {
+    const_cast<FeatureEnumIndex*>(this)->OfferKey(
+        static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRow(iRow).nFeature), iRow);
+  } catch (...) {
+    m_vbRowState[iRow] = kRowToFile;
+    ++m_cRowsToFile;
+    throw;
+  }
+}
+
+void FeatureEnumIndex::AddIndexEntriesTo(DictionaryIndex<FeatureDictionaryEntry>& roOther) {
+  for (size_t i = 0; m_cRowsToFile != 0 && i < m_vbRowState.size(); ++i)
+    if (m_vbRowState[i] == kRowToFile) FileRow(i);
+  Base::AddIndexEntriesTo(roOther);
 }
 
 FeatureDictionaryEntry* FeatureEnumIndex::MakeOfferedEntry(size_t iRow) const {
@@ -62,4 +94,6 @@ void FeatureEnumIndex::WithdrawIndexEntryKeys(const FeatureDictionaryEntry* kpEn
 void FeatureEnumIndex::DestroyIndexedEntries() {
   m_vByNumber.clear();
   DictionaryIndexWithUnique::DestroyIndexedEntries();
+  m_vbRowState.clear();
+  m_cRowsToFile = 0;
 }

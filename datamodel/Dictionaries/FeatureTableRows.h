@@ -59,3 +59,5 @@ HUBMODEL_API size_t GetFeatureTableRowCount();
 // No two rows share a keyword, and no keyword is another row's name for
 // defaults (its keyword and "-default").
 HUBMODEL_API int32_t GetFeatureTableRowOfKeyword(const char16_t* pszName, size_t cch);
+// The row whose number (tagFeatureEnum) is nFeature, or -1.
+HUBMODEL_API int32_t GetFeatureTableRowOfNumber(int32_t nFeature);

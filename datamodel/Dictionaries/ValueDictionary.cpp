@@ -13,7 +13,6 @@
 ValueDictionary::ValueDictionary()
     : m_poValueEnumIndex(nullptr), m_poValueNameIndex(nullptr), m_poValueFeatureEnumIndex(nullptr) {
   m_poValueEnumIndex = m_oDictionary.AddIndex(std::make_unique<ValueEnumIndex>());
-  m_poValueEnumIndex->Reserve(GetValueTableRowCount());
   ValDictionary oFiller(m_oDictionary);
   oFiller.AddAllEntries();
   // Made now, while the dictionary holds just the rows: it files them late.

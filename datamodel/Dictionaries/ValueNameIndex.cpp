@@ -91,15 +91,12 @@ CXString ValueNameIndex::MakeNameKey(DataModelIds::tagFeatureEnum eFeature, cons
 }
 
 ValueNameIndex::ValueNameIndex(ValueEnumIndex& roRows) : m_poRows(&roRows) {
-  size_t cRows = 0;
-  for (int32_t nFeature = 0;; ++nFeature) {
-    if (GetValueTableRowsOfFeature(nFeature, cRows) == nullptr) break;
-    m_vfRowsToFile.push_back(cRows != 0);
-  }
+  m_cRowsToFile = GetValueTableFeatureRowCount();
+  m_vbRowsToFile.assign(m_cRowsToFile, 1);
 }
 
 void ValueNameIndex::BeforeKey(const ValueNameKey& kroKey) const {
-  if (m_poRows == nullptr) return;
+  if (m_poRows == nullptr || m_cRowsToFile == 0) return;
   // The features whose "%.5d" begins the key's text: its first five digits
   // (after a '-'), and each longer run of digits that starts with no '0'.
   const KeyText kText(kroKey);
@@ -116,31 +113,32 @@ void ValueNameIndex::BeforeKey(const ValueNameKey& kroKey) const {
     const int cDigits = i - iFirstDigit + 1;
     if (cDigits < 5 || (cDigits > 5 && kText.At(iFirstDigit) == u'0')) continue;
     const int64_t llFeature = fNegative ? -llNumber : llNumber;
-    if (llFeature >= 0 && llFeature < static_cast<int64_t>(m_vfRowsToFile.size()) && m_vfRowsToFile[llFeature])
-      FileRowsOfFeature(static_cast<int32_t>(llFeature));
+    if (llFeature >= 0 && llFeature <= INT32_MAX) FileRowNamed(static_cast<int32_t>(llFeature), kroKey, i + 1);
   }
 }
 
-void ValueNameIndex::FileRowsOfFeature(int32_t nFeature) const {
-  m_vfRowsToFile[nFeature] = false;
+void ValueNameIndex::FileRowNamed(int32_t nFeature, const ValueNameKey& kroKey, int iKeyword) const {
   size_t cRows = 0;
   const int32_t* pnRows = GetValueTableRowsOfFeature(nFeature, cRows);
-  const auto eFeature = static_cast<DataModelIds::tagFeatureEnum>(nFeature);
-  size_t cFiled = 0;
-  try {
-    for (; cFiled < cRows; ++cFiled) {
-      ValueDictionaryEntry& roEntry =
-          m_poRows->GetNonConstEntryRef(static_cast<DataModelIds::tagValueEnum>(GetValueTableRow(static_cast<size_t>(pnRows[cFiled])).nValue));
-      FileKey(ValueNameKey{eFeature, roEntry.GetValueName()}, &roEntry);
-    }
-  } catch (...) {
-    // Left as it was: the feature's rows still to be filed.
-    while (cFiled-- > 0) {
-      const ValueDictionaryEntry& kroEntry =
-          m_poRows->GetEntryRef(static_cast<DataModelIds::tagValueEnum>(GetValueTableRow(static_cast<size_t>(pnRows[cFiled])).nValue));
-      UnfileKey(ValueNameKey{eFeature, kroEntry.GetValueName()}, &kroEntry);
-    }
-    m_vfRowsToFile[nFeature] = true;
-    throw;
+  if (cRows == 0) return;
+  const size_t kuiFirst = GetValueTableFirstFeatureRowOf(nFeature);
+  const KeyText kText(kroKey);
+  const int cch = kText.Length();
+  uint32_t uHash = 2166136261u;
+  for (int j = iKeyword; j < cch; ++j) uHash = (uHash ^ static_cast<uint32_t>(kText.At(j))) * 16777619u;
+  const uint32_t* kpuHashes = GetValueTableKeywordHashes();
+  for (size_t k = 0; k < cRows; ++k) {
+    if (kpuHashes[pnRows[k]] != uHash || m_vbRowsToFile[kuiFirst + k] == 0) continue;
+    const char16_t* pszKeyword = GetValueTableKeyword(static_cast<size_t>(pnRows[k]));
+    int j = iKeyword;
+    while (j < cch && *pszKeyword != 0 && *pszKeyword == kText.At(j)) ++j, ++pszKeyword;
+    if (j != cch || *pszKeyword != 0) continue;
+    // No feature has a keyword twice: this is the feature's row of the key.
+    ValueDictionaryEntry& roEntry = m_poRows->GetNonConstEntryRef(
+        static_cast<DataModelIds::tagValueEnum>(GetValueTableRow(static_cast<size_t>(pnRows[k])).nValue));
+    FileKey(ValueNameKey{static_cast<DataModelIds::tagFeatureEnum>(nFeature), roEntry.GetValueName()}, &roEntry);
+    m_vbRowsToFile[kuiFirst + k] = 0;
+    --m_cRowsToFile;
+    return;
   }
 }

@@ -4,6 +4,7 @@
 // so one keyword names different values of different features. The key keeps
 // the number and the keyword apart and hashes and compares the text they make
 // without writing it: the index is filled with every value of the tables.
+#include <cstdint>
 #include <vector>
 
 #include "DataModelIds.h"
@@ -33,11 +34,12 @@ struct DictionaryKeyTraits<ValueNameKey> {
 class ValueEnumIndex;
 
 // Made over the value numbers of a dictionary that holds just the generated
-// rows, the index files a feature's rows when a key first meets that
-// feature (the feature of the key's text, or of a text it begins with), and
-// then only that feature's: a job looks up a few dozen keys of 13,712. Every
-// later change of the dictionary's keys passes through the index, so a
-// feature not yet filed still has just its rows.
+// rows, the index files a row of a feature when a key first names it (the
+// feature of the key's text, or of a text it begins with, and the keyword
+// after it), and then only that row: a job looks up a few dozen keys of
+// 13,712, and the entry of a row no key names is not made for it. Every later
+// change of the dictionary's keys passes through the index, so the rows not
+// yet filed still have just their keys.
 class HUBMODEL_API ValueNameIndex : public DictionaryIndexWithUnique<ValueNameKey, ValueDictionaryEntry> {
  public:
   ValueNameIndex() = default;
@@ -51,9 +53,13 @@ class HUBMODEL_API ValueNameIndex : public DictionaryIndexWithUnique<ValueNameKe
   void BeforeKey(const ValueNameKey& kroKey) const override;
 
  private:
-  void FileRowsOfFeature(int32_t nFeature) const;
+  // Files the row of the feature whose keyword is the key's text from
+  // iKeyword on, if one is still to be filed.
+  void FileRowNamed(int32_t nFeature, const ValueNameKey& kroKey, int iKeyword) const;
 
   ValueEnumIndex* m_poRows = nullptr;
-  // By feature number: the feature's rows are still to be filed.
-  mutable std::vector<bool> m_vfRowsToFile;
+  // By place among the features' rows (GetValueTableFirstFeatureRowOf): the
+  // row's key under the feature is still to be filed.
+  mutable std::vector<uint8_t> m_vbRowsToFile;
+  mutable size_t m_cRowsToFile = 0;
 };

@@ -96,6 +96,48 @@ constexpr std::array<int32_t, kFeatureCount> kFeatureRows = [] {
   return rows;
 }();
 
+// The row of each value number from the smallest to the largest, plus one
+// (0: no row). The number index files a row when its number is first asked
+// for; the build refuses a number two rows share, which the index would only
+// find then.
+constexpr int32_t kSmallestValue = [] {
+  int32_t n = kSourceRows[0].nValue;
+  for (const auto& row : kSourceRows) n = std::min(n, row.nValue);
+  return n;
+}();
+constexpr int32_t kLargestValue = [] {
+  int32_t n = kSourceRows[0].nValue;
+  for (const auto& row : kSourceRows) n = std::max(n, row.nValue);
+  return n;
+}();
+static_assert(kValueRowCount < 0x7FFF && kLargestValue - kSmallestValue < 0x10000,
+              "ValueTable.tsv: the value numbers no longer fit the row-by-number table");
+
+constexpr std::array<int16_t, static_cast<size_t>(kLargestValue - kSmallestValue) + 1> kRowByValue = [] {
+  std::array<int16_t, static_cast<size_t>(kLargestValue - kSmallestValue) + 1> rows{};
+  for (size_t i = 0; i < kValueRowCount; ++i) rows[static_cast<size_t>(kSourceRows[i].nValue - kSmallestValue)] = static_cast<int16_t>(i + 1);
+  return rows;
+}();
+
+constexpr bool NoValueHasTwoRows() {
+  size_t cFiled = 0;
+  for (int16_t nRow : kRowByValue) cFiled += nRow != 0 ? 1 : 0;
+  return cFiled == kValueRowCount;
+}
+static_assert(NoValueHasTwoRows(), "ValueTable.tsv: two rows have one value number");
+
+// Each row's keyword hashed as ValueTableKeywordHash does, so that the name
+// index passes over the rows a key cannot name without reading them.
+constexpr std::array<uint32_t, kValueRowCount> kKeywordHashes = [] {
+  std::array<uint32_t, kValueRowCount> hashes{};
+  for (size_t i = 0; i < kValueRowCount; ++i) {
+    uint32_t h = 2166136261u;
+    for (const char16_t* p = kSourceRows[i].pszKeyword; *p != 0; ++p) h = (h ^ static_cast<uint32_t>(*p)) * 16777619u;
+    hashes[i] = h;
+  }
+  return hashes;
+}();
+
 // The name index files a feature's values when a key first meets the
 // feature, and then only that feature's: two rows of one feature with one
 // keyword would be refused only there, so the build refuses them here.
@@ -159,3 +201,19 @@ const int32_t* GetValueTableRowsOfFeature(int32_t nFeature, size_t& rcRows) {
   rcRows = static_cast<size_t>(kFeatureRowStarts[nFeature + 1] - kFeatureRowStarts[nFeature]);
   return kFeatureRows.data() + kFeatureRowStarts[nFeature];
 }
+
+int32_t GetValueTableRowOfValue(int32_t nValue) {
+  if (nValue < kSmallestValue || nValue > kLargestValue) return -1;
+  return static_cast<int32_t>(kRowByValue[static_cast<size_t>(nValue - kSmallestValue)]) - 1;
+}
+
+size_t GetValueTableFeatureRowCount() { return kFeatureCount; }
+
+size_t GetValueTableFirstFeatureRowOf(int32_t nFeature) {
+  if (nFeature < 0 || nFeature >= kFeatureLimit) return kFeatureCount;
+  return static_cast<size_t>(kFeatureRowStarts[nFeature]);
+}
+
+const char16_t* GetValueTableKeyword(size_t iRow) { return kValueKeywords[iRow]; }
+
+const uint32_t* GetValueTableKeywordHashes() { return kKeywordHashes.data(); }

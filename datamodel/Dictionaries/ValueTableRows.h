@@ -26,3 +26,16 @@ HUBMODEL_API size_t GetValueTableRowCount();
 // The rows (numbers into GetValueTableRows) a feature owns, in table order;
 // none for a feature of no row. No feature owns two rows of one keyword.
 HUBMODEL_API const int32_t* GetValueTableRowsOfFeature(int32_t nFeature, size_t& rcRows);
+// The row (a number into GetValueTableRows) of a value number; -1 for a
+// number of no row.
+HUBMODEL_API int32_t GetValueTableRowOfValue(int32_t nValue);
+// The rows of all features one after the other, feature by feature, as
+// GetValueTableRowsOfFeature gives them: their count, and where a feature's
+// rows begin among them.
+HUBMODEL_API size_t GetValueTableFeatureRowCount();
+HUBMODEL_API size_t GetValueTableFirstFeatureRowOf(int32_t nFeature);
+// The keyword of row iRow, as GetValueTableRow gives it.
+HUBMODEL_API const char16_t* GetValueTableKeyword(size_t iRow);
+// The hash of each row's keyword, by row: h = 2166136261, then for each
+// unit h = (h ^ unit) * 16777619, modulo 2^32.
+HUBMODEL_API const uint32_t* GetValueTableKeywordHashes();

@@ -147,6 +147,43 @@ TEST_F(FeatureDictionaryTest, TheNameIndexAnswersAsOneFilledAtOnce) {
   });
 }
 
+// A row's number is filed when it is first asked for. Whatever meets the
+// number first (an entry added under it, an index added to the store, the
+// late name index) finds the row there, and the rows stay counted meanwhile.
+TEST_F(FeatureDictionaryTest, ARowNobodyAskedForStillHoldsItsNumber) {
+  const size_t kcRows = GetFeatureTableRowCount();
+  for (const size_t kiRow : {size_t{0}, kcRows / 2, kcRows - 1}) {
+    SCOPED_TRACE(kiRow);
+    const FeatureTableRow& r = GetFeatureTableRows()[kiRow];
+    {
+      Dictionary<FeatureDictionaryEntry> store;
+      FeatureEnumIndex* numbers = store.AddIndex(std::make_unique<FeatureEnumIndex>());
+      FeatDictionary(store).AddAllEntries();
+      EXPECT_THROW(store.AddEntry(FeatDictionary::MakeRowEntry(kiRow)), ExceptionDuplicateDictionaryIndexEntry);
+      EXPECT_EQ(store.GetNumberOfEntries(), kcRows);
+      EXPECT_EQ(numbers->GetNumberOfOfferedKeys(), kcRows);
+      EXPECT_EQ(std::u16string(numbers->GetEntryRefByNumber(static_cast<DM::tagFeatureEnum>(r.nFeature))
+                                   .GetUniqueFeatureName()
+                                   .GetLpcwstr()),
+                std::u16string(r.pszKeyword));
+    }
+    {
+      Dictionary<FeatureDictionaryEntry> store;
+      store.AddIndex(std::make_unique<FeatureEnumIndex>());
+      FeatDictionary(store).AddAllEntries();
+      FeatureNameIndex* names = store.AddIndex(std::make_unique<FeatureNameIndex>());
+      const FeatureDictionaryEntry* e = names->FindEntry(CXString(r.pszKeyword));
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(e->GetFeatureEnum(), r.nFeature);
+    }
+  }
+  Dictionary<FeatureDictionaryEntry> store;
+  FeatureEnumIndex* numbers = store.AddIndex(std::make_unique<FeatureEnumIndex>());
+  numbers->OfferRow(3);
+  EXPECT_THROW(numbers->OfferRow(3), ExceptionDuplicateDictionaryIndexEntry);
+  EXPECT_EQ(store.GetNumberOfEntries(), 1u);
+}
+
 // After builder k the store holds the rows of builders 1 to k.
 TEST_F(FeatureDictionaryTest, TheFillerAddsItsBuildersRowsInTurn) {
   Dictionary<FeatureDictionaryEntry> store;

@@ -13,6 +13,7 @@
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
+#include "NarrowText.h"
 #include "RecordedReports.h"
 #include "TestIds.h"
 #include "ValDictionary.h"
@@ -355,6 +356,98 @@ TEST_F(ValueIdTest, TheFillerAddsItsBuildersRowsInTurn) {
     EXPECT_EQ(store.GetNumberOfEntries(), expected);
   }
   EXPECT_EQ(expected, 3114u);
+}
+
+// A row's number is filed when it is first asked for. Whatever meets the
+// number first (a look-up, an entry added under it, an index added to the
+// store) finds the row there, and the rows stay counted meanwhile.
+TEST_F(ValueIdTest, ARowNobodyAskedForStillHoldsItsNumber) {
+  const size_t kcRows = GetValueTableRowCount();
+  const size_t kaiRows[] = {0, kcRows / 2, kcRows - 1};
+  for (const size_t kiRow : kaiRows) {
+    SCOPED_TRACE(kiRow);
+    const auto keValue = static_cast<DM::tagValueEnum>(GetValueTableRows()[kiRow].nValue);
+    {
+      // An entry added under the number is refused, and nothing changes.
+      Dictionary<ValueDictionaryEntry> store;
+      ValueEnumIndex* numbers = store.AddIndex(std::make_unique<ValueEnumIndex>());
+      ValDictionary(store).AddAllEntries();
+      EXPECT_THROW(store.AddEntry(ValDictionary::MakeRowEntry(kiRow)), ExceptionDuplicateDictionaryIndexEntry);
+      EXPECT_EQ(store.GetNumberOfEntries(), kcRows);
+      EXPECT_EQ(numbers->GetNumberOfOfferedKeys(), kcRows);
+      EXPECT_EQ(Str(numbers->GetEntryRef(keValue).GetValueName()), std::u16string(GetValueTableRows()[kiRow].pszKeyword));
+    }
+    {
+      // An index added to the store receives the row.
+      Dictionary<ValueDictionaryEntry> store;
+      store.AddIndex(std::make_unique<ValueEnumIndex>());
+      ValDictionary(store).AddAllEntries();
+      ValueFeatureEnumIndex* byFeature = store.AddIndex(std::make_unique<ValueFeatureEnumIndex>());
+      const ValueTableRow& r = GetValueTableRows()[kiRow];
+      for (int32_t k = 0; k < r.nFeatures; ++k) {
+        size_t cOfFeature = 0;
+        GetValueTableRowsOfFeature(r.pnFeatures[k], cOfFeature);
+        EXPECT_EQ(byFeature->CountEntries(static_cast<DM::tagFeatureEnum>(r.pnFeatures[k])), cOfFeature);
+      }
+    }
+  }
+  // A row offered twice is refused as a number held twice is.
+  Dictionary<ValueDictionaryEntry> store;
+  ValueEnumIndex* numbers = store.AddIndex(std::make_unique<ValueEnumIndex>());
+  numbers->OfferRow(3);
+  EXPECT_THROW(numbers->OfferRow(3), ExceptionDuplicateDictionaryIndexEntry);
+  EXPECT_EQ(store.GetNumberOfEntries(), 1u);
+}
+
+// A keyword names its feature's row the first time it is asked, whichever
+// row of the feature it is, and under any feature names what the table
+// gives that feature; a run-time value cannot take it under its feature
+// even before then.
+TEST_F(ValueIdTest, AKeywordNamesItsFeaturesRowTheFirstTimeItIsAsked) {
+  // The feature with the most rows.
+  int32_t nFeature = 0;
+  size_t cMost = 0;
+  for (int32_t f = 0; f < 5000; ++f) {
+    size_t c = 0;
+    GetValueTableRowsOfFeature(f, c);
+    if (c > cMost) nFeature = f, cMost = c;
+  }
+  ASSERT_GT(cMost, 100u);
+  // The value the table gives the feature under the keyword, or -1.
+  auto expected = [](int32_t nOf, const std::u16string& keyword) {
+    size_t c = 0;
+    const int32_t* pn = GetValueTableRowsOfFeature(nOf, c);
+    for (size_t j = 0; j < c; ++j)
+      if (GetValueTableRows()[static_cast<size_t>(pn[j])].pszKeyword == keyword)
+        return GetValueTableRows()[static_cast<size_t>(pn[j])].nValue;
+    return int32_t{-1};
+  };
+  auto expectAsTable = [&](int32_t nOf, const std::u16string& keyword) {
+    SCOPED_TRACE(Narrow(keyword));
+    const FeatureId oOf(static_cast<DM::tagFeatureEnum>(nOf));
+    const int32_t nValue = expected(nOf, keyword);
+    ASSERT_EQ(ValueId::DoesValueIdExist(oOf, CXString(keyword.c_str())), nValue >= 0) << nOf;
+    if (nValue >= 0) EXPECT_EQ(ValueId(oOf, CXString(keyword.c_str())).GetValueEnum(), nValue) << nOf;
+  };
+  size_t cRows = 0;
+  const int32_t* pnRows = GetValueTableRowsOfFeature(nFeature, cRows);
+  for (const size_t k : {size_t{0}, cRows / 2, cRows - 1}) {
+    SCOPED_TRACE(k);
+    const std::u16string keyword = GetValueTableRows()[static_cast<size_t>(pnRows[k])].pszKeyword;
+    OnNewThread([&] {
+      EXPECT_THROW(ValueId::CreateNewValue(FeatureId(static_cast<DM::tagFeatureEnum>(nFeature)),
+                                           CXString(keyword.c_str()), DM::VAL_UNSPECIFIED),
+                   std::exception);
+      expectAsTable(nFeature, keyword);
+      expectAsTable(nFeature, keyword + u"x");
+      expectAsTable(nFeature, keyword.substr(0, keyword.size() - 1));
+    });
+    OnNewThread([&] {
+      for (const int32_t nOther : {static_cast<int32_t>(DataModelIds::FEAT_DRAFT_MODE), nFeature + 1, nFeature - 1})
+        expectAsTable(nOther, keyword);
+      expectAsTable(nFeature, keyword);
+    });
+  }
 }
 
 // A value build that fails part-way leaves the thread without a value
