@@ -428,31 +428,22 @@ void RegistryHive::Disconnect() {
 namespace {
 
 // Whether the hive holds the schema whole, its root key and no volatile key
-// of an earlier boot: then the set-up of Connect would change nothing.
+// of an earlier boot: then the set-up of Connect would change nothing. One
+// statement, read as one state of the file: it costs every opening process
+// a single preparing (a hive without the tables fails to prepare: not set up).
 bool IsSetUp(sqlite3* db) {
-  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  bool fSetUp = true;
-  const struct {
-    const char* sql;
-    int64_t expected;
-  } kaChecks[] = {
-      {"PRAGMA user_version", 1},
-      {"SELECT count(*) FROM sqlite_master WHERE name IN"
-       " ('keys','keys_by_parent','vals','vals_by_key','vals_in_order')",
-       5},
-      {"SELECT count(*) FROM keys WHERE id=1 AND parent IS NULL", 1},
-      {"SELECT EXISTS(SELECT 1 FROM keys WHERE volatile=1 AND boot<>?1)", 0},
-  };
-  for (const auto& check : kaChecks) {
-    sqlite3_stmt* st = nullptr;
-    fSetUp = sqlite3_prepare_v2(db, check.sql, -1, &st, nullptr) == SQLITE_OK &&
-             (sqlite3_bind_parameter_count(st) == 0 ||
-              sqlite3_bind_text(st, 1, BootId().c_str(), -1, SQLITE_STATIC) == SQLITE_OK) &&
-             sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == check.expected;
-    sqlite3_finalize(st);
-    if (!fSetUp) break;
-  }
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  const bool fSetUp =
+      sqlite3_prepare_v2(db,
+                         "SELECT (SELECT user_version FROM pragma_user_version)=1"
+                         " AND (SELECT count(*) FROM sqlite_master WHERE name IN"
+                         " ('keys','keys_by_parent','vals','vals_by_key','vals_in_order'))=5"
+                         " AND (SELECT count(*) FROM keys WHERE id=1 AND parent IS NULL)=1"
+                         " AND NOT EXISTS(SELECT 1 FROM keys WHERE volatile=1 AND boot<>?1)",
+                         -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_bind_text(st, 1, BootId().c_str(), -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
+      sqlite3_column_int64(st, 0) == 1;
+  sqlite3_finalize(st);
   return fSetUp;
 }
 
@@ -519,7 +510,8 @@ LONG RegistryHive::Connect() {
   // Each process's first connection rebuilds the log's index from the whole
   // log, reading every page in it: a short log keeps that to a few pages
   // (a job of the sample's printer writes about a hundred).
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA wal_autocheckpoint=128", nullptr, nullptr, nullptr);
+  // (The call the pragma makes, without a statement to prepare.)
+  if (rc == SQLITE_OK) rc = sqlite3_wal_autocheckpoint(db, 128);
   // The log and its index stay when the last connection closes, the log cut
   // to nothing once the store took it (the size limit makes the cut, so no
   // page of it is ever read into another store of the name): a program's
@@ -1458,34 +1450,39 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
   if (m_status != ERROR_SUCCESS || !m_cached || cache.wholeTree || cache.treeTooBig) return m_status;
   // A state of the hive read for a few keys only reads them.
   if (++cache.rowsRead <= kRowsReadBeforeWholeTree) return ERROR_SUCCESS;
-  sqlite3_stmt* st = Query("SELECT count(*) FROM keys");
+  // Each row as the look-ups by parent and name, by id and of last writes
+  // would find it, kept apart until the rows are known to be few: one
+  // statement, which stops at the first row past the bound.
+  sqlite3_stmt* st = Query("SELECT id, parent, fold, written FROM keys");
   if (st == nullptr) return m_status;
-  {
-    Step guard(st);
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) return Fail(rc);
-    if (sqlite3_column_int64(st, 0) > kWholeTreeMaxKeys) {
+  Step guard(st);
+  struct Row {
+    int64_t id, written;
+    bool child;
+    std::string key;  // parent + fold
+  };
+  std::vector<Row> rows;
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (rows.size() >= size_t(kWholeTreeMaxKeys)) {
       cache.treeTooBig = true;
       return ERROR_SUCCESS;
     }
-  }
-  // Each row as the look-ups by parent and name, by id and of last writes
-  // would find it.
-  st = Query("SELECT id, parent, fold, written FROM keys");
-  if (st == nullptr) return m_status;
-  Step guard(st);
-  int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    const int64_t id = sqlite3_column_int64(st, 0);
-    cache.keys[id] = true;
-    cache.written[id] = sqlite3_column_int64(st, 3);
-    if (sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
-    const void* fold = sqlite3_column_blob(st, 2);
-    std::string child = CacheKey(sqlite3_column_int64(st, 1), fold, size_t(sqlite3_column_bytes(st, 2)));
-    cache.bytes += child.size();
-    cache.children[std::move(child)] = id;
+    Row& row = rows.emplace_back();
+    row.id = sqlite3_column_int64(st, 0);
+    row.written = sqlite3_column_int64(st, 3);
+    row.child = sqlite3_column_type(st, 1) != SQLITE_NULL;
+    if (row.child)
+      row.key = CacheKey(sqlite3_column_int64(st, 1), sqlite3_column_blob(st, 2), size_t(sqlite3_column_bytes(st, 2)));
   }
   if (rc != SQLITE_DONE) return Fail(rc);
+  for (Row& row : rows) {
+    cache.keys[row.id] = true;
+    cache.written[row.id] = row.written;
+    if (!row.child) continue;
+    cache.bytes += row.key.size();
+    cache.children[std::move(row.key)] = row.id;
+  }
   cache.wholeTree = true;
   return ERROR_SUCCESS;
 }
