@@ -711,9 +711,9 @@ RegistryHive::Transaction::~Transaction() {
 }
 
 bool RegistryHive::Transaction::KeepCacheAfterCommit() {
-  // Every change touches a key: one that was neither a value's write nor a
-  // key made changed the keys.
-  if (!m_keepsCache || m_keysChanged || m_touched.size() != m_valuesWritten.size() + m_keysMade.size())
+  // Every change touches a key: one that was neither a value's write, a key
+  // made nor a delete is not told here.
+  if (!m_keepsCache || m_touched.size() != m_valuesWritten.size() + m_keysMade.size() + m_deleteTouches)
     return false;
   // The index counts each change of its header: one more than the state the
   // transaction began on is this commit alone, no other process's after it.
@@ -737,6 +737,38 @@ bool RegistryHive::Transaction::KeepCacheAfterCommit() {
   if (!m_keysMade.empty())
     for (auto it = cache.walks.begin(); it != cache.walks.end();)
       it = it->second.first != ERROR_SUCCESS ? cache.walks.erase(it) : std::next(it);
+  if (!m_keysGone.empty() || !m_valuesCleared.empty()) {
+    // A key gone takes its values and the names below it; a walk to it no
+    // longer ends there (a walk ends on a key below every key it passed, so
+    // a walk to a key that stays passed none that went), and a name that
+    // led to it leads nowhere. A name missing stays missing.
+    const std::unordered_set<int64_t> gone(m_keysGone.begin(), m_keysGone.end());
+    std::unordered_set<int64_t> emptied(gone);
+    emptied.insert(m_valuesCleared.begin(), m_valuesCleared.end());
+    const auto KeyOf = [](const std::string& cacheKey) {
+      int64_t id = 0;
+      std::memcpy(&id, cacheKey.data(), sizeof(id));
+      return id;
+    };
+    for (int64_t id : gone) {
+      cache.keys[id] = false;
+      cache.written[id] = -1;
+    }
+    for (int64_t id : emptied) cache.wholeKeys.erase(id);
+    for (auto it = cache.values.begin(); it != cache.values.end();)
+      it = emptied.count(KeyOf(it->first)) != 0 ? cache.values.erase(it) : std::next(it);
+    for (auto it = cache.children.begin(); it != cache.children.end();) {
+      if (gone.count(KeyOf(it->first)) != 0) {
+        it = cache.children.erase(it);
+        continue;
+      }
+      if (gone.count(it->second) != 0) it->second = 0;
+      ++it;
+    }
+    for (auto it = cache.walks.begin(); it != cache.walks.end();)
+      it = it->second.first == ERROR_SUCCESS && gone.count(it->second.second) != 0 ? cache.walks.erase(it)
+                                                                                   : std::next(it);
+  }
   // The last writes as this commit left them (the last of a key's touches).
   for (const Touched& touched : m_touched) {
     if (touched.written < 0) {
@@ -1328,8 +1360,20 @@ LONG RegistryHive::Transaction::DeleteValue(int64_t key, const RegistryName& nam
   return Touch(key);
 }
 
+LONG RegistryHive::Transaction::DeleteRows(const char* const (&sql)[2], int64_t key) {
+  for (int i = 0; i < 2; ++i) {
+    sqlite3_stmt* st = Query(sql[i]);
+    if (st == nullptr) return m_status;
+    Step guard(st);
+    sqlite3_bind_int64(st, 1, key);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) m_keysGone.push_back(sqlite3_column_int64(st, 0));
+    if (rc != SQLITE_DONE) return Fail(rc);
+  }
+  return ERROR_SUCCESS;
+}
+
 LONG RegistryHive::Transaction::DeleteTree(int64_t key) {
-  m_keysChanged = true;
   if (m_status != ERROR_SUCCESS) return m_status;
   int64_t parent = 0;
   sqlite3_stmt* st = Query("SELECT parent FROM keys WHERE id=?1");
@@ -1344,21 +1388,16 @@ LONG RegistryHive::Transaction::DeleteTree(int64_t key) {
   }
   // The walks below end on a loop of damaged rows (UNION), and never take the
   // root (id 1) for a key's descendant.
-  const char* statements[] = {
+  static const char* const kSql[2] = {
       "WITH RECURSIVE t(id) AS (SELECT ?1 UNION SELECT k.id FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
       " DELETE FROM vals WHERE key IN t",
       "WITH RECURSIVE t(id) AS (SELECT ?1 UNION SELECT k.id FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
-      " DELETE FROM keys WHERE id IN t",
+      " DELETE FROM keys WHERE id IN t RETURNING id",
   };
-  for (const char* sql : statements) {
-    st = Query(sql);
-    if (st == nullptr) return m_status;
-    Step guard(st);
-    sqlite3_bind_int64(st, 1, key);
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) return Fail(rc);
-  }
-  return parent != 0 ? Touch(parent) : ERROR_SUCCESS;
+  if (DeleteRows(kSql, key) != ERROR_SUCCESS) return m_status;
+  if (parent == 0) return ERROR_SUCCESS;
+  ++m_deleteTouches;
+  return Touch(parent);
 }
 
 LONG RegistryHive::Transaction::Descendants(int64_t key, std::vector<std::u16string>* paths) {
@@ -1393,25 +1432,19 @@ LONG RegistryHive::Transaction::Descendants(int64_t key, std::vector<std::u16str
 }
 
 LONG RegistryHive::Transaction::ClearKey(int64_t key) {
-  m_keysChanged = true;
   if (m_status != ERROR_SUCCESS) return m_status;
   // The walks below end on a loop of damaged rows (UNION), and never take the
   // root (id 1) for a key's descendant.
-  const char* statements[] = {
+  static const char* const kSql[2] = {
       "WITH RECURSIVE t(id) AS (SELECT ?1 UNION SELECT k.id FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
       " DELETE FROM vals WHERE key IN t",
       "WITH RECURSIVE t(id) AS (SELECT id FROM keys WHERE parent=?1 AND id<>1"
       " UNION SELECT k.id FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
-      " DELETE FROM keys WHERE id IN t",
+      " DELETE FROM keys WHERE id IN t RETURNING id",
   };
-  for (const char* sql : statements) {
-    sqlite3_stmt* st = Query(sql);
-    if (st == nullptr) return m_status;
-    Step guard(st);
-    sqlite3_bind_int64(st, 1, key);
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) return Fail(rc);
-  }
+  m_valuesCleared.push_back(key);
+  if (DeleteRows(kSql, key) != ERROR_SUCCESS) return m_status;
+  ++m_deleteTouches;
   return Touch(key);
 }
 
