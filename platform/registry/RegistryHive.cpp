@@ -1003,17 +1003,24 @@ LONG RegistryHive::Transaction::Touch(int64_t key) {
   m_touched.push_back({key, -2});
   // Never the same time twice: a reader that kept a key's last write tells
   // every change of the key by it.
-  sqlite3_stmt* st = Query("UPDATE keys SET written=max(?2,written+1) WHERE id=?1 RETURNING written");
+  sqlite3_stmt* st = Query("UPDATE keys SET written=max(?2,written+1) WHERE id=?1");
+  if (st == nullptr) return m_status;
+  {
+    Step guard(st);
+    sqlite3_bind_int64(st, 1, key);
+    sqlite3_bind_int64(st, 2, NowFileTime());
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return Fail(rc);
+  }
+  // Read back by the look-up of a key's row, in the same transaction: a
+  // RETURNING clause makes each update keep a journal of its own.
+  st = Query("SELECT written FROM keys WHERE id=?1");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
-  sqlite3_bind_int64(st, 2, NowFileTime());
-  int rc = sqlite3_step(st);
-  if (rc == SQLITE_ROW) {
-    m_touched.back().written = sqlite3_column_int64(st, 0);
-    rc = sqlite3_step(st);
-  }
-  return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
+  const int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) m_touched.back().written = sqlite3_column_int64(st, 0);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
 }
 
 LONG RegistryHive::Transaction::AddChild(int64_t parent, const RegistryName& name, bool isVolatile,
