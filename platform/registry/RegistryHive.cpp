@@ -1525,6 +1525,10 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
       row.key = CacheKey(sqlite3_column_int64(st, 1), sqlite3_column_blob(st, 2), size_t(sqlite3_column_bytes(st, 2)));
   }
   if (rc != SQLITE_DONE) return Fail(rc);
+  // Room for every row at once: the maps are not grown again and again.
+  cache.keys.reserve(cache.keys.size() + rows.size());
+  cache.written.reserve(cache.written.size() + rows.size());
+  cache.children.reserve(cache.children.size() + rows.size());
   for (Row& row : rows) {
     cache.keys[row.id] = true;
     cache.written[row.id] = row.written;
