@@ -365,17 +365,23 @@ struct RegistryHive::ReadCache {
   };
   bool valid = false;
   unsigned char header[48] = {};
-  std::unordered_map<int64_t, bool> keys;                // key exists
+  // What is known of a key's row: whether it is there and, when read, its
+  // last write (-1 for a key gone), as recordings check it. One map for
+  // both: a key's row read whole is one entry.
+  struct KeyRow {
+    int64_t written;
+    bool there;
+    bool writtenKnown;
+  };
+  std::unordered_map<int64_t, KeyRow> keys;
   std::unordered_map<std::string, int64_t> children;    // parent + fold: child, 0 for none
   std::unordered_map<std::string, Value> values;        // key + fold
   // Keys whose values are all among `values`: a name not there is missing.
   std::unordered_set<int64_t> wholeKeys;
   // start + folded path: the walk's outcome and the key it found
   std::unordered_map<std::string, std::pair<LONG, int64_t>> walks;
-  // key: its last write (-1: gone), as recordings check it
-  std::unordered_map<int64_t, int64_t> written;
-  // Every key's row is among `keys`, `children` and `written`: a key or
-  // name not there is not in the hive. Or the hive has too many for that.
+  // Every key's row is among `keys` and `children`: a key or name not there
+  // is not in the hive. Or the hive has too many for that.
   bool wholeTree = false;
   bool treeTooBig = false;
   unsigned rowsRead = 0;  // look-ups of single keys' rows in the file
@@ -391,11 +397,10 @@ struct RegistryHive::ReadCache {
     values.clear();
     wholeKeys.clear();
     walks.clear();
-    written.clear();
     bytes = 0;
   }
   bool Full() const {
-    return keys.size() + children.size() + values.size() + walks.size() + wholeKeys.size() + written.size() >
+    return keys.size() + children.size() + values.size() + walks.size() + wholeKeys.size() >
                kCacheMaxEntries ||
            bytes > kCacheMaxBytes;
   }
@@ -731,8 +736,7 @@ bool RegistryHive::Transaction::KeepCacheAfterCommit() {
   // A key made is found from now on, and a walk that failed may pass it.
   for (const Made& made : m_keysMade) {
     cache.children[CacheKey(made.parent, made.fold)] = made.key;
-    cache.keys[made.key] = true;
-    cache.written[made.key] = made.written;
+    cache.keys[made.key] = {made.written, true, true};
   }
   if (!m_keysMade.empty())
     for (auto it = cache.walks.begin(); it != cache.walks.end();)
@@ -750,10 +754,7 @@ bool RegistryHive::Transaction::KeepCacheAfterCommit() {
       std::memcpy(&id, cacheKey.data(), sizeof(id));
       return id;
     };
-    for (int64_t id : gone) {
-      cache.keys[id] = false;
-      cache.written[id] = -1;
-    }
+    for (int64_t id : gone) cache.keys[id] = {-1, false, true};
     for (int64_t id : emptied) cache.wholeKeys.erase(id);
     for (auto it = cache.values.begin(); it != cache.values.end();)
       it = emptied.count(KeyOf(it->first)) != 0 ? cache.values.erase(it) : std::next(it);
@@ -773,12 +774,10 @@ bool RegistryHive::Transaction::KeepCacheAfterCommit() {
   for (const Touched& touched : m_touched) {
     if (touched.written < 0) {
       // Not told: nor is whether it is there.
-      cache.written.erase(touched.key);
       cache.keys.erase(touched.key);
       cache.wholeTree = false;
     } else {
-      cache.written[touched.key] = touched.written;
-      cache.keys[touched.key] = true;
+      cache.keys[touched.key] = {touched.written, true, true};
     }
   }
   std::memcpy(cache.header, now, sizeof now);
@@ -857,11 +856,11 @@ LONG RegistryHive::Transaction::CheckKey(int64_t key) {
   if (m_status != ERROR_SUCCESS) return m_status;
   if (m_cached) {
     auto it = m_hive.m_cache->keys.find(key);
-    if (it != m_hive.m_cache->keys.end()) return it->second ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+    if (it != m_hive.m_cache->keys.end()) return it->second.there ? ERROR_SUCCESS : ERROR_KEY_DELETED;
     if (KeepWholeTree() != ERROR_SUCCESS) return m_status;
     if (m_hive.m_cache->wholeTree) {
       it = m_hive.m_cache->keys.find(key);
-      return it != m_hive.m_cache->keys.end() && it->second ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+      return it != m_hive.m_cache->keys.end() && it->second.there ? ERROR_SUCCESS : ERROR_KEY_DELETED;
     }
   }
   // The key's last write comes with its row: a recording's seal asks for it
@@ -930,7 +929,11 @@ LONG RegistryHive::Transaction::FindChildByFold(int64_t parent, const char* fold
     return ERROR_FILE_NOT_FOUND;
   }
   *child = found;
-  if (m_cached) m_hive.m_cache->keys[found] = true;
+  if (m_cached) {
+    // There; its last write stays as it was read, if it was.
+    auto kept = m_hive.m_cache->keys.emplace(found, ReadCache::KeyRow{0, true, false});
+    kept.first->second.there = true;
+  }
   Note(found, false);
   return ERROR_SUCCESS;
 }
@@ -1469,16 +1472,16 @@ LONG RegistryHive::Transaction::Written(int64_t key, int64_t* written) {
   if (m_status != ERROR_SUCCESS) return m_status;
   // Every stamp that read the key asks again after each commit.
   if (m_cached) {
-    auto it = m_hive.m_cache->written.find(key);
-    if (it != m_hive.m_cache->written.end()) {
-      *written = it->second;
+    auto it = m_hive.m_cache->keys.find(key);
+    if (it != m_hive.m_cache->keys.end() && it->second.writtenKnown) {
+      *written = it->second.written;
       return ERROR_SUCCESS;
     }
     if (KeepWholeTree() != ERROR_SUCCESS) return m_status;
-    if (m_hive.m_cache->wholeTree) {
-      it = m_hive.m_cache->written.find(key);
+    it = m_hive.m_cache->keys.find(key);
+    if (m_hive.m_cache->wholeTree && (it == m_hive.m_cache->keys.end() || it->second.writtenKnown)) {
       // Row ids are never used again: a key gone stays gone.
-      *written = it != m_hive.m_cache->written.end() ? it->second : -1;
+      *written = it != m_hive.m_cache->keys.end() ? it->second.written : -1;
       return ERROR_SUCCESS;
     }
   }
@@ -1527,11 +1530,9 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
   if (rc != SQLITE_DONE) return Fail(rc);
   // Room for every row at once: the maps are not grown again and again.
   cache.keys.reserve(cache.keys.size() + rows.size());
-  cache.written.reserve(cache.written.size() + rows.size());
   cache.children.reserve(cache.children.size() + rows.size());
   for (Row& row : rows) {
-    cache.keys[row.id] = true;
-    cache.written[row.id] = row.written;
+    cache.keys[row.id] = {row.written, true, true};
     if (!row.child) continue;
     cache.bytes += row.key.size();
     cache.children[std::move(row.key)] = row.id;
@@ -1541,8 +1542,7 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
 }
 
 void RegistryHive::Transaction::KeepKeyRow(int64_t key, int64_t written) {
-  m_hive.m_cache->keys[key] = written != -1;
-  m_hive.m_cache->written[key] = written;
+  m_hive.m_cache->keys[key] = {written, written != -1, true};
 }
 
 LONG RegistryHive::Transaction::Noted(int64_t note, int64_t* state) {
@@ -1550,7 +1550,7 @@ LONG RegistryHive::Transaction::Noted(int64_t note, int64_t* state) {
   if (note < 0 && m_cached && m_status == ERROR_SUCCESS) {
     const auto it = m_hive.m_cache->keys.find(-note);
     if (it != m_hive.m_cache->keys.end() || m_hive.m_cache->wholeTree) {
-      *state = it != m_hive.m_cache->keys.end() && it->second ? 0 : -1;
+      *state = it != m_hive.m_cache->keys.end() && it->second.there ? 0 : -1;
       return ERROR_SUCCESS;
     }
   }

@@ -725,6 +725,25 @@ TEST_F(RegistryProcesses, AnswersKeptOverOwnDeletesFollowEveryDelete) {
   for (HKEY key : {again, side, b, a, tree}) RegCloseKey(key);
 }
 
+// A key another process deleted answers as deleted through this process's
+// handle on it at every call, what this process keeps of it as well.
+TEST_F(RegistryProcesses, AKeyAnotherProcessDeletedStaysDeletedForItsHandles) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Doomed");
+  SetValue(key, u"V", REG_DWORD, DwordBytes(1));
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"V", &type, &bytes));
+  ASSERT_TRUE(InChild([] { return RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Doomed") == ERROR_SUCCESS; }));
+  for (int pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_EQ(ERROR_KEY_DELETED, ReadValue(key, u"V", &type, &bytes));
+    EXPECT_EQ(ERROR_KEY_DELETED, ReadValue(key, u"Other", &type, &bytes));
+  }
+  HKEY again = nullptr;
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Doomed", 0, KEY_READ, &again));
+  RegCloseKey(key);
+}
+
 bool SetDwordAt(const char16_t* path, const char16_t* name, uint32_t value) {
   HKEY key = nullptr;
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
