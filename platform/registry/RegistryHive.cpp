@@ -1525,7 +1525,8 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
     row.written = sqlite3_column_int64(st, 3);
     row.child = sqlite3_column_type(st, 1) != SQLITE_NULL;
     if (row.child)
-      row.key = CacheKey(sqlite3_column_int64(st, 1), sqlite3_column_blob(st, 2), size_t(sqlite3_column_bytes(st, 2)));
+      row.key = CacheKey(sqlite3_column_int64(st, 1), sqlite3_column_blob(st, 2),
+                         size_t(sqlite3_column_bytes(st, 2)));
   }
   if (rc != SQLITE_DONE) return Fail(rc);
   // Room for every row at once: the maps are not grown again and again.

@@ -82,7 +82,8 @@ TEST_F(RegistryApi, KeysFoundInHivesOfEveryCountOfKeys) {
     sqlite3* db = nullptr;
     sqlite3_stmt* st = nullptr;
     int64_t count = -1;
-    if (sqlite3_open_v2((Root() + "/registry/machine.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+    if (sqlite3_open_v2((Root() + "/registry/machine.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK &&
         sqlite3_prepare_v2(db, "SELECT count(*) FROM keys", -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
       count = sqlite3_column_int64(st, 0);
@@ -102,8 +103,8 @@ TEST_F(RegistryApi, KeysFoundInHivesOfEveryCountOfKeys) {
       bool fRight = true;
       for (int i : {0, made / 2, made - 1, made}) {
         HKEY key = nullptr;
-        const LONG status =
-            RegOpenKeyExW(HKEY_LOCAL_MACHINE, (u"SOFTWARE\\Ordan\\Many\\k" + Utf16Of(i)).c_str(), 0, KEY_READ, &key);
+        const LONG status = RegOpenKeyExW(
+            HKEY_LOCAL_MACHINE, (u"SOFTWARE\\Ordan\\Many\\k" + Utf16Of(i)).c_str(), 0, KEY_READ, &key);
         fRight = fRight && status == (i < made ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
         if (status == ERROR_SUCCESS) RegCloseKey(key);
       }

@@ -733,14 +733,16 @@ TEST_F(RegistryProcesses, AKeyAnotherProcessDeletedStaysDeletedForItsHandles) {
   std::vector<BYTE> bytes;
   DWORD type = 0;
   ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"V", &type, &bytes));
-  ASSERT_TRUE(InChild([] { return RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Doomed") == ERROR_SUCCESS; }));
+  ASSERT_TRUE(InChild(
+      [] { return RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Doomed") == ERROR_SUCCESS; }));
   for (int pass = 0; pass < 3; ++pass) {
     SCOPED_TRACE(pass);
     EXPECT_EQ(ERROR_KEY_DELETED, ReadValue(key, u"V", &type, &bytes));
     EXPECT_EQ(ERROR_KEY_DELETED, ReadValue(key, u"Other", &type, &bytes));
   }
   HKEY again = nullptr;
-  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Doomed", 0, KEY_READ, &again));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Doomed", 0, KEY_READ, &again));
   RegCloseKey(key);
 }
 
