@@ -365,17 +365,23 @@ struct RegistryHive::ReadCache {
   };
   bool valid = false;
   unsigned char header[48] = {};
-  std::unordered_map<int64_t, bool> keys;                // key exists
+  // What is known of a key's row: whether it is there and, when read, its
+  // last write (-1 for a key gone), as recordings check it. One map for
+  // both: a key's row read whole is one entry.
+  struct KeyRow {
+    int64_t written;
+    bool there;
+    bool writtenKnown;
+  };
+  std::unordered_map<int64_t, KeyRow> keys;
   std::unordered_map<std::string, int64_t> children;    // parent + fold: child, 0 for none
   std::unordered_map<std::string, Value> values;        // key + fold
   // Keys whose values are all among `values`: a name not there is missing.
   std::unordered_set<int64_t> wholeKeys;
   // start + folded path: the walk's outcome and the key it found
   std::unordered_map<std::string, std::pair<LONG, int64_t>> walks;
-  // key: its last write (-1: gone), as recordings check it
-  std::unordered_map<int64_t, int64_t> written;
-  // Every key's row is among `keys`, `children` and `written`: a key or
-  // name not there is not in the hive. Or the hive has too many for that.
+  // Every key's row is among `keys` and `children`: a key or name not there
+  // is not in the hive. Or the hive has too many for that.
   bool wholeTree = false;
   bool treeTooBig = false;
   unsigned rowsRead = 0;  // look-ups of single keys' rows in the file
@@ -391,11 +397,10 @@ struct RegistryHive::ReadCache {
     values.clear();
     wholeKeys.clear();
     walks.clear();
-    written.clear();
     bytes = 0;
   }
   bool Full() const {
-    return keys.size() + children.size() + values.size() + walks.size() + wholeKeys.size() + written.size() >
+    return keys.size() + children.size() + values.size() + walks.size() + wholeKeys.size() >
                kCacheMaxEntries ||
            bytes > kCacheMaxBytes;
   }
@@ -519,7 +524,8 @@ LONG RegistryHive::Connect() {
   // Each process's first connection rebuilds the log's index from the whole
   // log, reading every page in it: a short log keeps that to a few pages
   // (a job of the sample's printer writes about a hundred).
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA wal_autocheckpoint=128", nullptr, nullptr, nullptr);
+  // (The call the pragma makes, without a statement to prepare.)
+  if (rc == SQLITE_OK) rc = sqlite3_wal_autocheckpoint(db, 128);
   // The log and its index stay when the last connection closes, the log cut
   // to nothing once the store took it (the size limit makes the cut, so no
   // page of it is ever read into another store of the name): a program's
@@ -710,9 +716,9 @@ RegistryHive::Transaction::~Transaction() {
 }
 
 bool RegistryHive::Transaction::KeepCacheAfterCommit() {
-  // Every change touches a key: one that was neither a value's write nor a
-  // key made changed the keys.
-  if (!m_keepsCache || m_keysChanged || m_touched.size() != m_valuesWritten.size() + m_keysMade.size())
+  // Every change touches a key: one that was neither a value's write, a key
+  // made nor a delete is not told here.
+  if (!m_keepsCache || m_touched.size() != m_valuesWritten.size() + m_keysMade.size() + m_deleteTouches)
     return false;
   // The index counts each change of its header: one more than the state the
   // transaction began on is this commit alone, no other process's after it.
@@ -730,22 +736,48 @@ bool RegistryHive::Transaction::KeepCacheAfterCommit() {
   // A key made is found from now on, and a walk that failed may pass it.
   for (const Made& made : m_keysMade) {
     cache.children[CacheKey(made.parent, made.fold)] = made.key;
-    cache.keys[made.key] = true;
-    cache.written[made.key] = made.written;
+    cache.keys[made.key] = {made.written, true, true};
   }
   if (!m_keysMade.empty())
     for (auto it = cache.walks.begin(); it != cache.walks.end();)
       it = it->second.first != ERROR_SUCCESS ? cache.walks.erase(it) : std::next(it);
+  if (!m_keysGone.empty() || !m_valuesCleared.empty()) {
+    // A key gone takes its values and the names below it; a walk to it no
+    // longer ends there (a walk ends on a key below every key it passed, so
+    // a walk to a key that stays passed none that went), and a name that
+    // led to it leads nowhere. A name missing stays missing.
+    const std::unordered_set<int64_t> gone(m_keysGone.begin(), m_keysGone.end());
+    std::unordered_set<int64_t> emptied(gone);
+    emptied.insert(m_valuesCleared.begin(), m_valuesCleared.end());
+    const auto KeyOf = [](const std::string& cacheKey) {
+      int64_t id = 0;
+      std::memcpy(&id, cacheKey.data(), sizeof(id));
+      return id;
+    };
+    for (int64_t id : gone) cache.keys[id] = {-1, false, true};
+    for (int64_t id : emptied) cache.wholeKeys.erase(id);
+    for (auto it = cache.values.begin(); it != cache.values.end();)
+      it = emptied.count(KeyOf(it->first)) != 0 ? cache.values.erase(it) : std::next(it);
+    for (auto it = cache.children.begin(); it != cache.children.end();) {
+      if (gone.count(KeyOf(it->first)) != 0) {
+        it = cache.children.erase(it);
+        continue;
+      }
+      if (gone.count(it->second) != 0) it->second = 0;
+      ++it;
+    }
+    for (auto it = cache.walks.begin(); it != cache.walks.end();)
+      it = it->second.first == ERROR_SUCCESS && gone.count(it->second.second) != 0 ? cache.walks.erase(it)
+                                                                                   : std::next(it);
+  }
   // The last writes as this commit left them (the last of a key's touches).
   for (const Touched& touched : m_touched) {
     if (touched.written < 0) {
       // Not told: nor is whether it is there.
-      cache.written.erase(touched.key);
       cache.keys.erase(touched.key);
       cache.wholeTree = false;
     } else {
-      cache.written[touched.key] = touched.written;
-      cache.keys[touched.key] = true;
+      cache.keys[touched.key] = {touched.written, true, true};
     }
   }
   std::memcpy(cache.header, now, sizeof now);
@@ -824,11 +856,11 @@ LONG RegistryHive::Transaction::CheckKey(int64_t key) {
   if (m_status != ERROR_SUCCESS) return m_status;
   if (m_cached) {
     auto it = m_hive.m_cache->keys.find(key);
-    if (it != m_hive.m_cache->keys.end()) return it->second ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+    if (it != m_hive.m_cache->keys.end()) return it->second.there ? ERROR_SUCCESS : ERROR_KEY_DELETED;
     if (KeepWholeTree() != ERROR_SUCCESS) return m_status;
     if (m_hive.m_cache->wholeTree) {
       it = m_hive.m_cache->keys.find(key);
-      return it != m_hive.m_cache->keys.end() && it->second ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+      return it != m_hive.m_cache->keys.end() && it->second.there ? ERROR_SUCCESS : ERROR_KEY_DELETED;
     }
   }
   // The key's last write comes with its row: a recording's seal asks for it
@@ -897,7 +929,11 @@ LONG RegistryHive::Transaction::FindChildByFold(int64_t parent, const char* fold
     return ERROR_FILE_NOT_FOUND;
   }
   *child = found;
-  if (m_cached) m_hive.m_cache->keys[found] = true;
+  if (m_cached) {
+    // There; its last write stays as it was read, if it was.
+    auto kept = m_hive.m_cache->keys.emplace(found, ReadCache::KeyRow{0, true, false});
+    kept.first->second.there = true;
+  }
   Note(found, false);
   return ERROR_SUCCESS;
 }
@@ -970,17 +1006,24 @@ LONG RegistryHive::Transaction::Touch(int64_t key) {
   m_touched.push_back({key, -2});
   // Never the same time twice: a reader that kept a key's last write tells
   // every change of the key by it.
-  sqlite3_stmt* st = Query("UPDATE keys SET written=max(?2,written+1) WHERE id=?1 RETURNING written");
+  sqlite3_stmt* st = Query("UPDATE keys SET written=max(?2,written+1) WHERE id=?1");
+  if (st == nullptr) return m_status;
+  {
+    Step guard(st);
+    sqlite3_bind_int64(st, 1, key);
+    sqlite3_bind_int64(st, 2, NowFileTime());
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return Fail(rc);
+  }
+  // Read back by the look-up of a key's row, in the same transaction: a
+  // RETURNING clause makes each update keep a journal of its own.
+  st = Query("SELECT written FROM keys WHERE id=?1");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
-  sqlite3_bind_int64(st, 2, NowFileTime());
-  int rc = sqlite3_step(st);
-  if (rc == SQLITE_ROW) {
-    m_touched.back().written = sqlite3_column_int64(st, 0);
-    rc = sqlite3_step(st);
-  }
-  return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
+  const int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) m_touched.back().written = sqlite3_column_int64(st, 0);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
 }
 
 LONG RegistryHive::Transaction::AddChild(int64_t parent, const RegistryName& name, bool isVolatile,
@@ -1327,8 +1370,20 @@ LONG RegistryHive::Transaction::DeleteValue(int64_t key, const RegistryName& nam
   return Touch(key);
 }
 
+LONG RegistryHive::Transaction::DeleteRows(const char* const (&sql)[2], int64_t key) {
+  for (int i = 0; i < 2; ++i) {
+    sqlite3_stmt* st = Query(sql[i]);
+    if (st == nullptr) return m_status;
+    Step guard(st);
+    sqlite3_bind_int64(st, 1, key);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) m_keysGone.push_back(sqlite3_column_int64(st, 0));
+    if (rc != SQLITE_DONE) return Fail(rc);
+  }
+  return ERROR_SUCCESS;
+}
+
 LONG RegistryHive::Transaction::DeleteTree(int64_t key) {
-  m_keysChanged = true;
   if (m_status != ERROR_SUCCESS) return m_status;
   int64_t parent = 0;
   sqlite3_stmt* st = Query("SELECT parent FROM keys WHERE id=?1");
@@ -1343,21 +1398,16 @@ LONG RegistryHive::Transaction::DeleteTree(int64_t key) {
   }
   // The walks below end on a loop of damaged rows (UNION), and never take the
   // root (id 1) for a key's descendant.
-  const char* statements[] = {
+  static const char* const kSql[2] = {
       "WITH RECURSIVE t(id) AS (SELECT ?1 UNION SELECT k.id FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
       " DELETE FROM vals WHERE key IN t",
       "WITH RECURSIVE t(id) AS (SELECT ?1 UNION SELECT k.id FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
-      " DELETE FROM keys WHERE id IN t",
+      " DELETE FROM keys WHERE id IN t RETURNING id",
   };
-  for (const char* sql : statements) {
-    st = Query(sql);
-    if (st == nullptr) return m_status;
-    Step guard(st);
-    sqlite3_bind_int64(st, 1, key);
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) return Fail(rc);
-  }
-  return parent != 0 ? Touch(parent) : ERROR_SUCCESS;
+  if (DeleteRows(kSql, key) != ERROR_SUCCESS) return m_status;
+  if (parent == 0) return ERROR_SUCCESS;
+  ++m_deleteTouches;
+  return Touch(parent);
 }
 
 LONG RegistryHive::Transaction::Descendants(int64_t key, std::vector<std::u16string>* paths) {
@@ -1392,25 +1442,19 @@ LONG RegistryHive::Transaction::Descendants(int64_t key, std::vector<std::u16str
 }
 
 LONG RegistryHive::Transaction::ClearKey(int64_t key) {
-  m_keysChanged = true;
   if (m_status != ERROR_SUCCESS) return m_status;
   // The walks below end on a loop of damaged rows (UNION), and never take the
   // root (id 1) for a key's descendant.
-  const char* statements[] = {
+  static const char* const kSql[2] = {
       "WITH RECURSIVE t(id) AS (SELECT ?1 UNION SELECT k.id FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
       " DELETE FROM vals WHERE key IN t",
       "WITH RECURSIVE t(id) AS (SELECT id FROM keys WHERE parent=?1 AND id<>1"
       " UNION SELECT k.id FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
-      " DELETE FROM keys WHERE id IN t",
+      " DELETE FROM keys WHERE id IN t RETURNING id",
   };
-  for (const char* sql : statements) {
-    sqlite3_stmt* st = Query(sql);
-    if (st == nullptr) return m_status;
-    Step guard(st);
-    sqlite3_bind_int64(st, 1, key);
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) return Fail(rc);
-  }
+  m_valuesCleared.push_back(key);
+  if (DeleteRows(kSql, key) != ERROR_SUCCESS) return m_status;
+  ++m_deleteTouches;
   return Touch(key);
 }
 
@@ -1428,16 +1472,16 @@ LONG RegistryHive::Transaction::Written(int64_t key, int64_t* written) {
   if (m_status != ERROR_SUCCESS) return m_status;
   // Every stamp that read the key asks again after each commit.
   if (m_cached) {
-    auto it = m_hive.m_cache->written.find(key);
-    if (it != m_hive.m_cache->written.end()) {
-      *written = it->second;
+    auto it = m_hive.m_cache->keys.find(key);
+    if (it != m_hive.m_cache->keys.end() && it->second.writtenKnown) {
+      *written = it->second.written;
       return ERROR_SUCCESS;
     }
     if (KeepWholeTree() != ERROR_SUCCESS) return m_status;
-    if (m_hive.m_cache->wholeTree) {
-      it = m_hive.m_cache->written.find(key);
+    it = m_hive.m_cache->keys.find(key);
+    if (m_hive.m_cache->wholeTree && (it == m_hive.m_cache->keys.end() || it->second.writtenKnown)) {
       // Row ids are never used again: a key gone stays gone.
-      *written = it != m_hive.m_cache->written.end() ? it->second : -1;
+      *written = it != m_hive.m_cache->keys.end() ? it->second.written : -1;
       return ERROR_SUCCESS;
     }
   }
@@ -1458,41 +1502,48 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
   if (m_status != ERROR_SUCCESS || !m_cached || cache.wholeTree || cache.treeTooBig) return m_status;
   // A state of the hive read for a few keys only reads them.
   if (++cache.rowsRead <= kRowsReadBeforeWholeTree) return ERROR_SUCCESS;
-  sqlite3_stmt* st = Query("SELECT count(*) FROM keys");
+  // Each row as the look-ups by parent and name, by id and of last writes
+  // would find it, kept apart until the rows are known to be few: one
+  // statement, which stops at the first row past the bound.
+  sqlite3_stmt* st = Query("SELECT id, parent, fold, written FROM keys");
   if (st == nullptr) return m_status;
-  {
-    Step guard(st);
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) return Fail(rc);
-    if (sqlite3_column_int64(st, 0) > kWholeTreeMaxKeys) {
+  Step guard(st);
+  struct Row {
+    int64_t id, written;
+    bool child;
+    std::string key;  // parent + fold
+  };
+  std::vector<Row> rows;
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (rows.size() >= size_t(kWholeTreeMaxKeys)) {
       cache.treeTooBig = true;
       return ERROR_SUCCESS;
     }
-  }
-  // Each row as the look-ups by parent and name, by id and of last writes
-  // would find it.
-  st = Query("SELECT id, parent, fold, written FROM keys");
-  if (st == nullptr) return m_status;
-  Step guard(st);
-  int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    const int64_t id = sqlite3_column_int64(st, 0);
-    cache.keys[id] = true;
-    cache.written[id] = sqlite3_column_int64(st, 3);
-    if (sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
-    const void* fold = sqlite3_column_blob(st, 2);
-    std::string child = CacheKey(sqlite3_column_int64(st, 1), fold, size_t(sqlite3_column_bytes(st, 2)));
-    cache.bytes += child.size();
-    cache.children[std::move(child)] = id;
+    Row& row = rows.emplace_back();
+    row.id = sqlite3_column_int64(st, 0);
+    row.written = sqlite3_column_int64(st, 3);
+    row.child = sqlite3_column_type(st, 1) != SQLITE_NULL;
+    if (row.child)
+      row.key = CacheKey(sqlite3_column_int64(st, 1), sqlite3_column_blob(st, 2),
+                         size_t(sqlite3_column_bytes(st, 2)));
   }
   if (rc != SQLITE_DONE) return Fail(rc);
+  // Room for every row at once: the maps are not grown again and again.
+  cache.keys.reserve(cache.keys.size() + rows.size());
+  cache.children.reserve(cache.children.size() + rows.size());
+  for (Row& row : rows) {
+    cache.keys[row.id] = {row.written, true, true};
+    if (!row.child) continue;
+    cache.bytes += row.key.size();
+    cache.children[std::move(row.key)] = row.id;
+  }
   cache.wholeTree = true;
   return ERROR_SUCCESS;
 }
 
 void RegistryHive::Transaction::KeepKeyRow(int64_t key, int64_t written) {
-  m_hive.m_cache->keys[key] = written != -1;
-  m_hive.m_cache->written[key] = written;
+  m_hive.m_cache->keys[key] = {written, written != -1, true};
 }
 
 LONG RegistryHive::Transaction::Noted(int64_t note, int64_t* state) {
@@ -1500,7 +1551,7 @@ LONG RegistryHive::Transaction::Noted(int64_t note, int64_t* state) {
   if (note < 0 && m_cached && m_status == ERROR_SUCCESS) {
     const auto it = m_hive.m_cache->keys.find(-note);
     if (it != m_hive.m_cache->keys.end() || m_hive.m_cache->wholeTree) {
-      *state = it != m_hive.m_cache->keys.end() && it->second ? 0 : -1;
+      *state = it != m_hive.m_cache->keys.end() && it->second.there ? 0 : -1;
       return ERROR_SUCCESS;
     }
   }

@@ -230,6 +230,9 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     sqlite3_stmt* Query(const char* sql);
     LONG Fail(int rc);
     LONG Touch(int64_t key);
+    // Runs the two statements of a delete, values first, and takes the ids
+    // of the keys the second one returns as gone.
+    LONG DeleteRows(const char* const (&sql)[2], int64_t key);
     // After the commit: the kept answers brought to the hive as it is now;
     // false when they must go.
     bool KeepCacheAfterCommit();
@@ -266,10 +269,14 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     bool m_cached = false;     // answers kept for the hive as it is now may be used and added
     bool m_committed = false;
     // A writing one that began on the state the kept answers are of: after
-    // its commit they still hold but for the values it wrote and the names
-    // of the keys it made, unless keys went.
+    // its commit they still hold but for the values it wrote, the names of
+    // the keys it made and what went with the keys it deleted or cleared.
     bool m_keepsCache = false;
-    bool m_keysChanged = false;  // keys went (or may have)
+    // The keys a delete took (their values with them), and the keys whose
+    // values alone a delete took; each delete touched one key.
+    std::vector<int64_t> m_keysGone;
+    std::vector<int64_t> m_valuesCleared;
+    size_t m_deleteTouches = 0;
     struct Touched {
       int64_t key;
       int64_t written;  // as the write left it, -2 when not told

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -68,6 +71,51 @@ TEST_F(RegistryApi, QueryValueGivesTheSizeThenTheData) {
   // A buffer without a size is refused.
   EXPECT_EQ(ERROR_INVALID_PARAMETER, RegQueryValueExW(key, u"Text", nullptr, nullptr, data, nullptr));
   RegCloseKey(key);
+}
+
+// Hives up to the count of keys a process reads whole into memory and past
+// it: a process that reads the hive afresh finds every key, the last one made
+// too, and no key for a name none has.
+TEST_F(RegistryApi, KeysFoundInHivesOfEveryCountOfKeys) {
+  HKEY parent = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Many");
+  const auto countKeys = [this] {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    int64_t count = -1;
+    if (sqlite3_open_v2((Root() + "/registry/machine.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM keys", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      count = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    return count;
+  };
+  int made = 0;
+  for (int64_t total : {2047, 2048, 2049}) {
+    SCOPED_TRACE(total);
+    for (int64_t have = countKeys(); have >= 0 && have < total; ++have)
+      RegCloseKey(CreateKey(parent, (u"k" + Utf16Of(made++)).c_str()));
+    ASSERT_EQ(total, countKeys());
+    const pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+      bool fRight = true;
+      for (int i : {0, made / 2, made - 1, made}) {
+        HKEY key = nullptr;
+        const LONG status = RegOpenKeyExW(
+            HKEY_LOCAL_MACHINE, (u"SOFTWARE\\Ordan\\Many\\k" + Utf16Of(i)).c_str(), 0, KEY_READ, &key);
+        fRight = fRight && status == (i < made ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+        if (status == ERROR_SUCCESS) RegCloseKey(key);
+      }
+      _exit(fRight ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+  }
+  RegCloseKey(parent);
 }
 
 // Keys up to the size the hive keeps in memory whole and past it, by count

@@ -65,10 +65,12 @@ TEST_F(RegistryDamagedHive, VolatileKeysOfAnEarlierBootAreGoneAtTheNextOpen) {
   EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
-// A hive whose set-up is not whole (an older one, or one left half made) is
-// set up again by the next process that opens it, its keys kept.
+// A hive whose set-up is not whole (an older one, or one left half made, or
+// one without its root key) is set up again by the next process that opens
+// it, its keys kept.
 TEST_F(RegistryDamagedHive, AHiveSetUpInPartIsSetUpAgainAtTheNextOpen) {
-  for (const char* sql : {"PRAGMA user_version=0", "DROP INDEX vals_in_order", "DROP INDEX keys_by_parent"}) {
+  for (const char* sql : {"PRAGMA user_version=0", "DROP INDEX vals_in_order", "DROP INDEX keys_by_parent",
+                          "DELETE FROM keys WHERE id=1"}) {
     SCOPED_TRACE(sql);
     Plant(sql);
     const pid_t child = fork();

@@ -651,6 +651,101 @@ TEST_F(RegistryProcesses, AnswersKeptOverOwnWritesFollowEveryWrite) {
   RegCloseKey(key);
 }
 
+// What this process keeps of a hive outlives its own deletes of keys and
+// clearing of keys: a key deleted, and every key below it, is gone at once
+// by every path, handle and name that led to it, its values with it; a key
+// cleared keeps no value and no sub-key; a key made again in its place has
+// none of the old one's values; and the answers of other keys stay.
+TEST_F(RegistryProcesses, AnswersKeptOverOwnDeletesFollowEveryDelete) {
+  const auto Opens = [](HKEY from, const char16_t* path) {
+    HKEY key = nullptr;
+    const LONG status = RegOpenKeyExW(from, path, 0, KEY_READ, &key);
+    if (status == ERROR_SUCCESS) RegCloseKey(key);
+    return status;
+  };
+  // The data read, or the failure.
+  const auto Read = [](HKEY key, const char16_t* name) {
+    std::vector<BYTE> bytes;
+    DWORD type = 0;
+    const LONG status = ReadValue(key, name, &type, &bytes);
+    return std::make_pair(status, status == ERROR_SUCCESS ? bytes : std::vector<BYTE>());
+  };
+  const auto Read1 = [](uint32_t value) { return std::make_pair(LONG(ERROR_SUCCESS), DwordBytes(value)); };
+  const auto kMissing = std::make_pair(LONG(ERROR_FILE_NOT_FOUND), std::vector<BYTE>());
+  const auto kDeleted = std::make_pair(LONG(ERROR_KEY_DELETED), std::vector<BYTE>());
+  HKEY tree = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Gone");
+  HKEY a = CreateKey(tree, u"A");
+  HKEY b = CreateKey(tree, u"A\\B");
+  HKEY side = CreateKey(tree, u"Side");
+  SetValue(a, u"V", REG_DWORD, DwordBytes(1));
+  SetValue(b, u"V", REG_DWORD, DwordBytes(2));
+  SetValue(side, u"V", REG_DWORD, DwordBytes(3));
+  RegCloseKey(CreateKey(side, u"Below"));
+  // Every answer kept first, by paths, handles and names, the missing ones too.
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(ERROR_SUCCESS, Opens(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Gone\\A\\B"));
+    EXPECT_EQ(ERROR_SUCCESS, Opens(tree, u"A"));
+    EXPECT_EQ(ERROR_SUCCESS, Opens(side, u"Below"));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(tree, u"A\\C"));
+    EXPECT_EQ(Read1(1), Read(a, u"V"));
+    EXPECT_EQ(Read1(2), Read(b, u"V"));
+    EXPECT_EQ(Read1(3), Read(side, u"V"));
+  }
+
+  ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(tree, u"A"));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Gone\\A\\B"));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Gone\\A"));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(tree, u"A"));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(tree, u"A\\C"));
+  EXPECT_EQ(kDeleted, Read(a, u"V"));
+  EXPECT_EQ(kDeleted, Read(b, u"V"));
+  EXPECT_EQ(ERROR_KEY_DELETED, Opens(a, u"B"));
+  EXPECT_EQ(Read1(3), Read(side, u"V"));
+  EXPECT_EQ(ERROR_SUCCESS, Opens(side, u"Below"));
+
+  // Cleared: the key stays, without its values and sub-keys.
+  ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(side, nullptr));
+  EXPECT_EQ(kMissing, Read(side, u"V"));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(side, u"Below"));
+  EXPECT_EQ(ERROR_SUCCESS, Opens(tree, u"Side"));
+
+  // Made again in the place of the deleted one: a new key.
+  HKEY again = CreateKey(tree, u"A");
+  EXPECT_EQ(kMissing, Read(again, u"V"));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(tree, u"A\\B"));
+  EXPECT_EQ(kDeleted, Read(a, u"V"));
+  // Another process reads the file as this one answers.
+  EXPECT_TRUE(InChild([] {
+    HKEY key = nullptr;
+    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Gone\\A\\B", 0, KEY_READ, &key) ==
+               ERROR_FILE_NOT_FOUND &&
+           RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Gone\\Side\\Below", 0, KEY_READ, &key) ==
+               ERROR_FILE_NOT_FOUND;
+  }));
+  for (HKEY key : {again, side, b, a, tree}) RegCloseKey(key);
+}
+
+// A key another process deleted answers as deleted through this process's
+// handle on it at every call, what this process keeps of it as well.
+TEST_F(RegistryProcesses, AKeyAnotherProcessDeletedStaysDeletedForItsHandles) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Doomed");
+  SetValue(key, u"V", REG_DWORD, DwordBytes(1));
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"V", &type, &bytes));
+  ASSERT_TRUE(InChild(
+      [] { return RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Doomed") == ERROR_SUCCESS; }));
+  for (int pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_EQ(ERROR_KEY_DELETED, ReadValue(key, u"V", &type, &bytes));
+    EXPECT_EQ(ERROR_KEY_DELETED, ReadValue(key, u"Other", &type, &bytes));
+  }
+  HKEY again = nullptr;
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Doomed", 0, KEY_READ, &again));
+  RegCloseKey(key);
+}
+
 bool SetDwordAt(const char16_t* path, const char16_t* name, uint32_t value) {
   HKEY key = nullptr;
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
