@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,7 +11,9 @@
 
 namespace {
 
-constexpr const char kszHeader[] = "ordan font matches 1";
+// 2: each match carries its face's measures, and the libraries are kept by
+// their files' state; a memo of 1 does not hold, and is written anew.
+constexpr const char kszHeader[] = "ordan font matches 2";
 
 // A file's or folder's state as far as a change to it shows: a file written
 // in place, replaced, added to a folder or taken away.
@@ -27,6 +30,16 @@ std::string StatText(const std::string& krsPath) {
 
 bool Keepable(const std::string& krs) { return krs.find_first_of("\t\n\r") == std::string::npos; }
 
+// Measures that read back as written: numbers, an em above nothing.
+bool Keepable(const GdiFontMatchMemo::Face& krFace) {
+  for (const double kd : {krFace.dUnitsPerEm, krFace.dAscent, krFace.dDescent, krFace.dLineGap, krFace.dAveWidth,
+                          krFace.dMaxAdvance})
+    if (!std::isfinite(kd)) return false;
+  for (const long kl : krFace.alAdvances)
+    if (kl < GdiFontMatchMemo::kcNoAdvance) return false;
+  return krFace.dUnitsPerEm > 0 && Keepable(krFace.strFamily);
+}
+
 bool ReadInt(const std::string& krs, size_t& rpos, long& rl) {
   const size_t kEnd = krs.find(' ', rpos);
   if (kEnd == std::string::npos || kEnd == rpos) return false;
@@ -36,6 +49,40 @@ bool ReadInt(const std::string& krs, size_t& rpos, long& rl) {
   if (*pEnd != 0) return false;
   rpos = kEnd + 1;
   return true;
+}
+
+bool ReadNumber(const std::string& krs, size_t& rpos, double& rd) {
+  const size_t kEnd = krs.find(' ', rpos);
+  if (kEnd == std::string::npos || kEnd == rpos) return false;
+  char* pEnd = nullptr;
+  const std::string kstr = krs.substr(rpos, kEnd - rpos);
+  rd = std::strtod(kstr.c_str(), &pEnd);
+  if (*pEnd != 0 || !std::isfinite(rd)) return false;
+  rpos = kEnd + 1;
+  return true;
+}
+
+// "<units per em> <ascent> <descent> <line gap> <average> <widest> <advances...> "
+bool ReadFace(const std::string& krs, size_t& rpos, GdiFontMatchMemo::Face& rFace) {
+  for (double* pd : {&rFace.dUnitsPerEm, &rFace.dAscent, &rFace.dDescent, &rFace.dLineGap, &rFace.dAveWidth,
+                     &rFace.dMaxAdvance})
+    if (!ReadNumber(krs, rpos, *pd)) return false;
+  if (rFace.dUnitsPerEm <= 0) return false;
+  for (long& rl : rFace.alAdvances)
+    if (!ReadInt(krs, rpos, rl) || rl < GdiFontMatchMemo::kcNoAdvance) return false;
+  return true;
+}
+
+std::string FaceText(const GdiFontMatchMemo::Face& krFace) {
+  std::string str;
+  char sz[32];
+  for (const double kd : {krFace.dUnitsPerEm, krFace.dAscent, krFace.dDescent, krFace.dLineGap, krFace.dAveWidth,
+                          krFace.dMaxAdvance}) {
+    std::snprintf(sz, sizeof sz, "%.17g ", kd);
+    str += sz;
+  }
+  for (const long kl : krFace.alAdvances) str += std::to_string(kl) + " ";
+  return str;
 }
 
 }  // namespace
@@ -62,13 +109,17 @@ bool GdiFontMatchMemo::Load(const std::string& krsFile, const std::vector<std::s
     } else if (strLine.rfind("match ", 0) == 0) {
       size_t pos = 6;
       long lWeight = 0, lItalic = 0, lIndex = 0;
-      if (!ReadInt(strLine, pos, lWeight) || !ReadInt(strLine, pos, lItalic) || !ReadInt(strLine, pos, lIndex))
+      Face face;
+      if (!ReadInt(strLine, pos, lWeight) || !ReadInt(strLine, pos, lItalic) || !ReadInt(strLine, pos, lIndex) ||
+          !ReadFace(strLine, pos, face))
         return false;
       const size_t kTab = strLine.find('\t', pos);
-      if (kTab == std::string::npos || kTab + 1 == strLine.size() || lItalic < 0 || lItalic > 1 || lIndex < 0)
+      const size_t kTabFamily = kTab == std::string::npos ? kTab : strLine.find('\t', kTab + 1);
+      if (kTabFamily == std::string::npos || kTabFamily == kTab + 1 || lItalic < 0 || lItalic > 1 || lIndex < 0)
         return false;
+      face.strFamily = strLine.substr(kTabFamily + 1);
       mapAnswers[{strLine.substr(pos, kTab - pos), static_cast<int>(lWeight), lItalic != 0}] =
-          Answer{strLine.substr(kTab + 1), static_cast<int>(lIndex)};
+          Answer{strLine.substr(kTab + 1, kTabFamily - kTab - 1), static_cast<int>(lIndex), std::move(face)};
     } else {
       return false;
     }
@@ -88,8 +139,8 @@ bool GdiFontMatchMemo::Find(const Key& krKey, Answer& rAnswer) const {
 
 bool GdiFontMatchMemo::Keep(const std::string& krsFile, const std::vector<std::string>& krvTexts,
                             const std::vector<std::string>& krvPaths, const Key& krKey, const Answer& krAnswer) {
-  if (!Keepable(std::get<0>(krKey)) || !Keepable(krAnswer.strFile) || krAnswer.strFile.empty() ||
-      krAnswer.iIndex < 0)
+  if (!Keepable(std::get<0>(krKey)) || !Keepable(krAnswer.strFile) || !Keepable(krAnswer.face) ||
+      krAnswer.strFile.empty() || krAnswer.iIndex < 0)
     return false;
   for (const std::string& krs : krvTexts)
     if (!Keepable(krs)) return false;
@@ -103,8 +154,8 @@ bool GdiFontMatchMemo::Keep(const std::string& krsFile, const std::vector<std::s
   for (const std::string& krs : setPaths) str += "path " + StatText(krs) + " " + krs + "\n";
   for (const auto& krEntry : m_mapAnswers)
     str += "match " + std::to_string(std::get<1>(krEntry.first)) + " " + (std::get<2>(krEntry.first) ? "1 " : "0 ") +
-           std::to_string(krEntry.second.iIndex) + " " + std::get<0>(krEntry.first) + "\t" + krEntry.second.strFile +
-           "\n";
+           std::to_string(krEntry.second.iIndex) + " " + FaceText(krEntry.second.face) + std::get<0>(krEntry.first) +
+           "\t" + krEntry.second.strFile + "\t" + krEntry.second.face.strFamily + "\n";
   str += "end\n";
   // Written aside and renamed over the memo: a reader meets the old memo or the new one, never half of one.
   const std::string kstrTemp = krsFile + "." + std::to_string(getpid()) + ".new";

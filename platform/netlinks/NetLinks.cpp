@@ -1,12 +1,17 @@
 #include "NetLinks.h"
 
 #include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <string_view>
 
@@ -33,6 +38,10 @@ bool LoaderRanShort(const char* pszWhy) {
 // so the start at load is left out; set before main, while one thread runs.
 [[gnu::constructor]] void LeaveTlsStartToItsUsers() { setenv("GNUTLS_NO_IMPLICIT_INIT", "1", 0); }
 
+// The sonames Symbol loaded from, for LookedUp.
+std::mutex g_mutexLookedUp;
+std::vector<std::string> g_vLookedUp;
+
 }  // namespace
 
 void* Symbol(const char* pszSoname, const char* pszName) {
@@ -48,7 +57,58 @@ void* Symbol(const char* pszSoname, const char* pszName) {
     std::fflush(stderr);
     _exit(127);
   }
+  {
+    const std::lock_guard<std::mutex> klock(g_mutexLookedUp);
+    if (std::find(g_vLookedUp.begin(), g_vLookedUp.end(), pszSoname) == g_vLookedUp.end()) g_vLookedUp.emplace_back(pszSoname);
+  }
   return pvSymbol;
+}
+
+bool LookedUp(const char* pszSoname) {
+  const std::lock_guard<std::mutex> klock(g_mutexLookedUp);
+  return std::find(g_vLookedUp.begin(), g_vLookedUp.end(), pszSoname) != g_vLookedUp.end();
+}
+
+bool LibraryPlaces(const char* pszSoname, std::vector<std::string>& rvPlaces) {
+  rvPlaces.clear();
+  // This module's search: a load from it looks in its own run path, and the
+  // loader lists the folders it searches for it. Only those there now: the
+  // loader leaves out the missing ones it has tried, and the state of the
+  // folder above shows one made.
+  Dl_info info{};
+  link_map* pModule = nullptr;
+  if (dladdr1(reinterpret_cast<const void*>(&LibraryPlaces), &info, reinterpret_cast<void**>(&pModule), RTLD_DL_LINKMAP) ==
+          0 ||
+      pModule == nullptr)
+    return false;
+  Dl_serinfo sizes{};
+  if (dlinfo(pModule, RTLD_DI_SERINFOSIZE, &sizes) != 0 || sizes.dls_size < sizeof(Dl_serinfo)) return false;
+  const std::unique_ptr<char[]> kpBuffer(new char[sizes.dls_size]);
+  Dl_serinfo* const kpInfo = reinterpret_cast<Dl_serinfo*>(kpBuffer.get());
+  *kpInfo = sizes;
+  if (dlinfo(pModule, RTLD_DI_SERINFO, kpInfo) != 0) return false;
+  for (unsigned i = 0; i < kpInfo->dls_cnt; ++i) {
+    const std::string kstrFolder = kpInfo->dls_serpath[i].dls_name;
+    struct stat st {};
+    if (kstrFolder.empty() || std::find(rvPlaces.begin(), rvPlaces.end(), kstrFolder) != rvPlaces.end() ||
+        stat(kstrFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      continue;
+    for (const std::string& krstr : {kstrFolder, kstrFolder + "/glibc-hwcaps", kstrFolder + "/" + pszSoname})
+      rvPlaces.push_back(krstr);
+  }
+  // Before the system's folders the loader looks its cache up.
+  rvPlaces.emplace_back("/etc/ld.so.cache");
+  return true;
+}
+
+std::string LoadedLibrary(const char* pszSoname) {
+  void* pvLibrary = dlopen(pszSoname, RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+  if (pvLibrary == nullptr) return std::string();
+  link_map* pMap = nullptr;
+  std::string str;
+  if (dlinfo(pvLibrary, RTLD_DI_LINKMAP, &pMap) == 0 && pMap != nullptr && pMap->l_name != nullptr) str = pMap->l_name;
+  dlclose(pvLibrary);
+  return str;
 }
 
 }  // namespace netlinks

@@ -383,11 +383,11 @@ TEST(GdiFontsTest, APlainUserChoosesNotTheFaceAnotherAccountsProcessDrawsWith) {
   // The memo that process kept, wherever the root keeps it.
   std::filesystem::path memo;
   for (const auto& krEntry : std::filesystem::recursive_directory_iterator(kRoot))
-    if (krEntry.is_regular_file() && ReadWhole(krEntry.path()).rfind("ordan font matches 1\n", 0) == 0)
+    if (krEntry.is_regular_file() && ReadWhole(krEntry.path()).rfind("ordan font matches 2\n", 0) == 0)
       memo = krEntry.path();
   ASSERT_FALSE(memo.empty());
   const std::string kstrMemo = ReadWhole(memo);
-  // Mallory's memo: each match line names her font.
+  // Mallory's memo: each match line names her font (its family after it kept).
   std::filesystem::create_directories(kRoot / "temp");
   const std::filesystem::path kHers = kRoot / "temp" / "hers.ttf";
   std::filesystem::copy_file(kHerFace, kHers);
@@ -395,8 +395,10 @@ TEST(GdiFontsTest, APlainUserChoosesNotTheFaceAnotherAccountsProcessDrawsWith) {
   for (size_t iFrom = 0; iFrom < kstrMemo.size();) {
     const size_t kEnd = std::min(kstrMemo.find('\n', iFrom), kstrMemo.size());
     const std::string kstrLine = kstrMemo.substr(iFrom, kEnd - iFrom);
-    strHers += (kstrLine.rfind("match ", 0) == 0 ? kstrLine.substr(0, kstrLine.find('\t') + 1) + kHers.string()
-                                                 : kstrLine) + "\n";
+    const size_t kFile = kstrLine.find('\t') + 1;
+    strHers += (kstrLine.rfind("match ", 0) == 0
+                    ? kstrLine.substr(0, kFile) + kHers.string() + kstrLine.substr(kstrLine.find('\t', kFile))
+                    : kstrLine) + "\n";
     iFrom = kEnd + 1;
   }
   ASSERT_NE(strHers, kstrMemo);
