@@ -882,7 +882,14 @@ bool GdiFontFaces::Impl::Extent(const LOGFONTW& krlf, const WCHAR* pszText, int 
       pFace->alRounded.fill(LoadedFace::kNotRounded);
     }
     lWidth = 0;
-    for (int i = 0; i < cch && uTaken == pFace->uTaken; ++i) {
+    // The characters already rounded at this scale, summed without a call.
+    int i = 0;
+    for (const LONG* const kplRounded = pFace->alRounded.data(); i < cch; ++i) {
+      const char16_t kc = pszText[i];
+      if (kc >= 128 || kplRounded[kc] == LoadedFace::kNotRounded) break;
+      lWidth += kplRounded[kc];
+    }
+    for (; i < cch && uTaken == pFace->uTaken; ++i) {
       char32_t c = pszText[i];
       if (c < 128) {
         LONG& rlRounded = pFace->alRounded[c];

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <new>
 #include <string_view>
+#include <utility>
 
 namespace netlinks {
 
@@ -87,12 +88,16 @@ bool LibraryPlaces(const char* pszSoname, std::vector<std::string>& rvPlaces) {
   Dl_serinfo* const kpInfo = reinterpret_cast<Dl_serinfo*>(kpBuffer.get());
   *kpInfo = sizes;
   if (dlinfo(pModule, RTLD_DI_SERINFO, kpInfo) != 0) return false;
+  // A folder the search meets again, by another name too (a link to it),
+  // answers as it did the first time.
+  std::vector<std::pair<dev_t, ino_t>> vSeen;
   for (unsigned i = 0; i < kpInfo->dls_cnt; ++i) {
     const std::string kstrFolder = kpInfo->dls_serpath[i].dls_name;
     struct stat st {};
-    if (kstrFolder.empty() || std::find(rvPlaces.begin(), rvPlaces.end(), kstrFolder) != rvPlaces.end() ||
-        stat(kstrFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (kstrFolder.empty() || stat(kstrFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        std::find(vSeen.begin(), vSeen.end(), std::pair(st.st_dev, st.st_ino)) != vSeen.end())
       continue;
+    vSeen.emplace_back(st.st_dev, st.st_ino);
     for (const std::string& krstr : {kstrFolder, kstrFolder + "/glibc-hwcaps", kstrFolder + "/" + pszSoname})
       rvPlaces.push_back(krstr);
   }
