@@ -778,6 +778,16 @@ GdiFontFaces::~GdiFontFaces() = default;
 void GdiFontFaces::StartAhead() {
   static std::once_flag s_once;
   std::call_once(s_once, [this] {
+    // The memo is read here, as small a read as a thread's start: a thread
+    // only for FreeType and fontconfig, when the kept matches do not hold.
+    {
+      std::lock_guard<std::mutex> lock(m_pImpl->mutex);
+      try {
+        m_pImpl->Initialise();
+      } catch (const std::bad_alloc&) {
+      }
+      if (m_pImpl->fMemoHolds) return;
+    }
     static std::thread s_setUp;
     // Registered before the thread starts: the exit joins it before the
     // handlers registered earlier (the faces' users) run.
@@ -786,12 +796,10 @@ void GdiFontFaces::StartAhead() {
     });
     s_setUp = std::thread([this] {
       std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-      // FreeType and fontconfig only when the kept matches do not hold; what
-      // runs short of memory here is tried again, and said, by the first
-      // match that needs it.
+      // What runs short of memory here is tried again, and said, by the
+      // first match that needs it.
       try {
         bool fOutOfMemory = false;
-        m_pImpl->Initialise();
         if (!m_pImpl->fMemoHolds) m_pImpl->InitialiseFontconfig(fOutOfMemory);
       } catch (const std::bad_alloc&) {
       }

@@ -21,8 +21,8 @@ class GdiFontFaces {
  public:
   static GdiFontFaces& Get();
 
-  // Starts setting the matching up on a thread of its own, once (fontconfig
-  // only when the kept matches do not hold); the process's exit waits for
+  // Reads the kept matches and, when they do not hold, starts setting the
+  // matching up on a thread of its own, once; the process's exit waits for
   // that thread.
   void StartAhead();
   // False when no face can be found or loaded.

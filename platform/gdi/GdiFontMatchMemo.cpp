@@ -40,25 +40,24 @@ bool Keepable(const GdiFontMatchMemo::Face& krFace) {
   return krFace.dUnitsPerEm > 0 && Keepable(krFace.strFamily);
 }
 
+// A number and the blank after it, read in place: a memo holds hundreds.
 bool ReadInt(const std::string& krs, size_t& rpos, long& rl) {
-  const size_t kEnd = krs.find(' ', rpos);
-  if (kEnd == std::string::npos || kEnd == rpos) return false;
+  const char* const kpsz = krs.c_str() + rpos;
+  if (!(*kpsz == '-' || (*kpsz >= '0' && *kpsz <= '9'))) return false;
   char* pEnd = nullptr;
-  const std::string kstr = krs.substr(rpos, kEnd - rpos);
-  rl = std::strtol(kstr.c_str(), &pEnd, 10);
-  if (*pEnd != 0) return false;
-  rpos = kEnd + 1;
+  rl = std::strtol(kpsz, &pEnd, 10);
+  if (*pEnd != ' ') return false;
+  rpos = static_cast<size_t>(pEnd - krs.c_str()) + 1;
   return true;
 }
 
 bool ReadNumber(const std::string& krs, size_t& rpos, double& rd) {
-  const size_t kEnd = krs.find(' ', rpos);
-  if (kEnd == std::string::npos || kEnd == rpos) return false;
+  const char* const kpsz = krs.c_str() + rpos;
+  if (!(*kpsz == '-' || (*kpsz >= '0' && *kpsz <= '9'))) return false;
   char* pEnd = nullptr;
-  const std::string kstr = krs.substr(rpos, kEnd - rpos);
-  rd = std::strtod(kstr.c_str(), &pEnd);
-  if (*pEnd != 0 || !std::isfinite(rd)) return false;
-  rpos = kEnd + 1;
+  rd = std::strtod(kpsz, &pEnd);
+  if (*pEnd != ' ' || !std::isfinite(rd)) return false;
+  rpos = static_cast<size_t>(pEnd - krs.c_str()) + 1;
   return true;
 }
 
