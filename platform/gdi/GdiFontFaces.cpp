@@ -1,5 +1,6 @@
 #include "GdiFontFaces.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <fontconfig/fontconfig.h>
@@ -368,6 +369,14 @@ struct GdiFontFaces::Impl {
     for (const char* pszFolder : kapszSetUpFontFolders) rvTexts.push_back(std::string("fonts ") + pszFolder);
     rvTexts.push_back("root fonts " + strRootFonts);
     rvPlaces.clear();
+    // The faces' measures are this module's reading of them: another build
+    // of it may read them otherwise.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&MeasuresOf), &info) == 0 || info.dli_fname == nullptr ||
+        info.dli_fname[0] != '/')
+      return false;
+    rvTexts.push_back(std::string("measured by ") + info.dli_fname);
+    rvPlaces.emplace_back(info.dli_fname);
     for (const char* pszSoname : {PLATGDI_FONTCONFIG_SONAME, NETLINKS_FREETYPE_SONAME}) {
       std::vector<std::string> vPlaces;
       if (!netlinks::LibraryPlaces(pszSoname, vPlaces)) return false;
