@@ -662,8 +662,10 @@ struct GdiFontFaces::Impl {
     const std::string kstrFile(reinterpret_cast<const char*>(pszFile));
     LoadedFace* pFace = Open(kstrFile, iIndex);
     if (pFace != nullptr && fKeepMatches && !strMemoFile.empty()) {
+      // The face may be one the memo gave for another font, its file not read yet.
+      const FT_Face kFace = FaceOf(*pFace);
       GdiFontMatchMemo::Answer kept{kstrFile, iIndex, pFace->measures};
-      fMemoHolds = KeptAdvancesOf(pFace->face, kept.face) &&
+      fMemoHolds = kFace != nullptr && KeptAdvancesOf(kFace, kept.face) &&
                    memo.Keep(strMemoFile, vMemoTexts, vConfigPaths, krKey, kept);
     }
     return pFace;

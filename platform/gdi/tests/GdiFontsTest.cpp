@@ -772,6 +772,31 @@ TEST(GdiFontsTest, AProcessWhoseMemoHoldsMeasuresWithoutTheFontLibraries) {
   EXPECT_EQ(std::pair(strLatin, std::string()), kSaid("latin"));
 }
 
+// A font the memo does not hold, matched to a face the memo gave for
+// another, measures as a process that matched it alone, and is kept: the
+// next process finds both without the font libraries.
+TEST(GdiFontsTest, AFontMatchedToAFaceTheMemoGaveMeasuresAsMatchedAlone) {
+  constexpr const char* kszChild = "ORDAN_MEMO_SHARED_FACE_CHILD";
+  if (const char* pszWeights = std::getenv(kszChild)) {
+    std::string strSaid;
+    std::istringstream weights(pszWeights);
+    for (LONG lWeight = 0; weights >> lWeight;) strSaid += MeasuresOf(Font(u"Courier New", -37, lWeight), false);
+    std::ofstream(plat::PlatformRoot::Get() + "/child.out") << strSaid << plat::FontLibrariesLoadedForTesting();
+    _exit(0);
+  }
+  ordantest::ScratchFolder root("ordan-memo-shared-face");
+  ASSERT_TRUE(root.Made());
+  const std::filesystem::path kRoot = root.Path(), kMemo = kRoot / "gdi" / "font-matches";
+  const std::string kstrAlone = OutputOfThisTestApart(kRoot, kszChild, "500");
+  ASSERT_EQ(0u, kstrAlone.rfind("Liberation Mono ", 0)) << kstrAlone;
+  const std::string kstrMeasure500 = kstrAlone.substr(0, kstrAlone.rfind('\n') + 1);
+  std::filesystem::remove(kMemo);
+  const std::string kstr400 = OutputOfThisTestApart(kRoot, kszChild, "400");
+  const std::string kstrMeasure400 = kstr400.substr(0, kstr400.rfind('\n') + 1);
+  EXPECT_EQ(kstrMeasure400 + kstrMeasure500 + "fontconfig freetype", OutputOfThisTestApart(kRoot, kszChild, "400 500"));
+  EXPECT_EQ(kstrMeasure500 + kstrMeasure400, OutputOfThisTestApart(kRoot, kszChild, "500 400"));
+}
+
 // A face whose file is written anew after the memo measured it, and before
 // the process read the file, measures as the file now is from the moment
 // it is read: as a process that matched the new file measures.
