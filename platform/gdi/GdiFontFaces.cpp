@@ -376,6 +376,9 @@ struct GdiFontFaces::Impl {
         info.dli_fname[0] != '/')
       return false;
     rvTexts.push_back(std::string("measured by ") + info.dli_fname);
+    // A library preloaded stands in for the one the search finds.
+    const char* const kpszPreload = std::getenv("LD_PRELOAD");
+    rvTexts.push_back(std::string("preload ") + (kpszPreload != nullptr ? kpszPreload : ""));
     rvPlaces.emplace_back(info.dli_fname);
     for (const char* pszSoname : {PLATGDI_FONTCONFIG_SONAME, NETLINKS_FREETYPE_SONAME}) {
       std::vector<std::string> vPlaces;

@@ -39,9 +39,17 @@ bool LoaderRanShort(const char* pszWhy) {
 // so the start at load is left out; set before main, while one thread runs.
 [[gnu::constructor]] void LeaveTlsStartToItsUsers() { setenv("GNUTLS_NO_IMPLICIT_INIT", "1", 0); }
 
-// The sonames Symbol loaded from, for LookedUp.
+// The sonames Symbol loaded from, for LookedUp: the few of the links
+// libraries, kept without an allocation (a loaded library's call is never
+// failed for it).
 std::mutex g_mutexLookedUp;
-std::vector<std::string> g_vLookedUp;
+const char* g_apszLookedUp[16] = {};
+
+bool IsLookedUp(const char* pszSoname) {
+  for (const char* psz : g_apszLookedUp)
+    if (psz != nullptr && std::strcmp(psz, pszSoname) == 0) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -60,14 +68,19 @@ void* Symbol(const char* pszSoname, const char* pszName) {
   }
   {
     const std::lock_guard<std::mutex> klock(g_mutexLookedUp);
-    if (std::find(g_vLookedUp.begin(), g_vLookedUp.end(), pszSoname) == g_vLookedUp.end()) g_vLookedUp.emplace_back(pszSoname);
+    if (!IsLookedUp(pszSoname))
+      for (const char*& rpsz : g_apszLookedUp)
+        if (rpsz == nullptr) {
+          rpsz = pszSoname;  // a soname is a literal of the module
+          break;
+        }
   }
   return pvSymbol;
 }
 
 bool LookedUp(const char* pszSoname) {
   const std::lock_guard<std::mutex> klock(g_mutexLookedUp);
-  return std::find(g_vLookedUp.begin(), g_vLookedUp.end(), pszSoname) != g_vLookedUp.end();
+  return IsLookedUp(pszSoname);
 }
 
 bool LibraryPlaces(const char* pszSoname, std::vector<std::string>& rvPlaces) {
@@ -101,8 +114,10 @@ bool LibraryPlaces(const char* pszSoname, std::vector<std::string>& rvPlaces) {
     for (const std::string& krstr : {kstrFolder, kstrFolder + "/glibc-hwcaps", kstrFolder + "/" + pszSoname})
       rvPlaces.push_back(krstr);
   }
-  // Before the system's folders the loader looks its cache up.
+  // Before the system's folders the loader looks its cache up; the
+  // machine's preloads come before any search.
   rvPlaces.emplace_back("/etc/ld.so.cache");
+  rvPlaces.emplace_back("/etc/ld.so.preload");
   return true;
 }
 

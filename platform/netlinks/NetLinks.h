@@ -25,8 +25,9 @@ bool LookedUp(const char* pszSoname);
 // The files and folders whose state decides which file Symbol would load
 // for that soname, without loading it: every folder the loader searches
 // from this module, its glibc-hwcaps folder (the loader looks below it),
-// the file of that name in it, and the loader's cache. False when the
-// loader does not tell its folders.
+// the file of that name in it, the loader's cache and the machine's
+// preloads (the process's own, LD_PRELOAD, are its caller's to tell).
+// False when the loader does not tell its folders.
 bool LibraryPlaces(const char* pszSoname, std::vector<std::string>& rvPlaces);
 // The file the process loaded for that soname; empty when it loaded none.
 std::string LoadedLibrary(const char* pszSoname);
