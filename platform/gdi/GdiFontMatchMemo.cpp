@@ -1,12 +1,13 @@
 #include "GdiFontMatchMemo.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 
 namespace {
@@ -17,15 +18,65 @@ constexpr const char kszHeader[] = "ordan font matches 2";
 
 // A file's or folder's state as far as a change to it shows: a file written
 // in place, replaced, added to a folder or taken away.
+// Written digit by digit: a memo's load states every path it names.
+// "dev:ino:mode:size:mtime:ctime", dev and ino in hex, the mode in octal,
+// each time in seconds and nine digits of nanoseconds.
 std::string StatText(const std::string& krsPath) {
   struct stat st {};
   if (stat(krsPath.c_str(), &st) != 0) return "-";
   char sz[160];
-  std::snprintf(sz, sizeof sz, "%llx:%llx:%o:%lld:%lld.%09ld:%lld.%09ld", static_cast<unsigned long long>(st.st_dev),
-                static_cast<unsigned long long>(st.st_ino), static_cast<unsigned>(st.st_mode),
-                static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
-                static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
-  return sz;
+  char* p = sz + sizeof sz;
+  const auto kfnDigits = [&p](unsigned long long ull, unsigned uBase, int cMinimum) {
+    for (int c = 0; c < cMinimum || ull != 0; ++c) {
+      *--p = "0123456789abcdef"[ull % uBase];
+      ull /= uBase;
+    }
+  };
+  const auto kfnSigned = [&](long long ll) {
+    kfnDigits(ll < 0 ? 0ull - static_cast<unsigned long long>(ll) : static_cast<unsigned long long>(ll), 10, 1);
+    if (ll < 0) *--p = '-';
+  };
+  const auto kfnTime = [&](const timespec& krt) {
+    kfnDigits(static_cast<unsigned long long>(krt.tv_nsec), 10, 9);
+    *--p = '.';
+    kfnSigned(krt.tv_sec);
+  };
+  kfnTime(st.st_ctim);
+  *--p = ':';
+  kfnTime(st.st_mtim);
+  *--p = ':';
+  kfnSigned(st.st_size);
+  *--p = ':';
+  kfnDigits(static_cast<unsigned>(st.st_mode), 8, 1);
+  *--p = ':';
+  kfnDigits(static_cast<unsigned long long>(st.st_ino), 16, 1);
+  *--p = ':';
+  kfnDigits(static_cast<unsigned long long>(st.st_dev), 16, 1);
+  return std::string(p, sz + sizeof sz);
+}
+
+// The whole of a file, read at one call; false when it cannot be.
+bool ReadWholeFile(const std::string& krsFile, std::string& rstr) {
+  const int kfd = open(krsFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (kfd < 0) return false;
+  struct stat st {};
+  bool fRead = fstat(kfd, &st) == 0 && S_ISREG(st.st_mode);
+  if (fRead) {
+    rstr.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t cb = 0;
+    // One byte more than its size asked: a file grown meanwhile is read to its end.
+    for (ssize_t kcb = 0; fRead; cb += static_cast<size_t>(kcb)) {
+      if (cb == rstr.size()) rstr.resize(rstr.size() * 2);
+      kcb = read(kfd, rstr.data() + cb, rstr.size() - cb);
+      if (kcb <= 0) {
+        fRead = kcb == 0;
+        break;
+      }
+    }
+    rstr.resize(cb);
+  }
+  close(kfd);
+  return fRead;
 }
 
 bool Keepable(const std::string& krs) { return krs.find_first_of("\t\n\r") == std::string::npos; }
@@ -88,13 +139,22 @@ std::string FaceText(const GdiFontMatchMemo::Face& krFace) {
 
 bool GdiFontMatchMemo::Load(const std::string& krsFile, const std::vector<std::string>& krvTexts) {
   m_mapAnswers.clear();
-  std::ifstream in(krsFile, std::ios::binary);
-  std::string strLine;
-  if (!std::getline(in, strLine) || strLine != kszHeader) return false;
+  std::string strMemo, strLine;
+  if (!ReadWholeFile(krsFile, strMemo)) return false;
+  size_t iFrom = 0;
+  // Its lines one by one, the last one's end of line not needed.
+  const auto kfnNextLine = [&] {
+    if (iFrom >= strMemo.size()) return false;
+    const size_t kEnd = std::min(strMemo.find('\n', iFrom), strMemo.size());
+    strLine.assign(strMemo, iFrom, kEnd - iFrom);
+    iFrom = kEnd + 1;
+    return true;
+  };
+  if (!kfnNextLine() || strLine != kszHeader) return false;
   std::map<Key, Answer> mapAnswers;
   size_t iText = 0;
   bool fEnded = false;
-  while (std::getline(in, strLine)) {
+  while (kfnNextLine()) {
     if (fEnded) return false;
     if (strLine == "end") {
       fEnded = true;
@@ -124,7 +184,7 @@ bool GdiFontMatchMemo::Load(const std::string& krsFile, const std::vector<std::s
     }
   }
   // The last line: a memo cut short holds no answer.
-  if (!fEnded || iText != krvTexts.size() || !in.eof()) return false;
+  if (!fEnded || iText != krvTexts.size()) return false;
   m_mapAnswers = std::move(mapAnswers);
   return true;
 }
