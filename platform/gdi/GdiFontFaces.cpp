@@ -1,5 +1,6 @@
 #include "GdiFontFaces.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <fontconfig/fontconfig.h>
@@ -25,6 +26,7 @@
 #include <tuple>
 
 #include "GdiFontMatchMemo.h"
+#include "NetLinks.h"
 #include "PlatformRoomToSpare.h"
 #include "PlatformRoot.h"
 
@@ -37,7 +39,82 @@ FT_Error MemoryChecked(FT_Error error) {
   return error;
 }
 
+std::u16string Utf8ToU16(const char* psz) {
+  std::u16string s;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(psz); p && *p;) {
+    char32_t c = *p++;
+    int cMore = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (cMore) c &= 0x3F >> cMore;
+    for (; cMore > 0 && (*p & 0xC0) == 0x80; --cMore) c = (c << 6) | (*p++ & 0x3F);
+    if (c >= 0x10000) {
+      s += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      s += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      s += static_cast<char16_t>(c);
+    }
+  }
+  return s;
+}
+
+// A character's advance in font units as FreeType reads it; false when the
+// glyph has none (the character adds nothing).
+bool FaceAdvance(FT_Face face, char32_t c, FT_Fixed& rAdvance) {
+  rAdvance = 0;
+  return MemoryChecked(FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE, &rAdvance)) == 0;
+}
+
+// What measuring asks of a face, as FreeType reads it from the file.
+GdiFontMatchMemo::Face MeasuresOf(FT_Face face) {
+  GdiFontMatchMemo::Face m;
+  m.dUnitsPerEm = face->units_per_EM;
+  m.dMaxAdvance = face->max_advance_width;
+  m.strFamily = face->family_name != nullptr ? face->family_name : "";
+  const TT_OS2* pOs2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  const TT_HoriHeader* pHhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+  if (pOs2 && pOs2->version != 0xFFFF && pOs2->usWinAscent + pOs2->usWinDescent > 0) {
+    m.dAscent = pOs2->usWinAscent;
+    m.dDescent = pOs2->usWinDescent;
+    m.dAveWidth = pOs2->xAvgCharWidth;
+  } else {
+    // No Windows metrics: the typographic cell, or else the glyphs' box,
+    // or else the em above the baseline. A cell of no height (or upside
+    // down) scaled a cell height without bound.
+    const auto kfnCell = [&](double dAscent, double dDescent) {
+      m.dAscent = std::max(dAscent, 0.0);
+      m.dDescent = std::max(dDescent, 0.0);
+      return m.dAscent + m.dDescent > 0;
+    };
+    if (!kfnCell(face->ascender, -face->descender) && !kfnCell(face->bbox.yMax, -face->bbox.yMin)) {
+      m.dAscent = face->units_per_EM;
+      m.dDescent = 0;
+    }
+    m.dAveWidth = face->max_advance_width / 2.0;
+  }
+  if (pHhea) {
+    // The part of the typographic line gap that the Windows cell does not already hold.
+    const double dExtra = pHhea->Line_Gap - ((m.dAscent + m.dDescent) - (pHhea->Ascender - pHhea->Descender));
+    m.dLineGap = dExtra > 0 ? dExtra : 0;
+  }
+  return m;
+}
+
+// The advances of the memo's characters into rMeasures; false when one is
+// not kept as it reads (memory ran short, a width below nothing).
+bool KeptAdvancesOf(FT_Face face, GdiFontMatchMemo::Face& rMeasures) {
+  for (size_t c = 0; c < rMeasures.alAdvances.size(); ++c) {
+    FT_Fixed advance = 0;
+    const FT_Error kError = FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE, &advance);
+    if (kError == FT_Err_Out_Of_Memory || (kError == 0 && advance < 0)) return false;
+    rMeasures.alAdvances[c] = kError == 0 ? static_cast<long>(advance) : GdiFontMatchMemo::kcNoAdvance;
+  }
+  return true;
+}
+
+// A matched face: its measures, and FreeType's face of its file once a call
+// needs more than they hold (a face from the memo opens no file until then).
 struct LoadedFace {
+  std::string strFile;
+  int iIndex = 0;
   FT_Face face = nullptr;
   std::u16string family;
   // Windows metrics in font units.
@@ -46,6 +123,11 @@ struct LoadedFace {
   double dLineGap = 0;
   double dAveWidth = 0;
   double dUnitsPerEm = 1;
+  double dMaxAdvance = 0;
+  // The measures as read (from the file, or as the memo kept them); the
+  // memo's advances of the first characters while fKeptAdvances.
+  GdiFontMatchMemo::Face measures;
+  bool fKeptAdvances = false;
   // Advances in font units by character, as measured: a text's extent is
   // asked for again and again with the same characters. False: the glyph
   // has no advance (the character adds nothing). The first characters
@@ -53,17 +135,22 @@ struct LoadedFace {
   static constexpr size_t kcKeptAdvances = 4096;
   std::unordered_map<char32_t, std::pair<bool, FT_Fixed>> mapAdvances;
 
-  bool Advance(char32_t c, FT_Fixed& rAdvance) {
-    const auto it = mapAdvances.find(c);
-    if (it != mapAdvances.end()) {
-      rAdvance = it->second.second;
-      return it->second.first;
-    }
-    rAdvance = 0;
-    const bool kfOk = MemoryChecked(FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE, &rAdvance)) == 0;
-    if (mapAdvances.size() < kcKeptAdvances) mapAdvances.emplace(c, std::make_pair(kfOk, rAdvance));
-    return kfOk;
+  void Take(GdiFontMatchMemo::Face&& rMeasures, bool fAdvances) {
+    measures = std::move(rMeasures);
+    fKeptAdvances = fAdvances;
+    dAscent = measures.dAscent;
+    dDescent = measures.dDescent;
+    dLineGap = measures.dLineGap;
+    dAveWidth = measures.dAveWidth;
+    dUnitsPerEm = measures.dUnitsPerEm;
+    dMaxAdvance = measures.dMaxAdvance;
+    family = Utf8ToU16(measures.strFamily.c_str());
+    mapAdvances.clear();
+    dRoundedScale = 0;
+    ++uTaken;
   }
+  // Counts the measures taken: a measure that met new ones starts again.
+  unsigned uTaken = 0;
 
   // The rounded widths of the ASCII characters at the last scale measured,
   // kNotRounded until asked for: a document's lines measure them again and
@@ -121,22 +208,6 @@ std::string SubstituteFaceName(const std::string& krsFace) {
   return krsFace;
 }
 
-std::u16string Utf8ToU16(const char* psz) {
-  std::u16string s;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(psz); p && *p;) {
-    char32_t c = *p++;
-    int cMore = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (cMore) c &= 0x3F >> cMore;
-    for (; cMore > 0 && (*p & 0xC0) == 0x80; --cMore) c = (c << 6) | (*p++ & 0x3F);
-    if (c >= 0x10000) {
-      s += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      s += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      s += static_cast<char16_t>(c);
-    }
-  }
-  return s;
-}
 
 // The font folders of the packages the set-up installs (scripts/setup-deps.sh):
 // every process of a root draws with these, whatever else the machine holds.
@@ -232,7 +303,10 @@ FcFontSet* FontsOf(FcConfig* pConfig) {
 
 struct GdiFontFaces::Impl {
   std::mutex mutex;
+  // FreeType, once a face must be read from its file; fInitialised once
+  // the memo was read.
   FT_Library library = nullptr;
+  bool fFreeTypeTried = false;
   bool fInitialised = false;
   // fontconfig of the root's own configuration, once started: the set-up's
   // fonts, and those of the root's font folder apart (null when it has
@@ -255,6 +329,7 @@ struct GdiFontFaces::Impl {
   std::vector<std::string> vMemoTexts;
   bool fMemoHolds = false;
   std::vector<std::string> vConfigPaths;
+  std::vector<std::string> vLibraryPlaces;
 
   ~Impl() {
     for (auto& rEntry : mapFiles)
@@ -262,31 +337,59 @@ struct GdiFontFaces::Impl {
     if (library) FT_Done_FreeType(library);
   }
 
-  bool Initialise() {
-    if (!fInitialised) {
-      fInitialised = true;
+  // Reads the memo, once; neither library is loaded for it.
+  void Initialise() {
+    if (fInitialised) return;
+    fInitialised = true;
+    const std::string kstrRoot = plat::PlatformRoot::Get();
+    strRootFonts = kstrRoot.empty() ? std::string() : kstrRoot + "/fonts";
+    // Every account's processes trust the memo: it is the root's own
+    // state, which no file call reaches, not a file of its font folder.
+    const std::string kstrFolder = plat::PlatformRoot::Folder("gdi");
+    // A memo is kept only where the libraries' files can be told.
+    if (!kstrFolder.empty() && MemoTexts(vMemoTexts, vLibraryPlaces)) strMemoFile = kstrFolder + "/font-matches";
+    fMemoHolds = !strMemoFile.empty() && memo.Load(strMemoFile, vMemoTexts);
+  }
+
+  bool InitialiseFreeType() {
+    if (!fFreeTypeTried) {
+      fFreeTypeTried = true;
       if (FT_Init_FreeType(&library) != 0) library = nullptr;
-      if (library != nullptr) {
-        const std::string kstrRoot = plat::PlatformRoot::Get();
-        strRootFonts = kstrRoot.empty() ? std::string() : kstrRoot + "/fonts";
-        // Every account's processes trust the memo: it is the root's own
-        // state, which no file call reaches, not a file of its font folder.
-        const std::string kstrFolder = plat::PlatformRoot::Folder("gdi");
-        if (!kstrFolder.empty()) strMemoFile = kstrFolder + "/font-matches";
-        vMemoTexts = MemoTexts();
-        fMemoHolds = !strMemoFile.empty() && memo.Load(strMemoFile, vMemoTexts);
-      }
     }
     return library != nullptr;
   }
 
-  // What the matches depend on besides the folders' state: fontconfig's
-  // version and the configuration given it, which is the root's alone.
-  std::vector<std::string> MemoTexts() const {
-    std::vector<std::string> v{"fontconfig " + std::to_string(FcGetVersion()), "language " + std::string(kszMatchLanguage)};
-    for (const char* pszFolder : kapszSetUpFontFolders) v.push_back(std::string("fonts ") + pszFolder);
-    v.push_back("root fonts " + strRootFonts);
-    return v;
+  // What the matches and the faces' measures depend on besides the folders'
+  // state: the configuration given fontconfig, which is the root's alone,
+  // and which files of fontconfig and FreeType a process would load, told
+  // by the places the loader looks in (their state joins the paths, with the
+  // files the process that matched loaded).
+  bool MemoTexts(std::vector<std::string>& rvTexts, std::vector<std::string>& rvPlaces) const {
+    rvTexts = {"language " + std::string(kszMatchLanguage)};
+    for (const char* pszFolder : kapszSetUpFontFolders) rvTexts.push_back(std::string("fonts ") + pszFolder);
+    rvTexts.push_back("root fonts " + strRootFonts);
+    rvPlaces.clear();
+    // The faces' measures are this module's reading of them: another build
+    // of it may read them otherwise.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&MeasuresOf), &info) == 0 || info.dli_fname == nullptr ||
+        info.dli_fname[0] != '/')
+      return false;
+    rvTexts.push_back(std::string("measured by ") + info.dli_fname);
+    // A library preloaded stands in for the one the search finds.
+    const char* const kpszPreload = std::getenv("LD_PRELOAD");
+    rvTexts.push_back(std::string("preload ") + (kpszPreload != nullptr ? kpszPreload : ""));
+    rvPlaces.emplace_back(info.dli_fname);
+    for (const char* pszSoname : {PLATGDI_FONTCONFIG_SONAME, NETLINKS_FREETYPE_SONAME}) {
+      std::vector<std::string> vPlaces;
+      if (!netlinks::LibraryPlaces(pszSoname, vPlaces)) return false;
+      rvTexts.push_back(std::string("library ") + pszSoname);
+      for (std::string& rstr : vPlaces) {
+        rvTexts.push_back("place " + rstr);
+        rvPlaces.push_back(std::move(rstr));
+      }
+    }
+    return true;
   }
 
   // Starts fontconfig on the root's configuration; false when it cannot
@@ -296,7 +399,11 @@ struct GdiFontFaces::Impl {
   bool InitialiseFontconfig(bool& rfOutOfMemory) {
     rfOutOfMemory = false;
     if (fStarted) return true;
-    if (fNoFonts || fEnded || !Initialise()) return false;
+    // FreeType first: the faces are opened with the library this module
+    // loads, which fontconfig then takes for its own.
+    if (fNoFonts || fEnded) return false;
+    Initialise();
+    if (!InitialiseFreeType()) return false;
     try {
       rfOutOfMemory = !StartFontconfig();
     } catch (const std::bad_alloc&) {
@@ -338,7 +445,14 @@ struct GdiFontFaces::Impl {
     if (pSetUp != nullptr && !FcConfigSetCurrent(pSetUp.get())) return false;
     // Matches made among doubtful fonts are this process's alone: the next
     // one reads the fonts again.
+    // The libraries the matches came from, by their files' state.
     fKeepMatches = !fDoubtful;
+    for (const char* pszSoname : {PLATGDI_FONTCONFIG_SONAME, NETLINKS_FREETYPE_SONAME}) {
+      std::string strLoaded = netlinks::LoadedLibrary(pszSoname);
+      if (strLoaded.empty()) fKeepMatches = false;
+      else vFolders.push_back(std::move(strLoaded));
+    }
+    vFolders.insert(vFolders.end(), vLibraryPlaces.begin(), vLibraryPlaces.end());
     vConfigPaths = std::move(vFolders);
     pConfig = pSetUp.release();
     pRootConfig = pRoot.release();
@@ -346,52 +460,94 @@ struct GdiFontFaces::Impl {
     return true;
   }
 
+  // A face of a file, opened with FreeType; null when FreeType cannot be
+  // set up or the face has no em.
   LoadedFace* Open(const std::string& krsFile, int iIndex) {
     const std::pair<std::string, int> kKey{krsFile, iIndex};
     const auto kIt = mapFiles.find(kKey);
-    if (kIt != mapFiles.end()) return kIt->second->face ? kIt->second.get() : nullptr;
+    if (kIt != mapFiles.end()) return kIt->second->dUnitsPerEm > 0 ? kIt->second.get() : nullptr;
+    if (!InitialiseFreeType()) return nullptr;
     auto pLoaded = std::make_unique<LoadedFace>();
+    pLoaded->strFile = krsFile;
+    pLoaded->iIndex = iIndex;
+    LoadedFace& rLoaded = *mapFiles.emplace(kKey, std::move(pLoaded)).first->second;
+    return ReadFace(rLoaded) ? &rLoaded : nullptr;
+  }
+
+  // A face of the memo: its measures as kept, its file not opened.
+  LoadedFace* OpenKept(const GdiFontMatchMemo::Answer& krAnswer) {
+    const std::pair<std::string, int> kKey{krAnswer.strFile, krAnswer.iIndex};
+    const auto kIt = mapFiles.find(kKey);
+    if (kIt != mapFiles.end()) return kIt->second->dUnitsPerEm > 0 ? kIt->second.get() : nullptr;
+    auto pLoaded = std::make_unique<LoadedFace>();
+    pLoaded->strFile = krAnswer.strFile;
+    pLoaded->iIndex = krAnswer.iIndex;
+    GdiFontMatchMemo::Face measures = krAnswer.face;
+    pLoaded->Take(std::move(measures), true);
+    return mapFiles.emplace(kKey, std::move(pLoaded)).first->second.get();
+  }
+
+  // FreeType's face of a loaded face, its file opened at the first need;
+  // null when FreeType cannot be set up or the face has no em.
+  FT_Face FaceOf(LoadedFace& rLoaded) {
+    if (rLoaded.face != nullptr) return rLoaded.face;
+    if (rLoaded.dUnitsPerEm <= 0 || !InitialiseFreeType() || !ReadFace(rLoaded)) return nullptr;
+    return rLoaded.face;
+  }
+
+  // Opens a face's file and takes its measures. Those the memo gave stand
+  // while the file reads the same; a file changed since measures as it is
+  // now, and every answer kept from measures of the old goes.
+  bool ReadFace(LoadedFace& rLoaded) {
     FT_Face face = nullptr;
     // A file fontconfig took, or the memo's (its state as when it was kept),
     // that FreeType cannot open now: FreeType short of memory calls a font a
     // file of no format.
-    if (FT_New_Face(library, krsFile.c_str(), iIndex, &face) != 0) throw std::bad_alloc();
+    if (FT_New_Face(library, rLoaded.strFile.c_str(), rLoaded.iIndex, &face) != 0) throw std::bad_alloc();
     if (face->units_per_EM == 0) {
       FT_Done_Face(face);
-      mapFiles.emplace(kKey, std::move(pLoaded));
-      return nullptr;
+      rLoaded.dUnitsPerEm = 0;
+      ++rLoaded.uTaken;
+      ForgetMeasured();
+      return false;
     }
-    auto& rp = mapFiles.emplace(kKey, std::move(pLoaded)).first->second;
-    rp->face = face;
-    rp->dUnitsPerEm = face->units_per_EM;
-    rp->family = Utf8ToU16(face->family_name);
-    const TT_OS2* pOs2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    const TT_HoriHeader* pHhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
-    if (pOs2 && pOs2->version != 0xFFFF && pOs2->usWinAscent + pOs2->usWinDescent > 0) {
-      rp->dAscent = pOs2->usWinAscent;
-      rp->dDescent = pOs2->usWinDescent;
-      rp->dAveWidth = pOs2->xAvgCharWidth;
-    } else {
-      // No Windows metrics: the typographic cell, or else the glyphs' box,
-      // or else the em above the baseline. A cell of no height (or upside
-      // down) scaled a cell height without bound.
-      const auto kfnCell = [&](double dAscent, double dDescent) {
-        rp->dAscent = std::max(dAscent, 0.0);
-        rp->dDescent = std::max(dDescent, 0.0);
-        return rp->dAscent + rp->dDescent > 0;
-      };
-      if (!kfnCell(face->ascender, -face->descender) && !kfnCell(face->bbox.yMax, -face->bbox.yMin)) {
-        rp->dAscent = face->units_per_EM;
-        rp->dDescent = 0;
-      }
-      rp->dAveWidth = face->max_advance_width / 2.0;
+    rLoaded.face = face;
+    GdiFontMatchMemo::Face measures = MeasuresOf(face);
+    if (rLoaded.fKeptAdvances) {
+      measures.alAdvances = rLoaded.measures.alAdvances;
+      if (measures == rLoaded.measures) return true;
+      ForgetMeasured();
     }
-    if (pHhea) {
-      // The part of the typographic line gap that the Windows cell does not already hold.
-      const double dExtra = pHhea->Line_Gap - ((rp->dAscent + rp->dDescent) - (pHhea->Ascender - pHhea->Descender));
-      rp->dLineGap = dExtra > 0 ? dExtra : 0;
+    rLoaded.Take(std::move(measures), false);
+    return true;
+  }
+
+  // The last extent and metrics answered, which a face's changed measures
+  // no longer give.
+  void ForgetMeasured() {
+    pExtentFace = nullptr;
+    pMetricsFace = nullptr;
+  }
+
+  // A character's advance in font units; false when the glyph has none.
+  // Throws as FaceOf does.
+  bool Advance(LoadedFace& rLoaded, char32_t c, FT_Fixed& rAdvance) {
+    if (rLoaded.fKeptAdvances && c < rLoaded.measures.alAdvances.size()) {
+      const long kl = rLoaded.measures.alAdvances[c];
+      rAdvance = kl == GdiFontMatchMemo::kcNoAdvance ? 0 : kl;
+      return kl != GdiFontMatchMemo::kcNoAdvance;
     }
-    return rp.get();
+    const auto it = rLoaded.mapAdvances.find(c);
+    if (it != rLoaded.mapAdvances.end()) {
+      rAdvance = it->second.second;
+      return it->second.first;
+    }
+    const FT_Face kFace = FaceOf(rLoaded);
+    rAdvance = 0;
+    if (kFace == nullptr) return false;
+    const bool kfOk = FaceAdvance(kFace, c, rAdvance);
+    if (rLoaded.mapAdvances.size() < LoadedFace::kcKeptAdvances) rLoaded.mapAdvances.emplace(c, std::make_pair(kfOk, rAdvance));
+    return kfOk;
   }
 
   // The font of the last look-up and its face: a text's pieces are measured
@@ -419,12 +575,15 @@ struct GdiFontFaces::Impl {
   bool Metrics(const LOGFONTW& krlf, TEXTMETRICW& rtm);
   bool Extent(const LOGFONTW& krlf, const WCHAR* pszText, int cch, SIZE& rsize);
 
+  // Null when no face can be found or read (a face whose file lost its em
+  // since the memo measured it, too).
   LoadedFace* Find(const LOGFONTW& krlf) {
     if (fLastFound && krlf.lfWeight == lLastWeight && krlf.lfItalic == bLastItalic &&
         std::memcmp(krlf.lfFaceName, awcLastFace, sizeof awcLastFace) == 0)
-      return pLastFace;
+      return pLastFace != nullptr && pLastFace->dUnitsPerEm > 0 ? pLastFace : nullptr;
     LoadedFace* pFace = FindMatch(krlf);
-    fLastFound = library != nullptr;
+    if (pFace != nullptr && pFace->dUnitsPerEm <= 0) pFace = nullptr;
+    fLastFound = true;
     std::memcpy(awcLastFace, krlf.lfFaceName, sizeof awcLastFace);
     lLastWeight = krlf.lfWeight;
     bLastItalic = krlf.lfItalic;
@@ -433,7 +592,7 @@ struct GdiFontFaces::Impl {
   }
 
   LoadedFace* FindMatch(const LOGFONTW& krlf) {
-    if (!Initialise()) return nullptr;
+    Initialise();
     const std::string sFace = SubstituteFaceName(FaceNameUtf8(krlf));
     const int iWeight = krlf.lfWeight <= 0 ? FW_NORMAL : krlf.lfWeight > 1000 ? 1000 : static_cast<int>(krlf.lfWeight);
     const bool fItalic = krlf.lfItalic != 0;
@@ -441,7 +600,7 @@ struct GdiFontFaces::Impl {
     auto it = mapMatches.find(key);
     if (it != mapMatches.end()) return it->second;
     GdiFontMatchMemo::Answer answer;
-    LoadedFace* pFace = fMemoHolds && memo.Find(key, answer) ? Open(answer.strFile, answer.iIndex) : nullptr;
+    LoadedFace* pFace = fMemoHolds && memo.Find(key, answer) ? OpenKept(answer) : nullptr;
     if (pFace == nullptr) pFace = MatchThroughFontconfig(key);
     mapMatches.emplace(key, pFace);
     return pFace;
@@ -505,8 +664,13 @@ struct GdiFontFaces::Impl {
     if (FcPatternGetInteger(pMatch.get(), FC_INDEX, 0, &iIndex) != FcResultMatch) iIndex = 0;
     const std::string kstrFile(reinterpret_cast<const char*>(pszFile));
     LoadedFace* pFace = Open(kstrFile, iIndex);
-    if (pFace != nullptr && fKeepMatches && !strMemoFile.empty())
-      fMemoHolds = memo.Keep(strMemoFile, vMemoTexts, vConfigPaths, krKey, {kstrFile, iIndex});
+    if (pFace != nullptr && fKeepMatches && !strMemoFile.empty()) {
+      // The face may be one the memo gave for another font, its file not read yet.
+      const FT_Face kFace = FaceOf(*pFace);
+      GdiFontMatchMemo::Answer kept{kstrFile, iIndex, pFace->measures};
+      fMemoHolds = kFace != nullptr && KeptAdvancesOf(kFace, kept.face) &&
+                   memo.Keep(strMemoFile, vMemoTexts, vConfigPaths, krKey, kept);
+    }
     return pFace;
   }
 
@@ -628,6 +792,16 @@ GdiFontFaces::~GdiFontFaces() = default;
 void GdiFontFaces::StartAhead() {
   static std::once_flag s_once;
   std::call_once(s_once, [this] {
+    // The memo is read here, as small a read as a thread's start: a thread
+    // only for FreeType and fontconfig, when the kept matches do not hold.
+    {
+      std::lock_guard<std::mutex> lock(m_pImpl->mutex);
+      try {
+        m_pImpl->Initialise();
+      } catch (const std::bad_alloc&) {
+      }
+      if (m_pImpl->fMemoHolds) return;
+    }
     static std::thread s_setUp;
     // Registered before the thread starts: the exit joins it before the
     // handlers registered earlier (the faces' users) run.
@@ -636,12 +810,11 @@ void GdiFontFaces::StartAhead() {
     });
     s_setUp = std::thread([this] {
       std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-      // fontconfig only when the kept matches do not hold; what runs short
-      // of memory here is tried again, and said, by the first match that
-      // needs it.
+      // What runs short of memory here is tried again, and said, by the
+      // first match that needs it.
       try {
         bool fOutOfMemory = false;
-        if (m_pImpl->Initialise() && !m_pImpl->fMemoHolds) m_pImpl->InitialiseFontconfig(fOutOfMemory);
+        if (!m_pImpl->fMemoHolds) m_pImpl->InitialiseFontconfig(fOutOfMemory);
       } catch (const std::bad_alloc&) {
       }
     });
@@ -690,7 +863,7 @@ bool GdiFontFaces::Impl::Metrics(const LOGFONTW& krlf, TEXTMETRICW& rtm) {
   rtm.tmInternalLeading = rtm.tmHeight > lEm ? rtm.tmHeight - lEm : 0;
   rtm.tmExternalLeading = Round(pFace->dLineGap * dScale);
   rtm.tmAveCharWidth = Round(pFace->dAveWidth * dScale);
-  rtm.tmMaxCharWidth = Round(pFace->face->max_advance_width * dScale);
+  rtm.tmMaxCharWidth = Round(pFace->dMaxAdvance * dScale);
   rtm.tmWeight = krlf.lfWeight <= 0 ? FW_NORMAL : krlf.lfWeight;
   rtm.tmDigitizedAspectX = 96;
   rtm.tmDigitizedAspectY = 96;
@@ -712,35 +885,52 @@ bool GdiFontFaces::Impl::Metrics(const LOGFONTW& krlf, TEXTMETRICW& rtm) {
 bool GdiFontFaces::Impl::Extent(const LOGFONTW& krlf, const WCHAR* pszText, int cch, SIZE& rsize) {
   LoadedFace* pFace = Find(krlf);
   if (!pFace) return false;
-  const double dScale = Scale(*pFace, krlf.lfHeight);
+  double dScale = Scale(*pFace, krlf.lfHeight);
   const size_t kcchText = cch > 0 ? static_cast<size_t>(cch) : 0;
   if (pFace == pExtentFace && dScale == dExtentScale && kcchText == strExtentText.size() &&
       (kcchText == 0 || std::memcmp(pszText, strExtentText.data(), kcchText * sizeof(WCHAR)) == 0)) {
     rsize = sizeExtent;
     return true;
   }
-  if (dScale != pFace->dRoundedScale) {
-    pFace->dRoundedScale = dScale;
-    pFace->alRounded.fill(LoadedFace::kNotRounded);
-  }
   LONG lWidth = 0;
-  for (int i = 0; i < cch; ++i) {
-    char32_t c = pszText[i];
-    if (c < 128) {
-      LONG& rlRounded = pFace->alRounded[c];
-      if (rlRounded == LoadedFace::kNotRounded) {
-        FT_Fixed advance = 0;
-        rlRounded = pFace->Advance(c, advance) ? Round(advance * dScale) : 0;
+  // Measured again from the start when a character's advance read the
+  // face's file and found it changed since the memo measured it.
+  for (unsigned uTaken = pFace->uTaken - 1; uTaken != pFace->uTaken;) {
+    uTaken = pFace->uTaken;
+    if (pFace->dUnitsPerEm <= 0) return false;
+    dScale = Scale(*pFace, krlf.lfHeight);
+    if (dScale != pFace->dRoundedScale) {
+      pFace->dRoundedScale = dScale;
+      pFace->alRounded.fill(LoadedFace::kNotRounded);
+    }
+    lWidth = 0;
+    // The characters already rounded at this scale, summed without a call.
+    int i = 0;
+    for (const LONG* const kplRounded = pFace->alRounded.data(); i < cch; ++i) {
+      const char16_t kc = pszText[i];
+      if (kc >= 128 || kplRounded[kc] == LoadedFace::kNotRounded) break;
+      lWidth += kplRounded[kc];
+    }
+    for (; i < cch && uTaken == pFace->uTaken; ++i) {
+      char32_t c = pszText[i];
+      if (c < 128) {
+        LONG& rlRounded = pFace->alRounded[c];
+        if (rlRounded == LoadedFace::kNotRounded) {
+          FT_Fixed advance = 0;
+          const bool kfAdvance = Advance(*pFace, c, advance);
+          if (uTaken != pFace->uTaken) break;
+          rlRounded = kfAdvance ? Round(advance * dScale) : 0;
+        }
+        lWidth += rlRounded;
+        continue;
       }
-      lWidth += rlRounded;
-      continue;
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < cch && pszText[i + 1] >= 0xDC00 && pszText[i + 1] <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (pszText[i + 1] - 0xDC00);
+        ++i;
+      }
+      FT_Fixed advance = 0;
+      if (Advance(*pFace, c, advance)) lWidth += Round(advance * dScale);
     }
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < cch && pszText[i + 1] >= 0xDC00 && pszText[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (pszText[i + 1] - 0xDC00);
-      ++i;
-    }
-    FT_Fixed advance = 0;
-    if (pFace->Advance(c, advance)) lWidth += Round(advance * dScale);
   }
   rsize.cx = lWidth;
   rsize.cy = Round(pFace->dAscent * dScale) + Round(pFace->dDescent * dScale);
@@ -825,8 +1015,9 @@ char32_t NextCodePoint(const WCHAR* pszText, int cch, int& ri) {
 bool GdiFontFaces::GetOutline(const LOGFONTW& krlf, const WCHAR* pszText, int cch, std::vector<OutlinePoint>& rvPoints,
                               double& rdAdvance) {
   std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-  const LoadedFace* pFace = m_pImpl->Find(krlf);
-  if (!pFace) return false;
+  LoadedFace* pFace = m_pImpl->Find(krlf);
+  const FT_Face kFace = pFace != nullptr ? m_pImpl->FaceOf(*pFace) : nullptr;
+  if (!kFace) return false;
   const double dScale = Scale(*pFace, krlf.lfHeight);
   FT_Outline_Funcs funcs{};
   funcs.move_to = WalkMove;
@@ -836,10 +1027,10 @@ bool GdiFontFaces::GetOutline(const LOGFONTW& krlf, const WCHAR* pszText, int cc
   LONG lPen = 0;
   for (int i = 0; i < cch; ++i) {
     const char32_t c = NextCodePoint(pszText, cch, i);
-    const FT_UInt uGlyph = FT_Get_Char_Index(pFace->face, c);
-    if (MemoryChecked(FT_Load_Glyph(pFace->face, uGlyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) != 0)
+    const FT_UInt uGlyph = FT_Get_Char_Index(kFace, c);
+    if (MemoryChecked(FT_Load_Glyph(kFace, uGlyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) != 0)
       continue;
-    const FT_GlyphSlot pSlot = pFace->face->glyph;
+    const FT_GlyphSlot pSlot = kFace->glyph;
     if (pSlot->format == FT_GLYPH_FORMAT_OUTLINE && pSlot->outline.n_points > 0) {
       OutlineWalk walk{&rvPoints, static_cast<double>(lPen), dScale};
       FT_Outline_Decompose(&pSlot->outline, &funcs, &walk);
@@ -854,22 +1045,23 @@ bool GdiFontFaces::GetOutline(const LOGFONTW& krlf, const WCHAR* pszText, int cc
 bool GdiFontFaces::GetGlyphPixels(const LOGFONTW& krlf, const WCHAR* pszText, int cch,
                                   std::vector<GlyphPixels>& rvGlyphs, double& rdAdvance) {
   std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-  const LoadedFace* pFace = m_pImpl->Find(krlf);
-  if (!pFace) return false;
+  LoadedFace* pFace = m_pImpl->Find(krlf);
+  const FT_Face kFace = pFace != nullptr ? m_pImpl->FaceOf(*pFace) : nullptr;
+  if (!kFace) return false;
   const double dScale = Scale(*pFace, krlf.lfHeight);
   // The em in 26.6 pixels at 72 dots an inch: one point a pixel.
   const FT_F26Dot6 kEm = static_cast<FT_F26Dot6>(std::lround(dScale * pFace->dUnitsPerEm * 64));
-  if (kEm <= 0 || MemoryChecked(FT_Set_Char_Size(pFace->face, 0, kEm, 72, 72)) != 0) return false;
+  if (kEm <= 0 || MemoryChecked(FT_Set_Char_Size(kFace, 0, kEm, 72, 72)) != 0) return false;
   LONG lPen = 0;
   for (int i = 0; i < cch; ++i) {
     const char32_t c = NextCodePoint(pszText, cch, i);
-    const FT_UInt uGlyph = FT_Get_Char_Index(pFace->face, c);
+    const FT_UInt uGlyph = FT_Get_Char_Index(kFace, c);
     FT_Fixed advance = 0;
-    if (MemoryChecked(FT_Get_Advance(pFace->face, uGlyph, FT_LOAD_NO_SCALE, &advance)) != 0) continue;
+    if (MemoryChecked(FT_Get_Advance(kFace, uGlyph, FT_LOAD_NO_SCALE, &advance)) != 0) continue;
     // A control character keeps its advance and shows nothing, as screens show it.
     if (c >= 0x20 &&
-        MemoryChecked(FT_Load_Glyph(pFace->face, uGlyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP)) == 0) {
-      const FT_GlyphSlot pSlot = pFace->face->glyph;
+        MemoryChecked(FT_Load_Glyph(kFace, uGlyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP)) == 0) {
+      const FT_GlyphSlot pSlot = kFace->glyph;
       const FT_Bitmap& krBitmap = pSlot->bitmap;
       if (krBitmap.pixel_mode == FT_PIXEL_MODE_MONO && krBitmap.width > 0 && krBitmap.rows > 0) {
         GlyphPixels o{static_cast<int>(lPen) + pSlot->bitmap_left, -pSlot->bitmap_top, static_cast<int>(krBitmap.width),
@@ -893,10 +1085,11 @@ bool GdiFontFaces::GetGlyphPixels(const LOGFONTW& krlf, const WCHAR* pszText, in
 bool GdiFontFaces::GetGlyphIndices(const LOGFONTW& krlf, const WCHAR* pszText, int cch, WORD* pwIndices,
                                    bool fMarkMissing) {
   std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-  const LoadedFace* pFace = m_pImpl->Find(krlf);
-  if (!pFace) return false;
+  LoadedFace* pFace = m_pImpl->Find(krlf);
+  const FT_Face kFace = pFace != nullptr ? m_pImpl->FaceOf(*pFace) : nullptr;
+  if (!kFace) return false;
   for (int i = 0; i < cch; ++i) {
-    const FT_UInt uGlyph = FT_Get_Char_Index(pFace->face, pszText[i]);
+    const FT_UInt uGlyph = FT_Get_Char_Index(kFace, pszText[i]);
     pwIndices[i] = uGlyph == 0 && fMarkMissing ? 0xFFFF : static_cast<WORD>(uGlyph);
   }
   return true;
@@ -904,12 +1097,13 @@ bool GdiFontFaces::GetGlyphIndices(const LOGFONTW& krlf, const WCHAR* pszText, i
 
 bool GdiFontFaces::GetGlyphAbc(const LOGFONTW& krlf, UINT uGlyph, int& riA, UINT& ruB, int& riC) {
   std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-  const LoadedFace* pFace = m_pImpl->Find(krlf);
-  if (!pFace || uGlyph >= static_cast<UINT>(pFace->face->num_glyphs)) return false;
-  if (MemoryChecked(FT_Load_Glyph(pFace->face, uGlyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) != 0)
+  LoadedFace* pFace = m_pImpl->Find(krlf);
+  const FT_Face kFace = pFace != nullptr ? m_pImpl->FaceOf(*pFace) : nullptr;
+  if (!kFace || uGlyph >= static_cast<UINT>(kFace->num_glyphs)) return false;
+  if (MemoryChecked(FT_Load_Glyph(kFace, uGlyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) != 0)
     return false;
   const double dScale = Scale(*pFace, krlf.lfHeight);
-  const FT_Glyph_Metrics& krm = pFace->face->glyph->metrics;
+  const FT_Glyph_Metrics& krm = kFace->glyph->metrics;
   const LONG lAdvance = Round(krm.horiAdvance * dScale);
   riA = Round(krm.horiBearingX * dScale);
   const LONG lB = Round(krm.width * dScale);

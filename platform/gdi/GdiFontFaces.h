@@ -2,7 +2,10 @@
 // The faces that measure fonts: a LOGFONTW's face name, weight and slant are
 // matched through fontconfig once, the face is opened with FreeType once, and
 // both are kept for the process; the matches are kept under the platform
-// root too, for the next processes while the font folders stay the same.
+// root too, with each face's metrics and first advances, for the next
+// processes while the font folders, the faces' files and the libraries stay
+// the same: those measure text without loading fontconfig or FreeType, which
+// opens a face's file only for what the memo does not hold.
 // fontconfig reads the root's configuration alone: the set-up's font folders
 // and the root's "fonts" folder (which adds families, and replaces none of
 // the set-up's), never the system's or a user's configuration, and it keeps
@@ -18,8 +21,8 @@ class GdiFontFaces {
  public:
   static GdiFontFaces& Get();
 
-  // Starts setting the matching up on a thread of its own, once (fontconfig
-  // only when the kept matches do not hold); the process's exit waits for
+  // Reads the kept matches and, when they do not hold, starts setting the
+  // matching up on a thread of its own, once; the process's exit waits for
   // that thread.
   void StartAhead();
   // False when no face can be found or loaded.

@@ -34,7 +34,6 @@ FcFontSet* FcFontSetList(FcConfig* config, FcFontSet** sets, int nsets, FcPatter
 FcPattern* FcFontSetMatch(FcConfig* config, FcFontSet** sets, int nsets, FcPattern* p, FcResult* result) {
   return FONTCONFIG_FUNCTION(FcFontSetMatch)(config, sets, nsets, p, result);
 }
-int FcGetVersion(void) { return FONTCONFIG_FUNCTION(FcGetVersion)(); }
 // The names end with a null pointer; the library's form that takes them as
 // a va_list builds the same set.
 FcObjectSet* FcObjectSetBuild(const char* first, ...) {

@@ -4,6 +4,7 @@
 #include "GdiObjectTable.h"
 #include "GdiPrinting.h"
 #include "GdiPrintingInternal.h"
+#include "NetLinks.h"
 
 namespace {
 
@@ -115,6 +116,13 @@ std::string plat::FindPostScriptFontFile(const char* pszName) {
 std::u16string plat::GetMeasuringFontFamilyForTesting(HDC hdc) {
   LOGFONTW lf;
   return SelectedFont(hdc, lf) ? GdiFontFaces::Get().GetFamily(lf) : std::u16string();
+}
+
+std::string plat::FontLibrariesLoadedForTesting() {
+  const bool kfFontconfig = netlinks::LookedUp(PLATGDI_FONTCONFIG_SONAME);
+  const bool kfFreeType = netlinks::LookedUp(NETLINKS_FREETYPE_SONAME);
+  return std::string(kfFontconfig ? "fontconfig" : "") + (kfFontconfig && kfFreeType ? " " : "") +
+         (kfFreeType ? "freetype" : "");
 }
 
 std::vector<std::string> plat::ReadRootFontsAnewForTesting() { return GdiFontFaces::Get().ReadRootFontsAnew(); }

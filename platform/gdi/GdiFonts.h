@@ -56,6 +56,10 @@ PLATGDI_API std::string FindPostScriptFontFile(const char* pszName);
 // empty when there is none.
 PLATGDI_API std::u16string GetMeasuringFontFamilyForTesting(HDC hdc);
 
+// The font libraries this process's measuring has loaded: "fontconfig",
+// "freetype", both (in that order, a blank between) or none.
+PLATGDI_API std::string FontLibrariesLoadedForTesting();
+
 // The root's font folder read again, as a process starting reads it, for a
 // test that changes the folder under a running process; the families of
 // its fonts. Throws std::bad_alloc when memory runs short.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,20 @@ namespace {
 namespace fs = std::filesystem;
 
 void Write(const fs::path& krPath, const std::string& krsText) { std::ofstream(krPath, std::ios::binary) << krsText; }
+
+std::string MemoText(const fs::path& krPath) {
+  std::ifstream in(krPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The memo with the field (from 0, by blanks) of its match line replaced.
+void ReplaceInMatch(const std::string& krsMemo, size_t iField, const std::string& krsWith) {
+  std::string str = MemoText(krsMemo);
+  size_t i = str.find("\nmatch ") + 1;
+  for (size_t k = 0; k < iField; ++k) i = str.find(' ', i) + 1;
+  str.replace(i, str.find(' ', i) - i, krsWith);
+  Write(krsMemo, str);
+}
 
 // A configuration file, a font folder and a face, with the memo of one
 // match kept over them.
@@ -37,7 +52,7 @@ class GdiFontMatchMemoTest : public ::testing::Test {
     return {(m_folder / "fonts.conf").string(), (m_folder / "fonts").string(), (m_folder / "user.conf").string()};
   }
   bool Keep(const GdiFontMatchMemo::Key& krKey, const std::string& krsFile) {
-    return m_memo.Keep(m_strMemo, m_vTexts, Paths(), krKey, {krsFile, 2});
+    return m_memo.Keep(m_strMemo, m_vTexts, Paths(), krKey, {krsFile, 2, {}});
   }
 
   fs::path m_folder;
@@ -60,6 +75,39 @@ TEST_F(GdiFontMatchMemoTest, AnswersKeptAreFoundByTheNextProcessWhileNothingChan
   EXPECT_TRUE(memo.Find(kBoldItalic, answer));
   EXPECT_FALSE(memo.Find({"Courier New", 400, true}, answer));
   EXPECT_FALSE(memo.Find({"Arial", 400, false}, answer));
+}
+
+// A face's measures come back as they were kept, to the last bit of each.
+TEST_F(GdiFontMatchMemoTest, AFacesMeasuresComeBackAsKept) {
+  GdiFontMatchMemo::Face face;
+  face.dUnitsPerEm = 2048;
+  face.dAscent = 1854;
+  face.dDescent = 434;
+  face.dLineGap = 67;
+  face.dAveWidth = 1229.5;
+  face.dMaxAdvance = 1.0 / 3;
+  face.strFamily = "Liberation Mono Étroit";
+  for (size_t c = 0; c < face.alAdvances.size(); ++c) face.alAdvances[c] = c % 7 == 0 ? GdiFontMatchMemo::kcNoAdvance : long(c * 13);
+  ASSERT_TRUE(m_memo.Keep(m_strMemo, m_vTexts, Paths(), m_key, {Face().string(), 2, face}));
+  GdiFontMatchMemo memo;
+  ASSERT_TRUE(memo.Load(m_strMemo, m_vTexts));
+  GdiFontMatchMemo::Answer answer;
+  ASSERT_TRUE(memo.Find(m_key, answer));
+  EXPECT_TRUE(answer.face == face);
+  EXPECT_EQ(answer.face.strFamily, face.strFamily);
+  EXPECT_EQ(answer.face.dMaxAdvance, face.dMaxAdvance);
+  // Kept again with another answer, it stays as it was.
+  ASSERT_TRUE(memo.Keep(m_strMemo, m_vTexts, Paths(), {"Arial", 400, false}, {Face().string(), 0, {}}));
+  GdiFontMatchMemo again;
+  ASSERT_TRUE(again.Load(m_strMemo, m_vTexts));
+  ASSERT_TRUE(again.Find(m_key, answer));
+  EXPECT_TRUE(answer.face == face);
+  // A measure that would not read back is not kept.
+  face.dUnitsPerEm = 0;
+  EXPECT_FALSE(again.Keep(m_strMemo, m_vTexts, Paths(), m_key, {Face().string(), 2, face}));
+  face.dUnitsPerEm = 2048;
+  face.strFamily = "Liberation\tMono";
+  EXPECT_FALSE(again.Keep(m_strMemo, m_vTexts, Paths(), m_key, {Face().string(), 2, face}));
 }
 
 // Whatever the matching was worked out from changes: every answer goes.
@@ -96,7 +144,20 @@ TEST_F(GdiFontMatchMemoTest, AChangeToWhatTheMatchesCameFromDropsThemAll) {
       {"an answer of another slant",
        [](GdiFontMatchMemoTest& r, std::vector<std::string>&) { std::ofstream(r.m_strMemo, std::ios::app) << "match 400 7 0 Arial\tf\n"; }},
       {"an empty memo", [](GdiFontMatchMemoTest& r, std::vector<std::string>&) { Write(r.m_strMemo, ""); }},
-      {"another header", [](GdiFontMatchMemoTest& r, std::vector<std::string>&) { Write(r.m_strMemo, "ordan font matches 2\n"); }},
+      {"an older build's header",
+       [](GdiFontMatchMemoTest& r, std::vector<std::string>&) {
+         std::string str = MemoText(r.m_strMemo);
+         Write(r.m_strMemo, "ordan font matches 1" + str.substr(str.find('\n')));
+       }},
+      {"a face of no em", [](GdiFontMatchMemoTest& r, std::vector<std::string>&) { ReplaceInMatch(r.m_strMemo, 4, "0"); }},
+      {"an advance below none", [](GdiFontMatchMemoTest& r, std::vector<std::string>&) { ReplaceInMatch(r.m_strMemo, 12, "-2"); }},
+      {"a measure of no number", [](GdiFontMatchMemoTest& r, std::vector<std::string>&) { ReplaceInMatch(r.m_strMemo, 5, "nan"); }},
+      {"an answer without its family",
+       [](GdiFontMatchMemoTest& r, std::vector<std::string>&) {
+         std::string str = MemoText(r.m_strMemo);
+         str.erase(str.rfind('\t'), str.find('\n', str.rfind('\t')) - str.rfind('\t'));
+         Write(r.m_strMemo, str);
+       }},
   };
   for (const Case& krCase : kaCases) {
     SCOPED_TRACE(krCase.pszChange);
@@ -105,7 +166,7 @@ TEST_F(GdiFontMatchMemoTest, AChangeToWhatTheMatchesCameFromDropsThemAll) {
     fs::remove(m_folder / "user.conf");
     fs::remove(m_folder / "fonts" / "new.ttf");
     GdiFontMatchMemo memoKept;
-    ASSERT_TRUE(memoKept.Keep(m_strMemo, m_vTexts, Paths(), m_key, {Face().string(), 2}));
+    ASSERT_TRUE(memoKept.Keep(m_strMemo, m_vTexts, Paths(), m_key, {Face().string(), 2, {}}));
     // Past the file system's clock tick, so that a change shows in the times.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::vector<std::string> vTexts = m_vTexts;

@@ -383,11 +383,11 @@ TEST(GdiFontsTest, APlainUserChoosesNotTheFaceAnotherAccountsProcessDrawsWith) {
   // The memo that process kept, wherever the root keeps it.
   std::filesystem::path memo;
   for (const auto& krEntry : std::filesystem::recursive_directory_iterator(kRoot))
-    if (krEntry.is_regular_file() && ReadWhole(krEntry.path()).rfind("ordan font matches 1\n", 0) == 0)
+    if (krEntry.is_regular_file() && ReadWhole(krEntry.path()).rfind("ordan font matches 2\n", 0) == 0)
       memo = krEntry.path();
   ASSERT_FALSE(memo.empty());
   const std::string kstrMemo = ReadWhole(memo);
-  // Mallory's memo: each match line names her font.
+  // Mallory's memo: each match line names her font (its family after it kept).
   std::filesystem::create_directories(kRoot / "temp");
   const std::filesystem::path kHers = kRoot / "temp" / "hers.ttf";
   std::filesystem::copy_file(kHerFace, kHers);
@@ -395,8 +395,10 @@ TEST(GdiFontsTest, APlainUserChoosesNotTheFaceAnotherAccountsProcessDrawsWith) {
   for (size_t iFrom = 0; iFrom < kstrMemo.size();) {
     const size_t kEnd = std::min(kstrMemo.find('\n', iFrom), kstrMemo.size());
     const std::string kstrLine = kstrMemo.substr(iFrom, kEnd - iFrom);
-    strHers += (kstrLine.rfind("match ", 0) == 0 ? kstrLine.substr(0, kstrLine.find('\t') + 1) + kHers.string()
-                                                 : kstrLine) + "\n";
+    const size_t kFile = kstrLine.find('\t') + 1;
+    strHers += (kstrLine.rfind("match ", 0) == 0
+                    ? kstrLine.substr(0, kFile) + kHers.string() + kstrLine.substr(kstrLine.find('\t', kFile))
+                    : kstrLine) + "\n";
     iFrom = kEnd + 1;
   }
   ASSERT_NE(strHers, kstrMemo);
@@ -695,6 +697,150 @@ TEST(GdiFontsTest, AFaceWithoutWindowsMetricsOrACellMeasuresInItsGlyphsBox) {
     EXPECT_GT(lExtent, 0);
     EXPECT_LE(lExtent, 8 * 37);
   }
+}
+
+
+// What a process measures of a font: its family, metrics and the extent of
+// a text of Latin-1; with fBeyond too what the memo does not hold (a text
+// past Latin-1, glyphs' indices and widths).
+std::string MeasuresOf(const LOGFONTW& krlf, bool fBeyond) {
+  const MeasuringContext kContext(krlf);
+  const TEXTMETRICW ktm = kContext.Metrics();
+  const std::u16string kstrFamily = plat::GetMeasuringFontFamilyForTesting(kContext.Dc());
+  std::string str = std::string(kstrFamily.begin(), kstrFamily.end());
+  for (const LONG kl : {ktm.tmHeight, ktm.tmAscent, ktm.tmDescent, ktm.tmInternalLeading, ktm.tmExternalLeading,
+                        ktm.tmAveCharWidth, ktm.tmMaxCharWidth, kContext.Extent(u"Line 1 of a page: caf\u00E9, \u00BD\t!").cx})
+    str += " " + std::to_string(kl);
+  if (fBeyond) {
+    str += " " + std::to_string(kContext.Extent(u"\u20AC\u2192\U0001F600").cx);
+    WORD awIndices[2] = {};
+    ABC aAbc[2] = {};
+    EXPECT_EQ(2u, GetGlyphIndicesW(kContext.Dc(), u"W\u20AC", 2, awIndices, 0));
+    EXPECT_TRUE(GetCharABCWidthsI(kContext.Dc(), 0, 2, awIndices, aAbc));
+    for (const ABC& krAbc : aAbc)
+      str += " " + std::to_string(krAbc.abcA) + ":" + std::to_string(krAbc.abcB) + ":" + std::to_string(krAbc.abcC);
+  }
+  return str + "\n";
+}
+
+// A process whose memo holds measures text and metrics without loading
+// fontconfig or FreeType, as the process that matched measured; one that asks
+// for more than the memo holds loads FreeType alone, and measures as that
+// process did. A memo an older build wrote does not hold once: it is written
+// anew.
+TEST(GdiFontsTest, AProcessWhoseMemoHoldsMeasuresWithoutTheFontLibraries) {
+  constexpr const char* kszChild = "ORDAN_MEMO_LIBRARIES_CHILD";
+  if (const char* pszWhat = std::getenv(kszChild)) {
+    const bool kfBeyond = std::string(pszWhat) == "beyond";
+    std::string strSaid;
+    for (const LOGFONTW& krlf : {Font(u"Courier New", -37), Font(u"Arial", 23, FW_BOLD, 1)})
+      strSaid += MeasuresOf(krlf, kfBeyond);
+    std::ofstream(plat::PlatformRoot::Get() + "/child.out") << strSaid << plat::FontLibrariesLoadedForTesting();
+    _exit(0);
+  }
+  ordantest::ScratchFolder root("ordan-memo-libraries");
+  ASSERT_TRUE(root.Made());
+  const std::filesystem::path kRoot = root.Path(), kMemo = kRoot / "gdi" / "font-matches";
+  const auto kSaid = [&](const char* pszWhat) {
+    const std::string kstr = OutputOfThisTestApart(kRoot, kszChild, pszWhat);
+    const size_t kLast = kstr.rfind('\n');
+    return kLast == std::string::npos ? std::pair(kstr, std::string("?")) : std::pair(kstr.substr(0, kLast + 1), kstr.substr(kLast + 1));
+  };
+  const auto [kstrMatched, kstrMatchedLoaded] = kSaid("beyond");
+  EXPECT_EQ("fontconfig freetype", kstrMatchedLoaded);
+  ASSERT_EQ(0u, kstrMatched.rfind("Liberation Mono ", 0)) << kstrMatched;
+  ASSERT_TRUE(std::filesystem::exists(kMemo));
+  // The Latin-1 measures alone, as the matching process measured them.
+  std::string strLatin;
+  for (size_t iFrom = 0; iFrom < kstrMatched.size();) {
+    const size_t kEnd = kstrMatched.find('\n', iFrom);
+    const std::string kstrLine = kstrMatched.substr(iFrom, kEnd - iFrom);
+    size_t iCut = kstrLine.size();
+    for (int i = 0; i < 3; ++i) iCut = kstrLine.rfind(' ', iCut - 1);
+    strLatin += kstrLine.substr(0, iCut) + "\n";
+    iFrom = kEnd + 1;
+  }
+  for (int iRun = 0; iRun < 2; ++iRun) {
+    SCOPED_TRACE(iRun);
+    EXPECT_EQ(std::pair(strLatin, std::string()), kSaid("latin"));
+    EXPECT_EQ(std::pair(kstrMatched, std::string("freetype")), kSaid("beyond"));
+  }
+  std::string strMemo = ReadWhole(kMemo);
+  strMemo.replace(0, strMemo.find('\n'), "ordan font matches 1");
+  std::ofstream(kMemo, std::ios::binary | std::ios::trunc) << strMemo;
+  EXPECT_EQ(std::pair(strLatin, std::string("fontconfig freetype")), kSaid("latin"));
+  EXPECT_EQ(std::pair(strLatin, std::string()), kSaid("latin"));
+}
+
+// A font the memo does not hold, matched to a face the memo gave for
+// another, measures as a process that matched it alone, and is kept: the
+// next process finds both without the font libraries.
+TEST(GdiFontsTest, AFontMatchedToAFaceTheMemoGaveMeasuresAsMatchedAlone) {
+  constexpr const char* kszChild = "ORDAN_MEMO_SHARED_FACE_CHILD";
+  if (const char* pszWeights = std::getenv(kszChild)) {
+    std::string strSaid;
+    std::istringstream weights(pszWeights);
+    for (LONG lWeight = 0; weights >> lWeight;) strSaid += MeasuresOf(Font(u"Courier New", -37, lWeight), false);
+    std::ofstream(plat::PlatformRoot::Get() + "/child.out") << strSaid << plat::FontLibrariesLoadedForTesting();
+    _exit(0);
+  }
+  ordantest::ScratchFolder root("ordan-memo-shared-face");
+  ASSERT_TRUE(root.Made());
+  const std::filesystem::path kRoot = root.Path(), kMemo = kRoot / "gdi" / "font-matches";
+  const std::string kstrAlone = OutputOfThisTestApart(kRoot, kszChild, "500");
+  ASSERT_EQ(0u, kstrAlone.rfind("Liberation Mono ", 0)) << kstrAlone;
+  const std::string kstrMeasure500 = kstrAlone.substr(0, kstrAlone.rfind('\n') + 1);
+  std::filesystem::remove(kMemo);
+  const std::string kstr400 = OutputOfThisTestApart(kRoot, kszChild, "400");
+  const std::string kstrMeasure400 = kstr400.substr(0, kstr400.rfind('\n') + 1);
+  EXPECT_EQ(kstrMeasure400 + kstrMeasure500 + "fontconfig freetype", OutputOfThisTestApart(kRoot, kszChild, "400 500"));
+  EXPECT_EQ(kstrMeasure500 + kstrMeasure400, OutputOfThisTestApart(kRoot, kszChild, "500 400"));
+}
+
+// A face whose file is written anew after the memo measured it, and before
+// the process read the file, measures as the file now is from the moment
+// it is read: as a process that matched the new file measures.
+TEST(GdiFontsTest, AFaceFileChangedUnderTheMemoMeasuresAsItIsOnceRead) {
+  constexpr const char* kszChild = "ORDAN_MEMO_FACE_CHANGED_CHILD";
+  const LOGFONTW klf = Font(u"Ordan Test Mono", -41);
+  if (const char* pszWhat = std::getenv(kszChild)) {
+    std::string strSaid;
+    if (std::string(pszWhat) == "change") {
+      strSaid = MeasuresOf(klf, false);
+      const std::filesystem::path kRoot = plat::PlatformRoot::Get();
+      std::filesystem::copy_file(kRoot / "other.ttf", kRoot / "fonts" / "ordan.ttf",
+                                 std::filesystem::copy_options::overwrite_existing);
+      // A call the memo cannot answer reads the file.
+      const MeasuringContext kContext(klf);
+      WORD wIndex = 0;
+      EXPECT_EQ(1u, GetGlyphIndicesW(kContext.Dc(), u"W", 1, &wIndex, 0));
+    }
+    strSaid += MeasuresOf(klf, true) + plat::FontLibrariesLoadedForTesting();
+    std::ofstream(plat::PlatformRoot::Get() + "/child.out") << strSaid;
+    _exit(0);
+  }
+  const std::filesystem::path kMono = "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf";
+  const std::filesystem::path kSans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+  if (!std::filesystem::exists(kMono) || !std::filesystem::exists(kSans)) GTEST_SKIP() << "Liberation is not installed";
+  ordantest::ScratchFolder root("ordan-memo-face-changed");
+  ASSERT_TRUE(root.Made());
+  const std::filesystem::path kRoot = root.Path();
+  std::filesystem::create_directories(kRoot / "fonts");
+  WriteRenamedFont(kMono, kRoot / "fonts" / "ordan.ttf", "Liberation Mono", "Ordan Test Mono");
+  WriteRenamedFont(kSans, kRoot / "other.ttf", "Liberation Sans", "Ordan Test Mono");
+  const std::string kstrMono = OutputOfThisTestApart(kRoot, kszChild, "measure");
+  ASSERT_EQ(0u, kstrMono.rfind("Ordan Test Mono ", 0)) << kstrMono;
+  ASSERT_TRUE(std::filesystem::exists(kRoot / "gdi" / "font-matches"));
+  // The memo holds: what is measured before the file is read is the old
+  // file's, as kept; after, the new one's.
+  const std::string kstrChanged = OutputOfThisTestApart(kRoot, kszChild, "change");
+  const std::string kstrSans = OutputOfThisTestApart(kRoot, kszChild, "measure");
+  const size_t kFirst = kstrChanged.find('\n');
+  ASSERT_NE(std::string::npos, kFirst) << kstrChanged;
+  EXPECT_EQ(0u, kstrMono.rfind(kstrChanged.substr(0, kFirst) + " ", 0)) << kstrChanged << "\n" << kstrMono;
+  EXPECT_NE(kstrMono.substr(0, kstrMono.find('\n')), kstrSans.substr(0, kstrSans.find('\n')));
+  EXPECT_EQ(kstrSans.substr(0, kstrSans.find('\n')), kstrChanged.substr(kFirst + 1, kstrChanged.rfind('\n') - kFirst - 1));
+  EXPECT_EQ("freetype", kstrChanged.substr(kstrChanged.rfind('\n') + 1));
 }
 
 }  // namespace

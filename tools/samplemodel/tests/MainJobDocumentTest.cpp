@@ -1773,7 +1773,7 @@ TEST_F(MainJobDocumentTest, APlainUsersJobOutputWritesNoneOfTheRootsOwnState) {
   std::vector<fs::path> vTargets = {kCopy / "devlink" / "loopback-peers", kCopy / "spooler" / "x.prn",
                                     kCopy / "mallory.prn"};
   for (const fs::directory_entry& krEntry : fs::recursive_directory_iterator(kCopy))
-    if (krEntry.is_regular_file() && ReadAll(krEntry.path()).rfind("ordan font matches 1\n", 0) == 0)
+    if (krEntry.is_regular_file() && ReadAll(krEntry.path()).rfind("ordan font matches 2\n", 0) == 0)
       vTargets.push_back(krEntry.path());
   ASSERT_EQ(vTargets.size(), 4u) << "the run's font memo";
   setenv("ORDAN_PLATFORM_ROOT", kCopy.c_str(), 1);
