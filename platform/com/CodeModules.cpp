@@ -230,6 +230,16 @@ bool CodeModuleFileName(HMODULE hModule, std::u16string& rPath) {
   return true;
 }
 
+bool CodeModuleSymbol(HMODULE hModule, const char* pszName, void*& rpSymbol) {
+  CodeModuleTable& table = LoadedCodeModules();
+  // Locked: the module's last release waits, so the handle holds.
+  std::lock_guard<std::mutex> guard(table.lock);
+  auto it = table.modules.find(hModule);
+  if (it == table.modules.end()) return false;
+  rpSymbol = dlsym(it->second.pDl, pszName);
+  return true;
+}
+
 HMODULE FindCodeModule(LPCWSTR pszName) {
   const std::u16string name(pszName);
   const bool fByPath = name.find_first_of(u"\\/") != std::u16string::npos;
@@ -243,7 +253,8 @@ HMODULE FindCodeModule(LPCWSTR pszName) {
 }
 
 const bool g_fCodeModuleHooksRegistered = [] {
-  plat::RegisterCodeModuleHooks(plat::CodeModuleHooks{&ReleaseCodeModule, &CodeModuleFileName, &FindCodeModule});
+  plat::RegisterCodeModuleHooks(
+      plat::CodeModuleHooks{&ReleaseCodeModule, &CodeModuleFileName, &FindCodeModule, &CodeModuleSymbol});
   return true;
 }();
 
@@ -291,12 +302,11 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
   // bind here, and the modules are linked with every import defined.
   const int iKeep = g_fKeepCodeModulesLoaded.load(std::memory_order_relaxed) ? RTLD_NODELETE : 0;
   // A module not loaded yet is read and run with the caller's rights on its
-  // file; a loaded one is shared.
-  if (void* pLoaded = dlopen(host.c_str(), RTLD_LAZY | RTLD_NOLOAD)) {
-    dlclose(pLoaded);
-  } else if (!plat::PlatformSecurity::CheckFileOpen(host, FILE_READ_DATA | FILE_EXECUTE, false)) {
-    return nullptr;
-  } else {
+  // file; a loaded one is shared, and the reference its look-up answers
+  // with is this load's.
+  void* pDl = dlopen(host.c_str(), RTLD_LAZY | RTLD_NOLOAD | iKeep);
+  if (pDl == nullptr) {
+    if (!plat::PlatformSecurity::CheckFileOpen(host, FILE_READ_DATA | FILE_EXECUTE, false)) return nullptr;
     // An installed driver's copies of an older build would bind the
     // libraries of this one.
     RefreshInstalledCopies(std::filesystem::path(host).parent_path().string());
@@ -304,8 +314,8 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
       SetLastError(ERROR_BAD_FORMAT);
       return nullptr;
     }
+    pDl = dlopen(host.c_str(), RTLD_LAZY | RTLD_LOCAL | iKeep);
   }
-  void* pDl = dlopen(host.c_str(), RTLD_LAZY | RTLD_LOCAL | iKeep);
   if (pDl == nullptr) {
     // The loader names the file it could not take first: the module itself
     // is damaged (not a module of this machine); any other file is one it
