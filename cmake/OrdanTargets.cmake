@@ -178,10 +178,13 @@ endfunction()
 # (its function tables), everyone's into it, ICU's and the C library. Named
 # first, they halve the objects searched (a print job: 2.4 M fewer
 # instructions, its port monitor 0.8 M). SQLite, once the largest, is
-# compiled into platreg where it binds to itself at its link.
+# compiled into platreg where it binds to itself at its link. The
+# platform's core, which every program links, comes next: a print job's
+# look-ups land there more than in all the other platform libraries
+# together (268 to 177), and it came after them all.
 function(ordan_search_system_libraries_first target)
-  target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" -lstdc++ -l:libc.so.6 -licuuc
-                      "LINKER:--pop-state")
+  target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" -lstdc++ -l:libc.so.6
+                      "$<TARGET_FILE:platcore>" -licuuc "LINKER:--pop-state")
 endfunction()
 
 # ordan_search_tools_first(<module>): a look-up that the program's objects
