@@ -232,11 +232,20 @@ bool CodeModuleFileName(HMODULE hModule, std::u16string& rPath) {
 
 bool CodeModuleSymbol(HMODULE hModule, const char* pszName, void*& rpSymbol) {
   CodeModuleTable& table = LoadedCodeModules();
-  // Locked: the module's last release waits, so the handle holds.
-  std::lock_guard<std::mutex> guard(table.lock);
-  auto it = table.modules.find(hModule);
-  if (it == table.modules.end()) return false;
-  rpSymbol = dlsym(it->second.pDl, pszName);
+  void* pDl = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(table.lock);
+    auto it = table.modules.find(hModule);
+    if (it == table.modules.end()) return false;
+    // A reference of the look-up's own: a last release meanwhile leaves the
+    // module loaded until the look-up ends.
+    ++it->second.lReferences;
+    pDl = it->second.pDl;
+  }
+  // Unlocked: the loader holds its own lock while a module's constructors
+  // run, and they may load, free or look into modules.
+  rpSymbol = dlsym(pDl, pszName);
+  ReleaseCodeModule(hModule);
   return true;
 }
 
