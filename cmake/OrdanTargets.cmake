@@ -178,9 +178,20 @@ endfunction()
 # (its function tables), everyone's into it, ICU's and the C library. Named
 # first, they halve the objects searched (a print job: 2.4 M fewer
 # instructions, its port monitor 0.8 M). SQLite, once the largest, is
-# compiled into platreg where it binds to itself at its link.
+# compiled into platreg where it binds to itself at its link. The
+# platform's core comes next: a print job's look-ups land there more than
+# in all the other platform libraries together (268 to 177). The loader
+# also finds each library that an object it loads names among the loaded
+# ones in their order, and every library of the tree names the C++
+# runtime's, the loader's own and the mathematics library, which came after
+# the platform's: named among the first, a print job's loading took 0.16 M
+# instructions fewer.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set(ORDAN_LOADER_LIBRARY -l:ld-linux-x86-64.so.2)
+endif()
 function(ordan_search_system_libraries_first target)
-  target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" -lstdc++ -l:libc.so.6 -licuuc
+  target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" -lstdc++ -l:libc.so.6
+                      -l:libgcc_s.so.1 ${ORDAN_LOADER_LIBRARY} -l:libm.so.6 "$<TARGET_FILE:platcore>" -licuuc
                       "LINKER:--pop-state")
 endfunction()
 

@@ -230,6 +230,25 @@ bool CodeModuleFileName(HMODULE hModule, std::u16string& rPath) {
   return true;
 }
 
+bool CodeModuleSymbol(HMODULE hModule, const char* pszName, void*& rpSymbol) {
+  CodeModuleTable& table = LoadedCodeModules();
+  void* pDl = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(table.lock);
+    auto it = table.modules.find(hModule);
+    if (it == table.modules.end()) return false;
+    // A reference of the look-up's own: a last release meanwhile leaves the
+    // module loaded until the look-up ends.
+    ++it->second.lReferences;
+    pDl = it->second.pDl;
+  }
+  // Unlocked: the loader holds its own lock while a module's constructors
+  // run, and they may load, free or look into modules.
+  rpSymbol = dlsym(pDl, pszName);
+  ReleaseCodeModule(hModule);
+  return true;
+}
+
 HMODULE FindCodeModule(LPCWSTR pszName) {
   const std::u16string name(pszName);
   const bool fByPath = name.find_first_of(u"\\/") != std::u16string::npos;
@@ -243,7 +262,8 @@ HMODULE FindCodeModule(LPCWSTR pszName) {
 }
 
 const bool g_fCodeModuleHooksRegistered = [] {
-  plat::RegisterCodeModuleHooks(plat::CodeModuleHooks{&ReleaseCodeModule, &CodeModuleFileName, &FindCodeModule});
+  plat::RegisterCodeModuleHooks(
+      plat::CodeModuleHooks{&ReleaseCodeModule, &CodeModuleFileName, &FindCodeModule, &CodeModuleSymbol});
   return true;
 }();
 
@@ -291,12 +311,11 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
   // bind here, and the modules are linked with every import defined.
   const int iKeep = g_fKeepCodeModulesLoaded.load(std::memory_order_relaxed) ? RTLD_NODELETE : 0;
   // A module not loaded yet is read and run with the caller's rights on its
-  // file; a loaded one is shared.
-  if (void* pLoaded = dlopen(host.c_str(), RTLD_LAZY | RTLD_NOLOAD)) {
-    dlclose(pLoaded);
-  } else if (!plat::PlatformSecurity::CheckFileOpen(host, FILE_READ_DATA | FILE_EXECUTE, false)) {
-    return nullptr;
-  } else {
+  // file; a loaded one is shared, and the reference its look-up answers
+  // with is this load's.
+  void* pDl = dlopen(host.c_str(), RTLD_LAZY | RTLD_NOLOAD | iKeep);
+  if (pDl == nullptr) {
+    if (!plat::PlatformSecurity::CheckFileOpen(host, FILE_READ_DATA | FILE_EXECUTE, false)) return nullptr;
     // An installed driver's copies of an older build would bind the
     // libraries of this one.
     RefreshInstalledCopies(std::filesystem::path(host).parent_path().string());
@@ -304,8 +323,8 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
       SetLastError(ERROR_BAD_FORMAT);
       return nullptr;
     }
+    pDl = dlopen(host.c_str(), RTLD_LAZY | RTLD_LOCAL | iKeep);
   }
-  void* pDl = dlopen(host.c_str(), RTLD_LAZY | RTLD_LOCAL | iKeep);
   if (pDl == nullptr) {
     // The loader names the file it could not take first: the module itself
     // is damaged (not a module of this machine); any other file is one it

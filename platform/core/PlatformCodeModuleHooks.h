@@ -19,6 +19,9 @@ struct CodeModuleHooks {
   // A loaded code module named by its full path or by its file name; null
   // when none is.
   HMODULE (*pfnFind)(LPCWSTR pszName);
+  // True, with the exported symbol's address or null, for a loaded code
+  // module: looked up through the reference the module's loads hold.
+  bool (*pfnSymbol)(HMODULE hModule, const char* pszName, void*& rpSymbol);
 };
 
 PLATCORE_API void RegisterCodeModuleHooks(const CodeModuleHooks& krHooks);

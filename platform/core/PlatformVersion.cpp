@@ -12,6 +12,8 @@
 
 #include "LastError.h"
 #include "PlatformBuiltInLibraries.h"
+#include "PlatformCodeModuleHooks.h"
+#include "PlatformInternal.h"
 #include "PlatformResources.h"
 
 namespace plat {
@@ -180,9 +182,13 @@ FARPROC GetProcAddress(HMODULE hModule, const char* lpProcName) {
     if (!pfnBuiltIn) SetLastError(ERROR_PROC_NOT_FOUND);
     return pfnBuiltIn;
   }
-  Dl_info info;
   void* symbol = nullptr;
-  if (dladdr(hModule, &info) != 0 && info.dli_fbase == static_cast<void*>(hModule) && info.dli_fname) {
+  // A module of the COM stand-in's table is asked through the table's own
+  // reference: a dlopen of its name compared it with every loaded object's.
+  const plat::CodeModuleHooks* kpHooks = plat::internal::CodeModules();
+  Dl_info info;
+  if ((kpHooks == nullptr || !kpHooks->pfnSymbol(hModule, lpProcName, symbol)) && dladdr(hModule, &info) != 0 &&
+      info.dli_fbase == static_cast<void*>(hModule) && info.dli_fname) {
     if (void* handle = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD)) {
       symbol = dlsym(handle, lpProcName);
       dlclose(handle);

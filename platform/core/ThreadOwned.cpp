@@ -32,15 +32,28 @@ const void* const g_pvOwnBase = [] {
                                                                                                          : nullptr;
 }();
 
+// Whether the object was linked never to be unloaded (-z nodelete, as every
+// library of the tree is): the loader keeps such an object for the process's
+// life once it is loaded.
+bool LinkedToStay(const link_map& krMap) {
+  for (const ElfW(Dyn)* pDyn = krMap.l_ld; pDyn != nullptr && pDyn->d_tag != DT_NULL; ++pDyn)
+    if (pDyn->d_tag == DT_FLAGS_1) return (pDyn->d_un.d_val & DF_1_NODELETE) != 0;
+  return false;
+}
+
 // A reference on the module of the code, as the C library takes one for a
 // thread_local's destructor: a library unloaded before the thread ends would
 // leave the entry in storage freed with it. The loader's lock is the one the
 // C library takes there; an object already loaded needs no memory. Null for
-// the program and this library, which stay.
+// the program, this library and a library linked to stay, which the thread
+// outlives anyway: for a library loaded as another's dependence, the first
+// dlopen of its name builds its whole search list (some 78,000 instructions,
+// nine times in a print job).
 void* KeepModuleOf(void (*pfnCode)(void*)) {
   void* pvBase = nullptr;
   const link_map* kpMap = plat::internal::LoadedObjectOf(reinterpret_cast<const void*>(pfnCode), &pvBase);
-  if (kpMap == nullptr || kpMap->l_name == nullptr || kpMap->l_name[0] == '\0' || pvBase == g_pvOwnBase)
+  if (kpMap == nullptr || kpMap->l_name == nullptr || kpMap->l_name[0] == '\0' || pvBase == g_pvOwnBase ||
+      LinkedToStay(*kpMap))
     return nullptr;
   return dlopen(kpMap->l_name, RTLD_LAZY | RTLD_NOLOAD);
 }

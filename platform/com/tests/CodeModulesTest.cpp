@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <atomic>
+#include <cinttypes>
 #include <string>
+#include <thread>
 
 #include "CodeModules.h"
 #include "Identity.h"
@@ -24,6 +28,7 @@
 #include "PlatformThreadCreation.h"
 #include "PlatformVersion.h"
 #include "ScratchFolder.h"
+#include "ThreadWaits.h"
 #include "WaitForWork.h"
 
 namespace {
@@ -412,6 +417,63 @@ TEST_F(CodeModulesTest, ThreadOfAModuleReleasesItsLastReferenceAndEnds) {
   EXPECT_FALSE(HostLoaded(m_host));
   CloseHandle(hThread);
   CloseHandle(hGo);
+}
+
+// The loader runs a module's constructors under its own lock. A function
+// looked up on one thread while a load on another runs a constructor that
+// looks up a function too: both look-ups answer, and both loads end. Run in
+// a child, whose end is waited for up to the tests' bound: the two would
+// otherwise wait for each other for ever.
+std::atomic<HMODULE> g_hLookedInto{nullptr};
+std::atomic<pid_t> g_tidLooking{0};
+std::atomic<bool> g_fConstructorRuns{false};
+std::atomic<int> g_iConstructorAnswer{0};
+
+void LookUpWhileLoaded() {
+  g_fConstructorRuns = true;
+  // Until the other thread's look-up waits for the loader.
+  ordantest::WaitForWork([] { return ordantest::ThreadWaits(g_tidLooking.load()); });
+  using Answer = int (*)();
+  if (const auto pfn = reinterpret_cast<Answer>(
+          reinterpret_cast<void (*)()>(GetProcAddress(g_hLookedInto.load(), "SampleCodeModuleAnswer"))))
+    g_iConstructorAnswer = pfn();
+}
+
+TEST_F(CodeModulesTest, AFunctionLookedUpWhileAConstructorLooksUpOneIsFound) {
+  const std::u16string kstrCallback =
+      plat::ToWindowsPath(std::filesystem::path(m_host).parent_path().string() + "/loadercallback.dll");
+  fflush(nullptr);
+  const pid_t kChild = fork();
+  if (kChild == 0) {
+    char szCallback[32] = {};
+    std::snprintf(szCallback, sizeof szCallback, "%" PRIxPTR, reinterpret_cast<uintptr_t>(&LookUpWhileLoaded));
+    setenv("ORDAN_TEST_LOADER_CALLBACK", szCallback, 1);
+    g_hLookedInto = LoadLibraryExW(m_path.c_str(), nullptr, 0);
+    if (g_hLookedInto.load() == nullptr) _exit(10);
+    HMODULE hCallback = nullptr;
+    std::thread oLoading([&] { hCallback = LoadLibraryExW(kstrCallback.c_str(), nullptr, 0); });
+    if (!ordantest::WaitForWork([] { return g_fConstructorRuns.load(); })) _exit(11);
+    FARPROC pfnFound = nullptr;
+    std::thread oLooking([&] {
+      g_tidLooking = ordantest::ThisThreadId();
+      pfnFound = GetProcAddress(g_hLookedInto.load(), "SampleCodeModuleAnswer");
+    });
+    oLoading.join();
+    oLooking.join();
+    if (hCallback == nullptr) _exit(12);
+    if (pfnFound == nullptr || g_iConstructorAnswer.load() != 42) _exit(13);
+    _exit(0);
+  }
+  ASSERT_GT(kChild, 0);
+  int iStatus = 0;
+  const bool kfEnded = ordantest::WaitForWork([&] { return waitpid(kChild, &iStatus, WNOHANG) == kChild; });
+  if (!kfEnded) {
+    kill(kChild, SIGKILL);
+    waitpid(kChild, &iStatus, 0);
+  }
+  ASSERT_TRUE(kfEnded) << "the look-ups waited for each other";
+  ASSERT_TRUE(WIFEXITED(iStatus));
+  EXPECT_EQ(WEXITSTATUS(iStatus), 0) << "10: no module, 11: no constructor ran, 12: no load, 13: a look-up failed";
 }
 
 // A module copied into place over one a process has mapped (a job loading
