@@ -126,6 +126,13 @@ LCID LocaleNameToLCID(LPCWSTR lpName, DWORD dwFlags) {
 
 namespace plat {
 
+namespace {
+// ICU makes its default locale at its first use and dereferences what it
+// made unchecked, so a first use while memory has run out ends the process:
+// it is made as the library loads.
+[[maybe_unused]] const char* const g_pszIcuDefault = uloc_getDefault();
+}  // namespace
+
 std::u16string EnglishLanguageName(LCID Locale) {
   char achLocale[ULOC_FULLNAME_CAPACITY] = {};
   UErrorCode eStatus = U_ZERO_ERROR;
