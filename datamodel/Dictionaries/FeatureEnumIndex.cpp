@@ -1,7 +1,6 @@
 #include "FeatureEnumIndex.h"
 
 #include "FeatDictionary.h"
-#include "FeatureTableRows.h"
 
 namespace {
 
@@ -19,42 +18,6 @@ CXString FeatureEnumIndex::GetKeyAsString(const DataModelIds::tagFeatureEnum& kr
   return CXString::FormatString(u"%ld", static_cast<LONG>(kreKey));
 }
 
-void FeatureEnumIndex::OfferRow(size_t iRow) {
-  if (m_vbRowState.empty()) m_vbRowState.assign(GetFeatureTableRowCount(), kRowNotOffered);
-  // Only a number filed already (an entry added, a row filed) can be held.
-  if (m_vbRowState.at(iRow) != kRowNotOffered ||
-      (Base::GetNumberOfKeys() != 0 && HasKey(static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRow(iRow).nFeature))))
-    ThrowDuplicateKey(static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRow(iRow).nFeature));
-  m_vbRowState[iRow] = kRowToFile;
-  ++m_cRowsToFile;
-}
-
-void FeatureEnumIndex::BeforeKey(const DataModelIds::tagFeatureEnum& kreKey) const {
-  if (m_cRowsToFile == 0) return;
-  const int32_t kiRow = GetFeatureTableRowOfNumber(static_cast<int32_t>(kreKey));
-  if (kiRow >= 0 && m_vbRowState[static_cast<size_t>(kiRow)] == kRowToFile) FileRow(static_cast<size_t>(kiRow));
-}
-
-void FeatureEnumIndex::FileRow(size_t iRow) const {
-  // Marked first: the filing asks BeforeKey about the same number.
-  m_vbRowState[iRow] = kRowFiled;
-  --m_cRowsToFile;
-  try {
-    const_cast<FeatureEnumIndex*>(this)->OfferKey(
-        static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRow(iRow).nFeature), iRow);
-  } catch (...) {
-    m_vbRowState[iRow] = kRowToFile;
-    ++m_cRowsToFile;
-    throw;
-  }
-}
-
-void FeatureEnumIndex::AddIndexEntriesTo(DictionaryIndex<FeatureDictionaryEntry>& roOther) {
-  for (size_t i = 0; m_cRowsToFile != 0 && i < m_vbRowState.size(); ++i)
-    if (m_vbRowState[i] == kRowToFile) FileRow(i);
-  Base::AddIndexEntriesTo(roOther);
-}
-
 FeatureDictionaryEntry* FeatureEnumIndex::MakeOfferedEntry(size_t iRow) const {
   return FeatDictionary::MakeRowEntry(iRow).release();
 }
@@ -70,7 +33,7 @@ void FeatureEnumIndex::SyncSlot(DataModelIds::tagFeatureEnum eFeature) const {
 
 FeatureDictionaryEntry* FeatureEnumIndex::AddIndexEntry(FeatureDictionaryEntry* pNewEntry, unsigned uKeyNumber,
                                                         bool& rfMoreKeys) {
-  FeatureDictionaryEntry* pAdded = DictionaryIndexWithUnique::AddIndexEntry(pNewEntry, uKeyNumber, rfMoreKeys);
+  FeatureDictionaryEntry* pAdded = Base::AddIndexEntry(pNewEntry, uKeyNumber, rfMoreKeys);
   if (pAdded != nullptr) SyncSlot(pAdded->GetFeatureEnum());
   return pAdded;
 }
@@ -78,7 +41,7 @@ FeatureDictionaryEntry* FeatureEnumIndex::AddIndexEntry(FeatureDictionaryEntry* 
 void FeatureEnumIndex::RemoveIndexEntries(const FeatureDictionaryEntry* kpEntry) {
   const DataModelIds::tagFeatureEnum eFeature = kpEntry->GetFeatureEnum();
   try {
-    DictionaryIndexWithUnique::RemoveIndexEntries(kpEntry);
+    Base::RemoveIndexEntries(kpEntry);
   } catch (...) {
     SyncSlot(eFeature);
     throw;
@@ -87,13 +50,11 @@ void FeatureEnumIndex::RemoveIndexEntries(const FeatureDictionaryEntry* kpEntry)
 }
 
 void FeatureEnumIndex::WithdrawIndexEntryKeys(const FeatureDictionaryEntry* kpEntry, unsigned uKeysFiled) {
-  DictionaryIndexWithUnique::WithdrawIndexEntryKeys(kpEntry, uKeysFiled);
+  Base::WithdrawIndexEntryKeys(kpEntry, uKeysFiled);
   SyncSlot(kpEntry->GetFeatureEnum());
 }
 
 void FeatureEnumIndex::DestroyIndexedEntries() {
   m_vByNumber.clear();
-  DictionaryIndexWithUnique::DestroyIndexedEntries();
-  m_vbRowState.clear();
-  m_cRowsToFile = 0;
+  Base::DestroyIndexedEntries();
 }

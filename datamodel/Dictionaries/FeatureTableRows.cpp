@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "PackedTexts.h"
+#include "RowsByNumber.h"
 
 // FeatureTable.inc holds one ORDAN_FEATURE_ROW(builder, row, feature, keyword,
 // form, syntax, qtsy, mode, (policies), (same values)) per row of
@@ -196,35 +197,9 @@ constexpr bool NoKeywordIsANameForDefaults() {
 }
 static_assert(NoKeywordIsANameForDefaults(), "FeatureTable.tsv: a keyword is another feature's name for defaults");
 
-// The row of each feature number from the smallest to the largest, plus one
-// (0: no row). The number index files a row when its number is first asked
-// for; the build refuses a number two rows share, which the index would only
-// find then.
-constexpr int32_t kSmallestFeature = [] {
-  int32_t n = kaoRows[0].nFeature;
-  for (const FeatureTableRow& r : kaoRows) n = std::min(n, r.nFeature);
-  return n;
-}();
-constexpr int32_t kLargestFeature = [] {
-  int32_t n = kaoRows[0].nFeature;
-  for (const FeatureTableRow& r : kaoRows) n = std::max(n, r.nFeature);
-  return n;
-}();
-static_assert(kRowCount < 0x7FFF && kLargestFeature - kSmallestFeature < 0x10000,
-              "FeatureTable.tsv: the feature numbers no longer fit the row-by-number table");
-
-constexpr std::array<int16_t, static_cast<size_t>(kLargestFeature - kSmallestFeature) + 1> kRowByFeature = [] {
-  std::array<int16_t, static_cast<size_t>(kLargestFeature - kSmallestFeature) + 1> rows{};
-  for (size_t i = 0; i < kRowCount; ++i) rows[static_cast<size_t>(kaoRows[i].nFeature - kSmallestFeature)] = static_cast<int16_t>(i + 1);
-  return rows;
-}();
-
-constexpr bool NoFeatureHasTwoRows() {
-  size_t cFiled = 0;
-  for (int16_t nRow : kRowByFeature) cFiled += nRow != 0 ? 1 : 0;
-  return cFiled == kRowCount;
-}
-static_assert(NoFeatureHasTwoRows(), "FeatureTable.tsv: two rows have one feature number");
+using FeatureRowsByNumber = RowsByNumber<kaoRows, &FeatureTableRow::nFeature>;
+static_assert(FeatureRowsByNumber::kfFits, "FeatureTable.tsv: the feature numbers no longer fit the row-by-number table");
+static_assert(FeatureRowsByNumber::kfOneRowANumber, "FeatureTable.tsv: two rows have one feature number");
 
 }  // namespace
 
@@ -244,7 +219,4 @@ int32_t GetFeatureTableRowOfKeyword(const char16_t* pszName, size_t cch) {
   return FindKeyword(kaNameSlots, pszName, cch, kszNameForDefaultsEnding, 0);
 }
 
-int32_t GetFeatureTableRowOfNumber(int32_t nFeature) {
-  if (nFeature < kSmallestFeature || nFeature > kLargestFeature) return -1;
-  return static_cast<int32_t>(kRowByFeature[static_cast<size_t>(nFeature - kSmallestFeature)]) - 1;
-}
+int32_t GetFeatureTableRowOfNumber(int32_t nFeature) { return FeatureRowsByNumber::RowOf(nFeature); }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "PackedTexts.h"
+#include "RowsByNumber.h"
 
 namespace {
 
@@ -96,35 +97,9 @@ constexpr std::array<int32_t, kFeatureCount> kFeatureRows = [] {
   return rows;
 }();
 
-// The row of each value number from the smallest to the largest, plus one
-// (0: no row). The number index files a row when its number is first asked
-// for; the build refuses a number two rows share, which the index would only
-// find then.
-constexpr int32_t kSmallestValue = [] {
-  int32_t n = kSourceRows[0].nValue;
-  for (const auto& row : kSourceRows) n = std::min(n, row.nValue);
-  return n;
-}();
-constexpr int32_t kLargestValue = [] {
-  int32_t n = kSourceRows[0].nValue;
-  for (const auto& row : kSourceRows) n = std::max(n, row.nValue);
-  return n;
-}();
-static_assert(kValueRowCount < 0x7FFF && kLargestValue - kSmallestValue < 0x10000,
-              "ValueTable.tsv: the value numbers no longer fit the row-by-number table");
-
-constexpr std::array<int16_t, static_cast<size_t>(kLargestValue - kSmallestValue) + 1> kRowByValue = [] {
-  std::array<int16_t, static_cast<size_t>(kLargestValue - kSmallestValue) + 1> rows{};
-  for (size_t i = 0; i < kValueRowCount; ++i) rows[static_cast<size_t>(kSourceRows[i].nValue - kSmallestValue)] = static_cast<int16_t>(i + 1);
-  return rows;
-}();
-
-constexpr bool NoValueHasTwoRows() {
-  size_t cFiled = 0;
-  for (int16_t nRow : kRowByValue) cFiled += nRow != 0 ? 1 : 0;
-  return cFiled == kValueRowCount;
-}
-static_assert(NoValueHasTwoRows(), "ValueTable.tsv: two rows have one value number");
+using ValueRowsByNumber = RowsByNumber<kSourceRows, &ValueTableSourceRow::nValue>;
+static_assert(ValueRowsByNumber::kfFits, "ValueTable.tsv: the value numbers no longer fit the row-by-number table");
+static_assert(ValueRowsByNumber::kfOneRowANumber, "ValueTable.tsv: two rows have one value number");
 
 // Each row's keyword hashed as ValueTableKeywordHash does, so that the name
 // index passes over the rows a key cannot name without reading them.
@@ -202,10 +177,7 @@ const int32_t* GetValueTableRowsOfFeature(int32_t nFeature, size_t& rcRows) {
   return kFeatureRows.data() + kFeatureRowStarts[nFeature];
 }
 
-int32_t GetValueTableRowOfValue(int32_t nValue) {
-  if (nValue < kSmallestValue || nValue > kLargestValue) return -1;
-  return static_cast<int32_t>(kRowByValue[static_cast<size_t>(nValue - kSmallestValue)]) - 1;
-}
+int32_t GetValueTableRowOfValue(int32_t nValue) { return ValueRowsByNumber::RowOf(nValue); }
 
 size_t GetValueTableFeatureRowCount() { return kFeatureCount; }
 
