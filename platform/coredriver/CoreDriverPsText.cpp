@@ -11,6 +11,10 @@
 #include <memory>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "GdiFonts.h"
 
 namespace coreps {
@@ -284,6 +288,25 @@ void AppendCodes(std::string& rstr, size_t cCodes, Code&& fnCode) {
   rstr.resize(size_t(pch - rstr.data()));
 }
 
+// No unit of the text is past Latin-1 (eight units at a time: a line's
+// check was a tenth of its show).
+bool AllLatin1(const std::u16string& krText) {
+  const char16_t* const kpch = krText.data();
+  const size_t kcch = krText.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i kHigh = _mm_set1_epi16(short(0xFF00));
+  for (; i + 8 <= kcch; i += 8) {
+    const __m128i kUnits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kpch + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(kUnits, kHigh), _mm_setzero_si128())) != 0xFFFF)
+      return false;
+  }
+#endif
+  for (; i < kcch; ++i)
+    if (kpch[i] >= 0x100) return false;
+  return true;
+}
+
 // A text of ASCII and Latin-1 alone as the first copy's literal characters.
 void AppendLatinLiteral(std::string& rstr, const std::u16string& krText) {
   const size_t kcchBefore = rstr.size();
@@ -355,7 +378,7 @@ void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, co
   // (most) shows in that copy, after its definition when the page has not
   // defined it yet.
   Copy& rLatin = rFont.vCopies[0];
-  if (std::all_of(krText.begin(), krText.end(), [](char16_t ch) { return ch < 0x100; })) {
+  if (AllLatin1(krText)) {
     if (!rLatin.fDefined) {
       AppendDefinition(rstr, krstrFont, 0, rLatin);
       ForgetSelectionOf(krstrFont, 0);
