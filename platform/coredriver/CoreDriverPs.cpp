@@ -254,35 +254,47 @@ BOOL CorePsTextOut(SURFOBJ* pso, _STROBJ* pstro, _FONTOBJ*, _CLIPOBJ*, RECTL*, R
   // The stream keeps the last text's colour and font until other
   // PostScript joins it: only a change is written.
   CoreDriverPs::TextLook& rLook = pOwner->LastTextLook();
-  std::string& rstr = rLook.strText;
-  rstr.clear();
-  if (!rLook.fColor || rLook.crColor != kroText.crText) {
-    AppendCorePsColor(rstr, kroText.crText);
-    rLook.crColor = kroText.crText;
-    rLook.fColor = true;
+  std::string& rstr = pOwner->HeldText();
+  // A line that cannot be made whole (memory running out) leaves none of it.
+  const size_t kcbHeld = rstr.size();
+  try {
+    if (!rLook.fColor || rLook.crColor != kroText.crText) {
+      AppendCorePsColor(rstr, kroText.crText);
+      rLook.crColor = kroText.crText;
+      rLook.fColor = true;
+    }
+    const double kdSize = kroText.dEmHeight * 72.0 / krPage.iDpiY;
+    if (!rLook.fSize || std::memcmp(&rLook.dSize, &kdSize, sizeof kdSize) != 0) {
+      rLook.strSize = CorePsNumber(kdSize);
+      rLook.dSize = kdSize;
+      rLook.fSize = true;
+    }
+    // The names are the literals of CorePsFontName: the same pointer is the
+    // same name (another pointer compares the text).
+    const char* kpszFont = CorePsFontName(kroText);
+    if (rLook.pszFont != kpszFont) {
+      if (rLook.strFont != kpszFont) rLook.strFont = kpszFont;
+      rLook.pszFont = kpszFont;
+    }
+    // The lines of a column share their x: its number is written once.
+    const double kdX = (kroText.dX + krPage.iOffsetX) * 72.0 / krPage.iDpiX;
+    if (!rLook.fX || std::memcmp(&rLook.dX, &kdX, sizeof kdX) != 0) {
+      rLook.strX.clear();
+      AppendCorePsNumber(rLook.strX, kdX);
+      rLook.strX += ' ';
+      rLook.dX = kdX;
+      rLook.fX = true;
+    }
+    rLook.strMoveto.assign(rLook.strX);
+    AppendCorePsNumber(rLook.strMoveto,
+                       (krPage.iHeight - (kroText.dY + krPage.iOffsetY)) * 72.0 / krPage.iDpiY);
+    rLook.strMoveto.append(" moveto ", 8);
+    pOwner->TextEncoder().AppendShow(rstr, rLook.strFont, rLook.strSize, rLook.strMoveto, kroText.strText);
+  } catch (...) {
+    rstr.resize(kcbHeld);
+    throw;
   }
-  const double kdSize = kroText.dEmHeight * 72.0 / krPage.iDpiY;
-  if (!rLook.fSize || std::memcmp(&rLook.dSize, &kdSize, sizeof kdSize) != 0) {
-    rLook.strSize = CorePsNumber(kdSize);
-    rLook.dSize = kdSize;
-    rLook.fSize = true;
-  }
-  const char* kpszFont = CorePsFontName(kroText);
-  if (rLook.strFont != kpszFont) rLook.strFont = kpszFont;
-  // The lines of a column share their x: its number is written once.
-  const double kdX = (kroText.dX + krPage.iOffsetX) * 72.0 / krPage.iDpiX;
-  if (!rLook.fX || std::memcmp(&rLook.dX, &kdX, sizeof kdX) != 0) {
-    rLook.strX.clear();
-    AppendCorePsNumber(rLook.strX, kdX);
-    rLook.dX = kdX;
-    rLook.fX = true;
-  }
-  rLook.strMoveto.assign(rLook.strX);
-  rLook.strMoveto += ' ';
-  AppendCorePsNumber(rLook.strMoveto, (krPage.iHeight - (kroText.dY + krPage.iOffsetY)) * 72.0 / krPage.iDpiY);
-  rLook.strMoveto += " moveto ";
-  pOwner->TextEncoder().AppendShow(rstr, rLook.strFont, rLook.strSize, rLook.strMoveto, kroText.strText);
-  pOwner->EmitTextLine(rstr);
+  pOwner->HeldTextGrew();
   return TRUE;
 }
 
@@ -1063,11 +1075,6 @@ void CoreDriverPs::Unload() {
   SetHooks(nullptr, 0);
   if (m_hModule != nullptr) FreeLibrary(m_hModule);
   m_hModule = nullptr;
-}
-
-void CoreDriverPs::EmitTextLine(const std::string& krstrLine) {
-  m_strHeldText += krstrLine;
-  if (m_strHeldText.size() >= kcbHeldText) WriteHeldText();
 }
 
 void CoreDriverPs::WriteHeldText() {

@@ -120,10 +120,14 @@ class PLATCOREDRV_API CoreDriverPs {
   // The stream's way in, for the helpers and the own DDI functions.
   void Emit(const void* kpvBytes, DWORD cb);
   void EmitText(const char* pszText);
-  // A text line, held with the lines after it until other PostScript, a
-  // call to the plug-in or a page's end comes (or they make a block): a
-  // page's lines are then one write, not one each.
-  void EmitTextLine(const std::string& krstrLine);
+  // Text lines are held, each appended in place, with the lines after them
+  // until other PostScript, a call to the plug-in or a page's end comes (or
+  // they make a block): a page's lines are then one write, not one each.
+  // HeldTextGrew after each line.
+  std::string& HeldText() { return m_strHeldText; }
+  void HeldTextGrew() {
+    if (m_strHeldText.size() >= kcbHeldText) WriteHeldText();
+  }
   // A device context's document header, when it is still to be written: the
   // core's own start of a page writes it, after the plug-in's hook did its
   // page-start work.
@@ -156,11 +160,11 @@ class PLATCOREDRV_API CoreDriverPs {
     double dSize = 0;
     std::string strSize;
     std::string strFont;
+    const char* pszFont = nullptr;  // the name strFont was last set from
     bool fX = false;
     double dX = 0;  // in points
-    std::string strX;
+    std::string strX;  // with the blank after it
     std::string strMoveto;
-    std::string strText;
   };
   TextLook& LastTextLook() { return m_oTextLook; }
   // The page PrintJob draws, and how many the document has: each page's

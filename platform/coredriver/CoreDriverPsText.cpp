@@ -11,6 +11,10 @@
 #include <memory>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "GdiFonts.h"
 
 namespace coreps {
@@ -284,16 +288,59 @@ void AppendCodes(std::string& rstr, size_t cCodes, Code&& fnCode) {
   rstr.resize(size_t(pch - rstr.data()));
 }
 
+// No unit of the text is past Latin-1 (eight units at a time: a line's
+// check was a tenth of its show).
+bool AllLatin1(const std::u16string& krText) {
+  const char16_t* const kpch = krText.data();
+  const size_t kcch = krText.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i kHigh = _mm_set1_epi16(short(0xFF00));
+  for (; i + 8 <= kcch; i += 8) {
+    const __m128i kUnits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kpch + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(kUnits, kHigh), _mm_setzero_si128())) != 0xFFFF)
+      return false;
+  }
+#endif
+  for (; i < kcch; ++i)
+    if (kpch[i] >= 0x100) return false;
+  return true;
+}
+
 // A text of ASCII and Latin-1 alone as the first copy's literal characters.
 void AppendLatinLiteral(std::string& rstr, const std::u16string& krText) {
   const size_t kcchBefore = rstr.size();
   rstr.resize(kcchBefore + 4 * krText.size());
   char* pch = rstr.data() + kcchBefore;
-  for (const char16_t kch : krText) {
+  const char16_t* const kpchText = krText.data();
+  const size_t kcchText = krText.size();
+  size_t i = 0;
+  auto AppendOne = [&](char16_t kch) {
     const LiteralCode& kr = kaLatinLiterals[kch];
     std::memcpy(pch, kr.ach, 4);
     pch += kr.cch;
+  };
+#if defined(__SSE2__)
+  // Eight units at once when each is printable ASCII that stands for itself
+  // (not a parenthesis or backslash): most of a text's characters.
+  const __m128i kBelow = _mm_set1_epi16(0x20 - 1), kAbove = _mm_set1_epi16(0x7E + 1);
+  const __m128i kOpen = _mm_set1_epi16('('), kClose = _mm_set1_epi16(')'), kBackslash = _mm_set1_epi16('\\');
+  for (; i + 8 <= kcchText; i += 8) {
+    const __m128i kUnits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kpchText + i));
+    // Units past 0x7FFF compare as negative: below the range too.
+    const __m128i kPlain = _mm_and_si128(_mm_cmpgt_epi16(kUnits, kBelow), _mm_cmplt_epi16(kUnits, kAbove));
+    const __m128i kEscaped = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(kUnits, kOpen), _mm_cmpeq_epi16(kUnits, kClose)),
+                                          _mm_cmpeq_epi16(kUnits, kBackslash));
+    if (_mm_movemask_epi8(_mm_andnot_si128(kEscaped, kPlain)) != 0xFFFF) {
+      for (size_t k = i; k < i + 8; ++k) AppendOne(kpchText[k]);
+      continue;
+    }
+    // Four bytes of room a unit: the eight bytes fit.
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pch), _mm_packus_epi16(kUnits, kUnits));
+    pch += 8;
   }
+#endif
+  for (; i < kcchText; ++i) AppendOne(kpchText[i]);
   rstr.resize(size_t(pch - rstr.data()));
 }
 
@@ -355,7 +402,7 @@ void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, co
   // (most) shows in that copy, after its definition when the page has not
   // defined it yet.
   Copy& rLatin = rFont.vCopies[0];
-  if (std::all_of(krText.begin(), krText.end(), [](char16_t ch) { return ch < 0x100; })) {
+  if (AllLatin1(krText)) {
     if (!rLatin.fDefined) {
       AppendDefinition(rstr, krstrFont, 0, rLatin);
       ForgetSelectionOf(krstrFont, 0);

@@ -23,14 +23,17 @@ constexpr int kiPointSize = 10;
 // at a time.
 constexpr size_t kcchMostRow = 4096;
 
-// cchColumn: the line's units before this part of it.
-std::u16string ExpandTabs(std::u16string&& rLine, size_t cchColumn = 0) {
-  const std::u16string& krLine = rLine;
-  std::u16string str;
+// cchColumn: the line's units before this part of it; rstr is cleared first.
+void ExpandTabsInto(const std::u16string& krLine, size_t cchColumn, std::u16string& rstr) {
+  rstr.clear();
   for (char16_t ch : krLine) {
-    if (ch == u'\t') str.append(8 - (cchColumn + str.size()) % 8, u' ');
-    else str.push_back(ch);
+    if (ch == u'\t') rstr.append(8 - (cchColumn + rstr.size()) % 8, u' ');
+    else rstr.push_back(ch);
   }
+}
+std::u16string ExpandTabs(const std::u16string& krLine, size_t cchColumn) {
+  std::u16string str;
+  ExpandTabsInto(krLine, cchColumn, str);
   return str;
 }
 
@@ -139,12 +142,30 @@ size_t RunToLineEnd(const char16_t* const kpch, const size_t kcch, bool& rfTab) 
 }  // namespace
 
 bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
+  // The last page's lines are kept for this page's: a line is read into a
+  // buffer that has held one before, not a new one each line.
+  for (std::u16string& rstr : rPage.vLines) {
+    rstr.clear();
+    m_vSpareLines.push_back(std::move(rstr));
+  }
   rPage.vLines.clear();
   rPage.fGoesOn = false;
   rPage.fLastLineGoesOn = false;
   if (m_fEnded) return false;
+  auto TakeSpare = [&](std::u16string& rstr) {
+    if (m_vSpareLines.empty()) return;
+    rstr.swap(m_vSpareLines.back());
+    m_vSpareLines.pop_back();
+  };
   auto EndLine = [&]() {
-    rPage.vLines.push_back(m_fLineHasTab ? ExpandTabs(std::move(m_strLine), m_cchColumn) : std::move(m_strLine));
+    if (m_fLineHasTab) {
+      rPage.vLines.emplace_back();
+      TakeSpare(rPage.vLines.back());
+      ExpandTabsInto(m_strLine, m_cchColumn, rPage.vLines.back());
+    } else {
+      rPage.vLines.push_back(std::move(m_strLine));
+      TakeSpare(m_strLine);
+    }
     m_strLine.clear();
     m_cchColumn = 0;
     m_cchCutAt = 0;
@@ -153,9 +174,9 @@ bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
   };
   while (true) {
     if (m_iNext == m_strPiece.size()) {
-      m_strPiece.clear();
       m_iNext = 0;
       if (!m_fnNextPiece(m_strPiece)) {
+        m_strPiece.clear();
         if (m_fLineOpen) EndLine();
         m_fEnded = true;
         return true;
@@ -173,7 +194,7 @@ bool PlainTextPageReader::NextPage(PlainTextPage& rPage) {
       // A line that grew by a part's worth is handed on as it stands; the
       // printer gives back what it could not show yet.
       if (m_cLinesMost > 0 && m_strLine.size() >= std::max(m_cchCutAt, kcchLinePart)) {
-        if (m_fLineHasTab) m_strLine = ExpandTabs(std::move(m_strLine), m_cchColumn);
+        if (m_fLineHasTab) m_strLine = ExpandTabs(m_strLine, m_cchColumn);
         m_fLineHasTab = false;
         m_cchCutAt = m_strLine.size() + kcchLinePart;
         rPage.vLines.push_back(m_strLine);

@@ -29,7 +29,8 @@ struct PlainTextPage {
 // without form feeds nor one without line ends is held whole.
 class PlainTextPageReader {
  public:
-  // The next piece of the text into its argument; false at the text's end.
+  // The next piece of the text into its argument, in place of the last
+  // piece it holds (its room kept); false at the text's end.
   using PieceSource = std::function<bool(std::u16string&)>;
   explicit PlainTextPageReader(PieceSource fnNextPiece) : m_fnNextPiece(std::move(fnNextPiece)) {}
   static constexpr size_t kcchLinePart = size_t(1) << 16;
@@ -49,6 +50,7 @@ class PlainTextPageReader {
   std::u16string m_strPiece;
   size_t m_iNext = 0;
   std::u16string m_strLine;
+  std::vector<std::u16string> m_vSpareLines;  // cleared, their room kept
   size_t m_cchColumn = 0;    // the line's units handed on before m_strLine
   size_t m_cchCutAt = 0;     // m_strLine's length at which the line is handed on
   bool m_fLineOpen = false;

@@ -187,10 +187,15 @@ size_t DecodeUtf8(const unsigned char* const kpb, const size_t kcb, char16_t* co
 }  // namespace
 
 bool PrintJobUtf16(const std::string& krstrUtf8, std::u16string& rstr) {
-  // No text has more UTF-16 units than UTF-8 bytes.
-  rstr.resize(krstrUtf8.size());
-  const size_t kcch =
-      DecodeUtf8(reinterpret_cast<const unsigned char*>(krstrUtf8.data()), krstrUtf8.size(), rstr.data());
+  return PrintJobUtf16(krstrUtf8.data(), krstrUtf8.size(), rstr);
+}
+
+bool PrintJobUtf16(const char* kpchUtf8, size_t cb, std::u16string& rstr) {
+  // No text has more UTF-16 units than UTF-8 bytes. A string that held the
+  // last block grows only by what this one has more: its units are written
+  // over, not cleared first.
+  if (rstr.size() < cb) rstr.resize(cb);
+  const size_t kcch = DecodeUtf8(reinterpret_cast<const unsigned char*>(kpchUtf8), cb, rstr.data());
   rstr.resize(kcch == std::string::npos ? 0 : kcch);
   return kcch != std::string::npos;
 }

@@ -44,8 +44,14 @@ struct PrintJobRequest {
 bool ParsePrintJobCommandLine(const std::vector<std::string>& krvArgs, PrintJobRequest& rRequest,
                               std::string& rstrWhy);
 
+// The text file is read and decoded this many bytes at a time.
+constexpr size_t kcbPrintJobTextBlock = 16384;
+
 // UTF-8 to UTF-16; false for a malformed sequence.
 bool PrintJobUtf16(const std::string& krstrUtf8, std::u16string& rstr);
+// The same of cb bytes; rstr's room, and its units up to its length, are
+// written over where they can be (no cleared units are made for them).
+bool PrintJobUtf16(const char* kpchUtf8, size_t cb, std::u16string& rstr);
 
 // What printjob does, its arguments and an example, for --help and usage errors.
 const progargs::ProgramUsage& PrintJobUsage();

@@ -140,39 +140,51 @@ bool ReadFile(const std::string& krPath, size_t cbMost, const char* pszWhatHolds
   return true;
 }
 
-// The text file's pieces, 64 KiB of it at a time decoded from UTF-8 (a
+// The text file's pieces, a block of it at a time decoded from UTF-8 (a
 // character the block's end cuts waits for the next block). Text that is
 // not UTF-8, a read that fails or more than cbMost bytes end the pieces
-// with why.
+// with why. Each block is read into the same buffer, and decoded over the
+// last piece's units: a job's text touches a few pages of memory, not new
+// ones, cleared, for each block.
 class TextPieces {
  public:
+  static constexpr size_t kcbBlock = kcbPrintJobTextBlock;
   TextPieces(std::ifstream& rin, std::string strPath, size_t cbMost)
       : m_rin(rin), m_strPath(std::move(strPath)), m_cbMost(cbMost) {}
   bool operator()(std::u16string& rstr) {
     if (!m_strWhy.empty()) return false;
-    char ach[65536];
-    m_rin.read(ach, sizeof ach);
+    // The carried bytes of a cut character (at most three) go right before
+    // the block.
+    char* const kpchBlock = m_aBuffer.data() + kcbMostCarried;
+    m_rin.read(kpchBlock, std::streamsize(kcbBlock));
     const size_t kcb = size_t(m_rin.gcount());
     m_cbRead += kcb;
     if (m_rin.bad()) return Failed(m_strPath + ": cannot be read");
     if (m_cbRead > m_cbMost) return Failed(TooLarge(m_strPath, m_cbMost));
-    if (kcb == 0) return m_strCarry.empty() ? false : Failed(m_strPath + ": not a UTF-8 text");
-    std::string str = std::move(m_strCarry);
-    str.append(ach, kcb);
-    size_t iCut = str.size();
-    for (size_t cBack = 1; cBack <= 3 && cBack <= str.size(); ++cBack) {
-      const unsigned char kuch = static_cast<unsigned char>(str[str.size() - cBack]);
+    if (kcb == 0) return m_cbCarried == 0 ? false : Failed(m_strPath + ": not a UTF-8 text");
+    const char* kpch = kpchBlock - m_cbCarried;
+    size_t cb = m_cbCarried + kcb;
+    size_t iCut = cb;
+    for (size_t cBack = 1; cBack <= 3 && cBack <= cb; ++cBack) {
+      const unsigned char kuch = static_cast<unsigned char>(kpch[cb - cBack]);
       if ((kuch & 0xC0) == 0x80) continue;
       const size_t kcbChar = kuch >= 0xF0 ? 4 : kuch >= 0xE0 ? 3 : kuch >= 0xC0 ? 2 : 1;
-      if (kcbChar > cBack) iCut = str.size() - cBack;
+      if (kcbChar > cBack) iCut = cb - cBack;
       break;
     }
-    m_strCarry = str.substr(iCut);
-    str.resize(iCut);
+    // A cut is at most three bytes back (a fourth continuation byte is not
+    // UTF-8 and fails as the block is decoded).
+    m_cbCarried = cb - iCut;
+    cb = iCut;
     // A byte order mark (an editor's UTF-8 signature) is not text: printed,
     // it would be a replacement mark before the first letter.
-    if (m_cbRead == kcb && str.compare(0, 3, "\xEF\xBB\xBF") == 0) str.erase(0, 3);
-    if (!PrintJobUtf16(str, rstr)) return Failed(m_strPath + ": not a UTF-8 text");
+    if (m_cbRead == kcb && cb >= 3 && std::memcmp(kpch, "\xEF\xBB\xBF", 3) == 0) {
+      kpch += 3;
+      cb -= 3;
+    }
+    const bool kfDecoded = PrintJobUtf16(kpch, cb, rstr);
+    std::memmove(m_aBuffer.data() + kcbMostCarried - m_cbCarried, kpch + cb, m_cbCarried);
+    if (!kfDecoded) return Failed(m_strPath + ": not a UTF-8 text");
     return true;
   }
   const std::string& Why() const { return m_strWhy; }
@@ -186,7 +198,9 @@ class TextPieces {
   std::string m_strPath;
   size_t m_cbMost;
   size_t m_cbRead = 0;
-  std::string m_strCarry;
+  static constexpr size_t kcbMostCarried = 3;
+  std::vector<char> m_aBuffer = std::vector<char>(kcbMostCarried + kcbBlock);
+  size_t m_cbCarried = 0;
   std::string m_strWhy;
 };
 

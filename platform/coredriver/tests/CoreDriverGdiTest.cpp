@@ -357,6 +357,21 @@ TEST_F(CoreDriverGdiTest, TheSetupsCopiesAreOnesThePrinterMakes) {
   }
 }
 
+// A code of ASCII or Latin-1 as a string literal of the first copy shows
+// it: each control a blank.
+std::string Latin1Literal(unsigned u) {
+  const unsigned ku = u < 0x20 || (u >= 0x7F && u < 0xA0) ? 0x20 : u;
+  std::string strLiteral;
+  if (ku == '(' || ku == ')' || ku == '\\') strLiteral += '\\';
+  if (ku < 0x7F) {
+    strLiteral += char(ku);
+  } else {
+    strLiteral += '\\';
+    for (int iShift : {6, 3, 0}) strLiteral += char('0' + ((ku >> iShift) & 7));
+  }
+  return strLiteral;
+}
+
 // Every code of ASCII and Latin-1 is written the same in a line of them
 // alone as in a line that also needs the font's next copy, and reads back
 // as the character it is.
@@ -383,16 +398,7 @@ TEST_F(CoreDriverGdiTest, ALineOfLatin1AloneIsWrittenAsInALineThatNeedsTheNextCo
   const std::string kstrJob = ReadHost(u"C:\\out\\latin1.prn");
   // The literal of the first line, as the job wrote it: each control a blank.
   std::string strLiteral;
-  for (unsigned u = 1; u < 0x100; ++u) {
-    const unsigned ku = u < 0x20 || (u >= 0x7F && u < 0xA0) ? 0x20 : u;
-    if (ku == '(' || ku == ')' || ku == '\\') strLiteral += '\\';
-    if (ku < 0x7F) {
-      strLiteral += char(ku);
-    } else {
-      strLiteral += '\\';
-      for (int iShift : {6, 3, 0}) strLiteral += char('0' + ((ku >> iShift) & 7));
-    }
-  }
+  for (unsigned u = 1; u < 0x100; ++u) strLiteral += Latin1Literal(u);
   const size_t kiAlone = kstrJob.find("(" + strLiteral + ") show\n");
   ASSERT_NE(std::string::npos, kiAlone);
   EXPECT_NE(std::string::npos, kstrJob.find("(" + strLiteral + ") show /Courier-Ord1", kiAlone + 1));
@@ -408,6 +414,40 @@ TEST_F(CoreDriverGdiTest, ALineOfLatin1AloneIsWrittenAsInALineThatNeedsTheNextCo
       }
     }
     EXPECT_NE(std::string::npos, kstrText.find(strUtf8)) << strUtf8 << "\n" << kstrText;
+  }
+}
+
+// A code that is not written as itself (a control, a parenthesis, a
+// backslash, one past ASCII) among letters, at each place of a line, is
+// written as it is alone: the letters around it are not taken for it nor it
+// for them.
+TEST_F(CoreDriverGdiTest, ACodeWrittenOtherwiseIsWrittenSoAtEachPlaceAmongLetters) {
+  AddPrinter(nullptr);
+  HDC hdc = Context();
+  ASSERT_GT(Start(hdc, u"C:\\out\\codes.prn"), 0);
+  ASSERT_GT(StartPage(hdc), 0);
+  const char16_t kachCodes[] = {0x01, 0x1F, u' ', u'(', u')', u'\\', u'~', 0x7F, 0x80, 0x9F, 0xA0, 0xE9, 0xFF};
+  std::vector<std::string> vExpected;
+  int y = 100;
+  for (const char16_t kch : kachCodes) {
+    for (size_t i = 0; i < 20; ++i) {
+      std::u16string strLine(20, u'x');
+      strLine[i] = kch;
+      EXPECT_TRUE(TextOutW(hdc, 100, y, strLine.data(), int(strLine.size())));
+      y = y > 6000 ? 100 : y + 30;
+      vExpected.push_back(std::string(i, 'x') + Latin1Literal(kch) + std::string(19 - i, 'x'));
+    }
+  }
+  ASSERT_GT(EndPage(hdc), 0);
+  ASSERT_GT(EndDoc(hdc), 0);
+  Delete(hdc);
+  const std::string kstrJob = ReadHost(u"C:\\out\\codes.prn");
+  size_t iFrom = 0;
+  for (const std::string& krLiteral : vExpected) {
+    SCOPED_TRACE(krLiteral);
+    const size_t kiLine = kstrJob.find(" moveto (" + krLiteral + ") show\n", iFrom);
+    ASSERT_NE(std::string::npos, kiLine);
+    iFrom = kiLine + 1;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -652,8 +653,8 @@ TEST_F(PrintJobTest, APlugInFileTheDriversSetUpListsIsNamedWhenItIsMissing) {
   }
 }
 
-// The text is read in blocks of 64 KiB: a character that a block's end
-// cuts is printed whole.
+// The text is read in blocks of 16 KiB (64 KiB ends the fourth): a
+// character that a block's end cuts is printed whole.
 TEST_F(PrintJobTest, ACharacterAcrossTheReadBlocksPrintsWhole) {
   AddPrinter(nullptr);
   std::string strText(65535, 'a');
@@ -670,6 +671,41 @@ TEST_F(PrintJobTest, ACharacterAcrossTheReadBlocksPrintsWhole) {
   const std::string kstrRead = ReadBack(kstrJob);
   EXPECT_NE(std::string::npos, kstrRead.find("a\xC3\xA9")) << kstrRead.substr(kstrRead.size() - 300);
   EXPECT_NE(std::string::npos, kstrRead.find("\xE2\x82\xAC sign")) << kstrRead;
+}
+
+// Each cut a block's end can make of a character (one of two bytes, one
+// of three after its first and after its second byte) carries its first
+// bytes to the next block: every character prints whole, and none is lost
+// or doubled.
+TEST_F(PrintJobTest, EveryCutOfACharacterByTheReadBlocksPrintsWhole) {
+  AddPrinter(nullptr);
+  struct Cut {
+    const char* pszCharacter;
+    size_t cbBefore;  // its bytes in the block before
+  };
+  const Cut kaCuts[] = {{"\xC3\xA9", 1}, {"\xE2\x82\xAC", 1}, {"\xE2\x82\xAC", 2}, {"\xC3\xA9", 0}};
+  std::string strText;
+  for (size_t k = 0; k < std::size(kaCuts); ++k) {
+    // Line k's character starts cbBefore bytes before block k + 1 ends.
+    const size_t kcbFill = (k + 1) * kcbPrintJobTextBlock - kaCuts[k].cbBefore - strText.size();
+    strText += std::string(kcbFill, char('a' + k)) + kaCuts[k].pszCharacter + "\n";
+  }
+  const std::string strExpected = strText;
+  const std::string kstrText = WriteHostFile("cuts.txt", strText);
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/cuts.prn";
+  std::string strOut;
+  ASSERT_EQ(0, Run({"--output", kstrOutput, "Test PS", kstrText}, strOut));
+  // The rows' breaks and the sheets' ends read back as blanks: the text has none.
+  const auto kfnLetters = [](std::string str) {
+    str.erase(std::remove_if(str.begin(), str.end(), [](unsigned char uch) { return std::isspace(uch) != 0; }),
+              str.end());
+    return str;
+  };
+  const std::string kstrRead = kfnLetters(ReadBack(ReadBytes(kstrOutput)));
+  const std::string kstrExpected = kfnLetters(strExpected);
+  EXPECT_EQ(kstrExpected.size(), kstrRead.size());
+  // (Not EXPECT_EQ: a difference would print 64 KiB of letters.)
+  EXPECT_TRUE(kstrRead == kstrExpected);
 }
 
 // A line that goes on breaks after the row's last blank: no word is cut at
