@@ -1550,8 +1550,12 @@ void plat::SetFileInUseByAnotherProcessForTesting(LPCWSTR lpFileName, bool inUse
     FilesInUse().erase(host);
 }
 
-HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES lpSecurityAttributes,
-                   DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
+namespace {
+
+// CreateFileW, with pGiven the descriptor a file it makes starts with
+// (instead of what it inherits).
+HANDLE CreateFileGiving(LPCWSTR lpFileName, DWORD dwDesiredAccess, LPSECURITY_ATTRIBUTES lpSecurityAttributes,
+                        DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, const plat::ObjectSecurity* pGiven) {
   if (lpFileName == nullptr || *lpFileName == 0) {
     SetLastError(lpFileName == nullptr ? ERROR_INVALID_PARAMETER : ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
@@ -1642,13 +1646,42 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
-  if (mayCreate && !existed && !S_ISDIR(st.st_mode)) plat::PlatformSecurity::FileCreated(*judged, false);
+  if (mayCreate && !existed && !S_ISDIR(st.st_mode)) {
+    if (pGiven == nullptr) {
+      plat::PlatformSecurity::FileCreated(*judged, false);
+    } else if (!plat::PlatformSecurity::FileCreatedWith(*judged, *pGiven)) {
+      // A file without the descriptor it was to have is not made.
+      const DWORD error = GetLastError();
+      close(fd);
+      judged->Remove(false);
+      SetLastError(error != ERROR_SUCCESS ? error : DWORD(ERROR_ACCESS_DENIED));
+      return INVALID_HANDLE_VALUE;
+    }
+  }
   if ((dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) == 0) judged.reset();
   HANDLE h = plat::InsertKernelObject(std::make_shared<FileObject>(fd, read, write, std::move(judged)));
   if (h == nullptr) return INVALID_HANDLE_VALUE;
   SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return h;
 }
+
+}  // namespace
+
+HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES lpSecurityAttributes,
+                   DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
+  return CreateFileGiving(lpFileName, dwDesiredAccess, lpSecurityAttributes, dwCreationDisposition,
+                          dwFlagsAndAttributes, nullptr);
+}
+
+namespace plat {
+
+HANDLE CreateFileWithDescriptor(LPCWSTR pszFileName, DWORD dwDesiredAccess, DWORD dwCreationDisposition,
+                                DWORD dwFlagsAndAttributes, const ObjectSecurity& krSecurity) {
+  return CreateFileGiving(pszFileName, dwDesiredAccess, nullptr, dwCreationDisposition, dwFlagsAndAttributes,
+                          &krSecurity);
+}
+
+}  // namespace plat
 
 BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
               LPOVERLAPPED lpOverlapped) {

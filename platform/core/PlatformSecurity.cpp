@@ -2111,6 +2111,10 @@ void PlatformSecurity::FileCreated(const JudgedFile& made, bool fFolder) {
   InheritToNewObject(ResolvedName(made.Path()), fFolder, Identity::Current());
 }
 
+bool PlatformSecurity::FileCreatedWith(const JudgedFile& made, const ObjectSecurity& security) {
+  return WriteDescriptor(ResolvedName(made.Path()), security, true);
+}
+
 void PlatformSecurity::FileDeleted(const JudgedFile& gone) { ObjectDeleted(ResolvedName(gone.Path())); }
 
 void PlatformSecurity::FileMoved(const JudgedFile& from, const JudgedFile& to) {

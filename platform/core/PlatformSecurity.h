@@ -248,6 +248,9 @@ class PLATCORE_API PlatformSecurity {
   // After a file or folder was made: it inherits what applies above it.
   static void FileCreated(const std::string& hostPath, bool fFolder);
   static void FileCreated(const JudgedFile& made, bool fFolder);
+  // After a file was made with a descriptor of its own: it is stored (in
+  // place of one a gone object of the name left); false with the last error.
+  static bool FileCreatedWith(const JudgedFile& made, const ObjectSecurity& security);
   static void FileDeleted(const JudgedFile& gone);
   static void FileMoved(const JudgedFile& from, const JudgedFile& to);
   // After a file or folder was deleted (each of a tree is named), or moved
@@ -279,6 +282,13 @@ class PLATCORE_API PlatformSecurity {
   static bool CheckCreate(const std::string& hostPath, bool fFolder, JudgedFile* pJudged, bool fStrayed);
   static bool CheckDelete(const std::string& hostPath, JudgedFile* pJudged);
 };
+
+// CreateFileW, where a file it makes starts with krSecurity as its
+// descriptor instead of the one it would inherit (a file it opens keeps
+// its own). When that descriptor cannot be stored, the file made goes and
+// the call fails with the store's error.
+PLATCORE_API HANDLE CreateFileWithDescriptor(LPCWSTR pszFileName, DWORD dwDesiredAccess, DWORD dwCreationDisposition,
+                                             DWORD dwFlagsAndAttributes, const ObjectSecurity& krSecurity);
 
 }  // namespace plat
 

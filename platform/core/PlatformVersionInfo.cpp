@@ -1,5 +1,7 @@
 #include "PlatformVersionInfo.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -112,11 +114,14 @@ std::u16string KeyOf(const Node& n) {
   return s;
 }
 
-std::string HostPathOfResource(LPCWSTR file) {
+// With pLstat, also what the path names as it was resolved (st_mode 0 when
+// no entry takes the name in any case).
+std::string HostPathOfResource(LPCWSTR file, struct stat* pLstat = nullptr) {
+  if (pLstat != nullptr) pLstat->st_mode = 0;
   if (!file || !*file) return {};
   std::u16string path(file);
   path += u".rsrc";
-  return plat::ResolveHostPath(path.c_str());
+  return pLstat != nullptr ? plat::ResolveHostPath(path.c_str(), *pLstat) : plat::ResolveHostPath(path.c_str());
 }
 
 // The version block of a file; false with the last error set.
@@ -133,8 +138,10 @@ bool LoadBlock(LPCWSTR file, std::vector<uint8_t>& block) {
   if (!plat::PlatformSecurity::CheckFileOpen(plat::ResolveHostPath(file), GENERIC_READ, false)) return false;
   // So is the file beside it that holds it.
   std::vector<uint8_t> bytes;
-  const std::string kstrSide = HostPathOfResource(file);
-  if (kstrSide.empty() || !plat::internal::ReadCheckedDataFile(kstrSide, bytes)) bytes.clear();
+  // A name the resolve found nothing under, in any case, no read would find.
+  struct stat side;
+  const std::string kstrSide = HostPathOfResource(file, &side);
+  if (kstrSide.empty() || side.st_mode == 0 || !plat::internal::ReadCheckedDataFile(kstrSide, bytes)) bytes.clear();
   plat::ResourceTable table;
   const std::vector<uint8_t>* found = nullptr;
   if (!bytes.empty() && bytes.size() <= plat::ResourceTable::kMaxFileBytes && table.Parse(bytes.data(), bytes.size()))

@@ -238,19 +238,12 @@ bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId, c
   CreateDirectoryW(u"C:\\Windows\\System32", nullptr);
   CreateDirectoryW(u"C:\\Windows\\System32\\spool", nullptr);
   CreateDirectoryW(kSpoolFolder, nullptr);
-  const HANDLE hFile = CreateFileW(SpoolFileOf(jobId).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  // What the job holds (its PIN and account code too) is read by its owner,
+  // administrators and the spooler only: the file is made with that descriptor.
+  const HANDLE hFile = plat::CreateFileWithDescriptor(SpoolFileOf(jobId).c_str(), GENERIC_WRITE, CREATE_NEW,
+                                                      FILE_ATTRIBUTE_NORMAL, JobSecurity(owner));
   if (hFile == INVALID_HANDLE_VALUE) return false;
   CloseHandle(hFile);
-  // What the job holds (its PIN and account code too) is read by its owner,
-  // administrators and the spooler only.
-  if (!plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(SpoolFileOf(jobId).c_str()),
-                                     JobSecurity(owner))) {
-    const DWORD error = GetLastError() != ERROR_SUCCESS ? GetLastError() : DWORD(ERROR_ACCESS_DENIED);
-    DeleteFileW(SpoolFileOf(jobId).c_str());
-    SetLastError(error);
-    return false;
-  }
   std::lock_guard<std::mutex> lock(g_documentsLock);
   OpenDocument& document = g_documents[hPrinter];
   CloseSpoolFile(document);

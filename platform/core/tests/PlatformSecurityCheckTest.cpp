@@ -369,6 +369,63 @@ TEST_F(PlatformSecurityCheckTest, ANewObjectNeverTakesAGoneObjectsDescriptor) {
   }
 }
 
+// A file made with a descriptor of its own holds it from its making, over
+// what its folder passes on and over a gone object's record; a file that
+// stands keeps its own; one whose descriptor cannot be stored is not made.
+TEST_F(PlatformSecurityCheckTest, AFileMadeWithItsOwnDescriptorHoldsItAndNotTheInheritedOne) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Jobs", nullptr));
+  Describe(u"C:\\Jobs", Dacl({{0, 0x3, 0x1F01FF, u"S-1-1-0"}}));
+  const ObjectSecurity given = Dacl({{0, 0, GENERIC_ALL, u"S-1-5-18"}, {0, 0, GENERIC_READ, kAlice.Sid()}});
+  const auto make = [&](const char16_t* path, DWORD disposition) {
+    SetLastError(0);
+    HANDLE h = plat::CreateFileWithDescriptor(path, GENERIC_WRITE, disposition, FILE_ATTRIBUTE_NORMAL, given);
+    const DWORD error = GetLastError();
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    return error;  // on success, ERROR_ALREADY_EXISTS where the file stood
+  };
+  struct Case {
+    const char* what;
+    const char16_t* path;
+    std::function<void()> before;
+    DWORD disposition;
+    DWORD aliceReads, bobReads;
+  } cases[] = {
+      {"a new file holds the given descriptor", u"C:\\Jobs\\00001.SPL", [] {}, CREATE_NEW, 0,
+       ERROR_ACCESS_DENIED},
+      {"over a gone object's record", u"C:\\Jobs\\00002.SPL",
+       [] { Describe(u"C:\\Jobs\\00002.SPL", Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}})); }, CREATE_NEW, 0,
+       ERROR_ACCESS_DENIED},
+      {"a standing file keeps its own", u"C:\\Jobs\\kept.SPL", [] { MakeFile(u"C:\\Jobs\\kept.SPL"); },
+       OPEN_ALWAYS, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    ASSERT_EQ(make(c.path, c.disposition), c.disposition == OPEN_ALWAYS ? DWORD(ERROR_ALREADY_EXISTS) : 0u);
+    EXPECT_EQ(OpenAs(kAlice, c.path, GENERIC_READ, OPEN_EXISTING), c.aliceReads);
+    EXPECT_EQ(OpenAs(kBob, c.path, GENERIC_READ, OPEN_EXISTING), c.bobReads);
+    if (c.disposition == CREATE_NEW) {
+      const ObjectSecurity held = Read(c.path);
+      ASSERT_EQ(held.dacl.size(), given.dacl.size());
+      for (size_t i = 0; i < held.dacl.size(); ++i) {
+        EXPECT_EQ(held.dacl[i].sid, given.dacl[i].sid);
+        EXPECT_EQ(held.dacl[i].mask, given.dacl[i].mask);
+        EXPECT_EQ(held.dacl[i].flags, given.dacl[i].flags);
+      }
+    }
+  }
+  // The store's disk full: no file, and the store's error.
+  EXPECT_TRUE(InChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit kSmall{20, 20};
+    if (setrlimit(RLIMIT_FSIZE, &kSmall) != 0) return false;
+    const DWORD kdwError = make(u"C:\\Jobs\\00003.SPL", CREATE_NEW);
+    return kdwError != 0 && kdwError != ERROR_ACCESS_DENIED;
+  }));
+  EXPECT_EQ(GetFileAttributesW(u"C:\\Jobs\\00003.SPL"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(make(u"C:\\Jobs\\00003.SPL", CREATE_NEW), 0u);
+}
+
 // Listing a folder (a search of its names, with or without a pattern)
 // takes the right to list it, as an open of the folder would.
 TEST_F(PlatformSecurityCheckTest, ListingAFolderTakesTheRightToListIt) {

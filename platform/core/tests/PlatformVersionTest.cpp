@@ -200,6 +200,35 @@ TEST_F(PlatformVersionInfoTest, ABlockWrittenForAHostFileReadsBackWhole) {
   EXPECT_FALSE(plat::WriteVersionResourceForHostFile("", vBlock));
 }
 
+// The block's side file is found by its name in any case, and one laid
+// beside the binary after a look-up found none answers the next look-up.
+TEST_F(PlatformVersionInfoTest, ASideFileIsFoundInAnyCaseAndAsSoonAsItIsThere) {
+  const std::vector<uint8_t> vBlock = plat::BuildVersionInfoBlock(0x0001000200030004ull, 0x0409, 0x04B0,
+                                                                  {{u"InternalName", u"plain"}});
+  struct Case {
+    const char* what;
+    const char16_t* pszAsked;
+    const char16_t* pszWritten;  // the Windows name the side file is written under
+  } kCases[] = {
+      {"written as asked", u"C:\\plain.exe", u"C:\\plain.exe"},
+      {"written in another case", u"C:\\plain.exe", u"C:\\PLAIN.EXE"},
+      {"asked in another case", u"C:\\Plain.Exe", u"C:\\plain.exe"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& krEntry : std::filesystem::directory_iterator(m_c))
+      if (krEntry.path().extension() == ".rsrc") std::filesystem::remove(krEntry.path());
+    EXPECT_EQ(0u, GetFileVersionInfoSizeW(c.pszAsked, nullptr));
+    EXPECT_EQ(DWORD(ERROR_RESOURCE_TYPE_NOT_FOUND), GetLastError());
+    ASSERT_TRUE(plat::WriteVersionResource(c.pszWritten, vBlock));
+    const DWORD cb = GetFileVersionInfoSizeW(c.pszAsked, nullptr);
+    ASSERT_EQ(vBlock.size(), cb);
+    std::vector<uint8_t> vRead(cb);
+    ASSERT_TRUE(GetFileVersionInfoW(c.pszAsked, 0, cb, vRead.data()));
+    EXPECT_EQ(vBlock, vRead);
+  }
+}
+
 TEST_F(PlatformVersionInfoTest, FilesWithoutABlockOrMissingOnesHaveNone) {
   struct Case {
     const char16_t* pszPath;
