@@ -15,7 +15,14 @@
 #include <cpuid.h>
 #include <immintrin.h>
 #if __has_include(<sys/platform/x86.h>)
+#if defined(__clang__)
+// The C library's header spells C's _Bool, which only GCC's C++ takes.
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
 #endif
 #endif
 
