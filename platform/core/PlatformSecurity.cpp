@@ -980,7 +980,8 @@ bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& sec
   return written;
 }
 
-void RemoveDescriptor(const std::u16string& objectName, bool fNewObject) {
+// fOthersAlone: the removal bears on no check of an object that stands.
+void RemoveDescriptor(const std::u16string& objectName, bool fOthersAlone) {
   ObjectSecurity ignored;
   if (!StoreIndex::Instance().Own(objectName, ignored)) return;
   std::vector<std::string> gone{StoreFile(objectName)};
@@ -989,7 +990,7 @@ void RemoveDescriptor(const std::u16string& objectName, bool fNewObject) {
     unlink(old.c_str());
     gone.push_back(old);
   }
-  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName), gone);
+  StoreIndex::Instance().Invalidate(fOthersAlone || IsFileObjectName(objectName), gone);
 }
 
 }  // namespace
@@ -2125,6 +2126,8 @@ void PlatformSecurity::FileMoved(const JudgedFile& from, const JudgedFile& to) {
 }
 
 void PlatformSecurity::ObjectDeleted(const std::u16string& objectName) { RemoveDescriptor(objectName, false); }
+
+void PlatformSecurity::ObjectGoneWithAllBelow(const std::u16string& objectName) { RemoveDescriptor(objectName, true); }
 
 
 void PlatformSecurity::ObjectMoved(const std::u16string& fromName, const std::u16string& toName) {

@@ -175,6 +175,10 @@ class PLATCORE_API PlatformSecurity {
   // After an object went: its descriptor goes, so that a new object of that
   // name starts afresh. A stand-in that deletes a tree names each object of it.
   static void ObjectDeleted(const std::u16string& objectName);
+  // The same for an object that went with everything below it (a key
+  // deleted with its sub-keys): its descriptor bore on no check of an
+  // object that stands, so the store's stamp beside files' stays.
+  static void ObjectGoneWithAllBelow(const std::u16string& objectName);
   // After an object was moved: its descriptor takes the new name; whatever
   // the new name had (a replaced object's) goes first. Each costs a lookup
   // or two whatever the store holds.

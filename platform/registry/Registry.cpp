@@ -707,8 +707,11 @@ LONG DeleteKey(HKEY hKey, LPCWSTR lpSubKey, bool tree) {
   }
   if (status == ERROR_SUCCESS) status = tx.Commit();
   if (status != ERROR_SUCCESS) return status;
-  // The descriptors of the keys that went go with them.
-  for (const std::u16string& gone : going) plat::PlatformSecurity::ObjectDeleted(SecurityName(*key.hive, gone));
+  // The descriptors of the keys that went go with them. Each went with every
+  // key below it, and a key made again at its name is another row with a
+  // descriptor of its own: no check of a key that stands reads them.
+  for (const std::u16string& gone : going)
+    plat::PlatformSecurity::ObjectGoneWithAllBelow(SecurityName(*key.hive, gone));
   return status;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "PlatformSecurity.h"
 #include "Registry.h"
 #include "RegistryTestSupport.h"
 
@@ -827,6 +828,18 @@ void LayTheReadKeys() {
   RegCloseKey(mine);
 }
 
+// Makes the key with a descriptor of its own, as a key made below one
+// that passes its rights on has.
+bool DescribedKeyAt(const char16_t* path) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, path);
+  std::u16string name;
+  const bool named = plat::KeySecurityObjectName(key, name);
+  RegCloseKey(key);
+  plat::ObjectSecurity security;
+  security.dacl = {{0, 0x2, 0xF003F, u"S-1-5-18"}, {0, 0x2, 0xF003F, u"S-1-5-32-544"}};
+  return named && plat::PlatformSecurity::Write(name, security);
+}
+
 bool ReadTheStampedKey(plat::RegistryReadStamp& rStamp) {
   if (!ReadTheKey()) return false;
   plat::RegistryReadRecording recording;
@@ -839,6 +852,7 @@ TEST_F(RegistryProcesses, ReadStampMovesWithWhatWasReadOnly) {
     bool inChild;
     std::function<bool()> change;
     bool holds;
+    std::function<bool()> before = nullptr;  // laid before the reads
   } kCases[] = {
       {"a value of a sibling key", false,
        [] { return SetDwordAt(u"SOFTWARE\\Ordan\\Read\\Other", u"V", 5); },
@@ -852,6 +866,15 @@ TEST_F(RegistryProcesses, ReadStampMovesWithWhatWasReadOnly) {
          return ok;
        },
        true},
+      {"a described key below the sibling deleted", false,
+       [] { return RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Other\\Described") == ERROR_SUCCESS; },
+       true, [] { return DescribedKeyAt(u"SOFTWARE\\Ordan\\Read\\Other\\Described\\Below"); }},
+      {"a described key below the sibling deleted, in another process", true,
+       [] { return RegDeleteKeyW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Other\\Described") == ERROR_SUCCESS; },
+       true, [] { return DescribedKeyAt(u"SOFTWARE\\Ordan\\Read\\Other\\Described"); }},
+      {"a descriptor given to a key below the sibling", false,
+       [] { return DescribedKeyAt(u"SOFTWARE\\Ordan\\Read\\Other\\Described"); },
+       false},
       {"the value read", false,
        [] { return SetDwordAt(u"SOFTWARE\\Ordan\\Read\\Mine", u"Kept", 2); },
        false},
@@ -870,6 +893,18 @@ TEST_F(RegistryProcesses, ReadStampMovesWithWhatWasReadOnly) {
          return ok;
        },
        false},
+      {"the described key read made again as it was", false,
+       [] {
+         HKEY made = nullptr;
+         const bool ok =
+             RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine") == ERROR_SUCCESS &&
+             RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine", 0, nullptr, 0, KEY_WRITE, nullptr,
+                             &made, nullptr) == ERROR_SUCCESS &&
+             RegSetValueExW(made, u"Kept", 0, REG_DWORD, DwordBytes(1).data(), 4) == ERROR_SUCCESS;
+         RegCloseKey(made);
+         return ok;
+       },
+       false, [] { return DescribedKeyAt(u"SOFTWARE\\Ordan\\Read\\Mine"); }},
       {"the key read made again as it was, in another process", true,
        [] {
          HKEY made = nullptr;
@@ -886,6 +921,7 @@ TEST_F(RegistryProcesses, ReadStampMovesWithWhatWasReadOnly) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     LayTheReadKeys();
+    if (c.before) ASSERT_TRUE(c.before());
     plat::RegistryReadStamp stamp;
     ASSERT_TRUE(ReadTheStampedKey(stamp));
     EXPECT_TRUE(stamp.Holds());
