@@ -183,6 +183,9 @@ class TOOLBASE_API PrintDriver {
   // (a colour request is never cached by itself). Throws
   // ExceptionPrintDriverFailure for an invalid handle.
   ULONGLONG GetDriverCapability(HANDLE hPrinter, ULONGLONG ullRequest);
+  // The same, keyed by the driver name the caller has just read for the
+  // handle (an empty one is asked for again).
+  ULONGLONG GetDriverCapability(HANDLE hPrinter, ULONGLONG ullRequest, const CXString& krcsDriverName);
   // Asks the four requests and returns the whole word.
   ULONGLONG GetCapabilities(HANDLE hPrinter);
   bool IsWcsSupported(HANDLE hPrinter);

@@ -59,6 +59,10 @@ constexpr StateText kStates[] = {
 }  // namespace
 
 ULONGLONG PrintDriver::GetDriverCapability(HANDLE hPrinter, ULONGLONG ullRequest) {
+  return GetDriverCapability(hPrinter, ullRequest, CXString());
+}
+
+ULONGLONG PrintDriver::GetDriverCapability(HANDLE hPrinter, ULONGLONG ullRequest, const CXString& krcsDriverName) {
   if (!Printer::IsValidHandle(hPrinter))
     X_THROW(ExceptionPrintDriverFailure,
             u"PrintDriver::GetDriverInfo(HANDLE hPrinter, PrintDriverInfoType eType): Invalid Printer Handle");
@@ -66,7 +70,7 @@ ULONGLONG PrintDriver::GetDriverCapability(HANDLE hPrinter, ULONGLONG ullRequest
   if (ullAnswer != 0) return ullAnswer;
   // The name is read through an object of its own: this object's driver
   // information stays as it was.
-  CXString csKey = PrintDriver().GetDriverName(hPrinter);
+  CXString csKey = krcsDriverName.IsEmpty() ? PrintDriver().GetDriverName(hPrinter) : krcsDriverName;
   // The cache takes its lock for the look-up and the store, never while a
   // detector asks the spooler.
   ULONGLONG ullCached = 0;

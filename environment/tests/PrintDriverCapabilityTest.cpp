@@ -152,6 +152,22 @@ TEST_F(PrintDriverCapabilityTest, PersonalityColourInboxAndPrintProcessor) {
   }
 }
 
+TEST_F(PrintDriverCapabilityTest, AGivenDriverNameKeysTheCacheWithoutAnotherDriverRead) {
+  HANDLE h = Add(u"C:\\D\\unidrv.dll");
+  ASSERT_EQ(PrintDriver().GetDriverCapability(h, DRVCAP_BASE_DRIVER_MASK), DRVCAP_BASE_UNIDRV);
+  SpoolerSeamReset();
+  EXPECT_EQ(PrintDriver().GetDriverCapability(h, DRVCAP_BASE_DRIVER_MASK, CXString(m_driver.c_str())),
+            DRVCAP_BASE_UNIDRV);
+  EXPECT_EQ(SpoolerSeamCallCount("GetPrinterDriverW"), 0u);
+  // No name given: it is read.
+  EXPECT_EQ(PrintDriver().GetDriverCapability(h, DRVCAP_BASE_DRIVER_MASK, CXString()), DRVCAP_BASE_UNIDRV);
+  EXPECT_EQ(SpoolerSeamCallCount("GetPrinterDriverW"), 1u);
+  // A name does not stand for a valid handle.
+  EXPECT_THROW(PrintDriver().GetDriverCapability(INVALID_HANDLE_VALUE, DRVCAP_BASE_DRIVER_MASK,
+                                                 CXString(m_driver.c_str())),
+               ExceptionPrintDriverFailure);
+}
+
 TEST_F(PrintDriverCapabilityTest, InvalidHandlesFailEvenWhenTheBitsAreKnown) {
   HANDLE h = Add(u"C:\\D\\unidrv.dll");
   PrintDriver oDriver;
