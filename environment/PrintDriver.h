@@ -184,8 +184,9 @@ class TOOLBASE_API PrintDriver {
   // ExceptionPrintDriverFailure for an invalid handle.
   ULONGLONG GetDriverCapability(HANDLE hPrinter, ULONGLONG ullRequest);
   // The same, keyed by the driver name the caller has just read for the
-  // handle (an empty one is asked for again).
-  ULONGLONG GetDriverCapability(HANDLE hPrinter, ULONGLONG ullRequest, const CXString& krcsDriverName);
+  // handle; an empty one is read and handed back, for the requests of the
+  // same moment to use.
+  ULONGLONG GetDriverCapability(HANDLE hPrinter, ULONGLONG ullRequest, CXString& rcsDriverName);
   // Asks the four requests and returns the whole word.
   ULONGLONG GetCapabilities(HANDLE hPrinter);
   bool IsWcsSupported(HANDLE hPrinter);
