@@ -48,9 +48,9 @@ DWORD TextCrc(const CXString& krcsText, const DWORD* kpdwStart) {
 // state. Settings that do not decode count whole.
 DWORD ConfigurationCrc(const ByteBuffer& krbufSettings, DWORD dwWholeCrc) {
   try {
-    PersistentAttributes oAttributes;
+    // Made from the state itself: an empty one made first would be thrown away.
     DriverVersion oVersion;
-    oAttributes.ImportPersistentAttributesState(krbufSettings, oVersion, false, true);
+    const PersistentAttributes oAttributes(krbufSettings, false, &oVersion);
     AttributeBytesRawList oList;
     oAttributes.GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     // In the order of their identifiers: a store that rewrote the same

@@ -47,9 +47,9 @@ constexpr char16_t kLearnedOptionsValue[] = u"OdqLearnedInstalledOptions";
 // does not decode gives false and leaves the output alone.
 bool DecodeSettings(const ByteBuffer& krbufState, AttributeBytesRawList& roRawList) {
   try {
-    PersistentAttributes oAttributes;
+    // Made from the state itself: an empty one made first would be thrown away.
     DriverVersion oVersion;
-    oAttributes.ImportPersistentAttributesState(krbufState, oVersion, false, true);
+    const PersistentAttributes oAttributes(krbufState, false, &oVersion);
     AttributeBytesRawList oList;
     oAttributes.GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     roRawList = oList;
@@ -69,9 +69,7 @@ bool DecodeSettings(const ByteBuffer& krbufState, AttributeBytesRawList& roRawLi
 ByteBuffer StateOf(const AttributeBytesRawList& kroRawList) {
   AttributeBytesNameSpaces oNameSpaces;
   oNameSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), kroRawList);
-  PersistentAttributes oAttributes;
-  oAttributes.SetAttributeBytesNameSpaces(oNameSpaces);
-  return oAttributes.GetPersistentAttributesState();
+  return PersistentAttributes(oNameSpaces).GetPersistentAttributesState();
 }
 
 const AttributeBytesFeatureId& InstalledOptionsId() {

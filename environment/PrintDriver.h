@@ -183,6 +183,10 @@ class TOOLBASE_API PrintDriver {
   // (a colour request is never cached by itself). Throws
   // ExceptionPrintDriverFailure for an invalid handle.
   ULONGLONG GetDriverCapability(HANDLE hPrinter, ULONGLONG ullRequest);
+  // The same, keyed by the driver name the caller has just read for the
+  // handle; an empty one is read and handed back, for the requests of the
+  // same moment to use.
+  ULONGLONG GetDriverCapability(HANDLE hPrinter, ULONGLONG ullRequest, CXString& rcsDriverName);
   // Asks the four requests and returns the whole word.
   ULONGLONG GetCapabilities(HANDLE hPrinter);
   bool IsWcsSupported(HANDLE hPrinter);

@@ -59,6 +59,11 @@ constexpr StateText kStates[] = {
 }  // namespace
 
 ULONGLONG PrintDriver::GetDriverCapability(HANDLE hPrinter, ULONGLONG ullRequest) {
+  CXString csDriverName;
+  return GetDriverCapability(hPrinter, ullRequest, csDriverName);
+}
+
+ULONGLONG PrintDriver::GetDriverCapability(HANDLE hPrinter, ULONGLONG ullRequest, CXString& rcsDriverName) {
   if (!Printer::IsValidHandle(hPrinter))
     X_THROW(ExceptionPrintDriverFailure,
             u"PrintDriver::GetDriverInfo(HANDLE hPrinter, PrintDriverInfoType eType): Invalid Printer Handle");
@@ -66,19 +71,19 @@ ULONGLONG PrintDriver::GetDriverCapability(HANDLE hPrinter, ULONGLONG ullRequest
   if (ullAnswer != 0) return ullAnswer;
   // The name is read through an object of its own: this object's driver
   // information stays as it was.
-  CXString csKey = PrintDriver().GetDriverName(hPrinter);
+  if (rcsDriverName.IsEmpty()) rcsDriverName = PrintDriver().GetDriverName(hPrinter);
   // The cache takes its lock for the look-up and the store, never while a
   // detector asks the spooler.
   ULONGLONG ullCached = 0;
-  if (m_CapabilityCaches.CheckCacheEntry(csKey, ullCached)) {
+  if (m_CapabilityCaches.CheckCacheEntry(rcsDriverName, ullCached)) {
     m_ullCapabilities = ullCached;
     ullAnswer = m_ullCapabilities & ullRequest;
     if (ullAnswer != 0) return ullAnswer;
   }
   if (ullRequest == DRVCAP_COLOR_MODE_MASK) return GetColorModeFromHandle(hPrinter) & ullRequest;
   ullAnswer = DetectCapability(hPrinter, ullRequest) & ullRequest;
-  if (csKey.IsEmpty()) csKey = PrintDriver().GetDriverName(hPrinter);
-  m_CapabilityCaches.AddCacheEntry(csKey, m_ullCapabilities);
+  if (rcsDriverName.IsEmpty()) rcsDriverName = PrintDriver().GetDriverName(hPrinter);
+  m_CapabilityCaches.AddCacheEntry(rcsDriverName, m_ullCapabilities);
   return ullAnswer;
 }
 

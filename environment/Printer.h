@@ -118,8 +118,10 @@ class TOOLBASE_API Printer {
   bool TestWritePermissionToPrinterDataFolder();
   // Whether the handle's printer uses a driver of this system: one of the
   // driver's dependent files is this library. Otherwise sDetails describes
-  // the handle (untouched for an invalid handle).
-  static bool TestPrinterHandle(HANDLE hPrinter, CXString& sDetails);
+  // the handle (untouched for an invalid handle). With prcsDriverName, the
+  // driver name the same read gave (empty when it gave none), so that a
+  // caller keying on it need not ask the spooler again.
+  static bool TestPrinterHandle(HANDLE hPrinter, CXString& sDetails, CXString* prcsDriverName = nullptr);
 
   // Raw copies of the printer's default DEVMODE (level 8) and the calling
   // user's (level 9, else the printer's): public and private part. A DEVMODE

@@ -64,7 +64,8 @@ bool Printer::TestWritePermissionToPrinterDataFolder(HANDLE hPrinter) {
 
 bool Printer::TestWritePermissionToPrinterDataFolder() { return TestWritePermissionToPrinterDataFolder(m_hPrinter); }
 
-bool Printer::TestPrinterHandle(HANDLE hPrinter, CXString& sDetails) {
+bool Printer::TestPrinterHandle(HANDLE hPrinter, CXString& sDetails, CXString* prcsDriverName) {
+  if (prcsDriverName != nullptr) prcsDriverName->Empty();
   if (!IsValidHandle(hPrinter)) return false;
   bool fResult = false;
   try {
@@ -72,6 +73,8 @@ bool Printer::TestPrinterHandle(HANDLE hPrinter, CXString& sDetails) {
     const CXString csModule = OwnModuleFileName();
     PrintDriver oDriver;
     const auto* pInfo3 = static_cast<const DRIVER_INFO_3W*>(oDriver.GetDriverInfo(hPrinter, 3));
+    if (prcsDriverName != nullptr && pInfo3 != nullptr && pInfo3->pName != nullptr)
+      *prcsDriverName = CXString(pInfo3->pName);
     if (!csModule.IsEmpty() && pInfo3 != nullptr && pInfo3->pDependentFiles != nullptr) {
       for (LPCWSTR p = pInfo3->pDependentFiles; *p != 0 && !fResult; p += CXString(p).GetLength() + 1)
         fResult = LowerFileName(CXString(p)).Compare(csModule) == 0;

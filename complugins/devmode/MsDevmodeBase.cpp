@@ -61,9 +61,10 @@ MsDevmodeBase::MsDevmodeBase(HANDLE hPrinter, DEVMODEW* pDm) : m_hPrinter(hPrint
            u"NULL or dmSize is zero.");
   MsDevmodeCutNames(pDm);
   PrintDriver oDriver;
-  m_ullPdlBits = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK);
-  m_ullColorBits = oDriver.GetDriverCapability(hPrinter, DRVCAP_COLOR_MODE_MASK);
-  m_ullBaseDriverBits = oDriver.GetDriverCapability(hPrinter, DRVCAP_BASE_DRIVER_MASK);
+  CXString csDriverName;  // read once for the three requests
+  m_ullPdlBits = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK, csDriverName);
+  m_ullColorBits = oDriver.GetDriverCapability(hPrinter, DRVCAP_COLOR_MODE_MASK, csDriverName);
+  m_ullBaseDriverBits = oDriver.GetDriverCapability(hPrinter, DRVCAP_BASE_DRIVER_MASK, csDriverName);
   m_fPostScriptBased = (m_ullBaseDriverBits & (DRVCAP_BASE_PSCRIPT | DRVCAP_BASE_XPS_PSCRIPT_UI)) != 0;
   InitializeVectorOfFeatures();
 }

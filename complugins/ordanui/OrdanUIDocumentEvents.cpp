@@ -105,7 +105,8 @@ HRESULT OrdanUI::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, v
         ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"OrdanUI::DocumentEvent"), DWORD(__LINE__), false,
         kcsScope));
     CXString csDetails;
-    if (!Printer::TestPrinterHandle(hPrinter, csDetails)) {
+    CXString csDriverName;
+    if (!Printer::TestPrinterHandle(hPrinter, csDetails, &csDriverName)) {
       X_ASSERT(0,
                u"The printer handle failed a sanity-check spooler API test. The driver cannot handle this callback "
                u"without a valid handle and will skip it and return E_FAIL. \n\nIf you just switched to a different "
@@ -115,7 +116,9 @@ HRESULT OrdanUI::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, v
       if (piResult != nullptr) *piResult = DOCUMENTEVENT_FAILURE;
       return E_FAIL;
     }
-    const ULONGLONG kullBase = PrintDriver().GetDriverCapability(hPrinter, kullDocEventBaseDriverMask);
+    // Keyed by the name the test above read: one driver read for both.
+    const ULONGLONG kullBase =
+        PrintDriver().GetDriverCapability(hPrinter, kullDocEventBaseDriverMask, csDriverName);
     if ((kullBase & kullDocEventXpsClassBits) != 0) {
       if (hdc == reinterpret_cast<HDC>(INVALID_HANDLE_VALUE)) {
         X_DEBUG_MSG(DebugMessageCategories::devmode, u"XPS Document event (%s) / %s",

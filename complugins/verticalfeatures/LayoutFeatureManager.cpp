@@ -137,9 +137,10 @@ void LayoutFeatureManager::Initialize(HANDLE hPrinter, XDevmode& roXDevmode) {
 
 bool LayoutFeatureManager::ReadLayoutSettings(HANDLE hPrinter, XDevmode& roXDevmode) {
   PrintDriver oDriver;
-  m_ullPdlType = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK);
-  m_ullBaseDriverType = oDriver.GetDriverCapability(hPrinter, DRVCAP_BASE_DRIVER_MASK);
-  m_fInboxMode = (oDriver.GetDriverCapability(hPrinter, DRVCAP_INBOX_MODE_MASK) & DRVCAP_INBOX) != 0;
+  CXString csDriverName;  // read once for the three requests
+  m_ullPdlType = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK, csDriverName);
+  m_ullBaseDriverType = oDriver.GetDriverCapability(hPrinter, DRVCAP_BASE_DRIVER_MASK, csDriverName);
+  m_fInboxMode = (oDriver.GetDriverCapability(hPrinter, DRVCAP_INBOX_MODE_MASK, csDriverName) & DRVCAP_INBOX) != 0;
 
   if (roXDevmode.IsAttributeBytesListEmpty())
     X_DEBUG_MSG(DebugMessageCategories::devmode, u"LayoutFeatureManager::Initialize(): Ordan Dm is EMPTY.");
@@ -212,8 +213,9 @@ void LayoutFeatureManager::InitializeForDataSource(HANDLE hPrinter, bool fForceP
     return;
   }
   PrintDriver oDriver;
-  m_ullPdlType = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK);
-  m_ullBaseDriverType = oDriver.GetDriverCapability(hPrinter, DRVCAP_BASE_DRIVER_MASK);
+  CXString csDriverName;  // read once for both requests
+  m_ullPdlType = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK, csDriverName);
+  m_ullBaseDriverType = oDriver.GetDriverCapability(hPrinter, DRVCAP_BASE_DRIVER_MASK, csDriverName);
   if ((m_ullPdlType & (DRVCAP_PDL_XPS | DRVCAP_PDL_PDF)) != 0)
     m_fPostScriptConstraints = false;
   else

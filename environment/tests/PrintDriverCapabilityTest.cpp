@@ -152,6 +152,28 @@ TEST_F(PrintDriverCapabilityTest, PersonalityColourInboxAndPrintProcessor) {
   }
 }
 
+TEST_F(PrintDriverCapabilityTest, AGivenDriverNameKeysTheCacheWithoutAnotherDriverRead) {
+  HANDLE h = Add(u"C:\\D\\unidrv.dll");
+  SetText(h, u"xColor", u"Color");
+  ASSERT_EQ(PrintDriver().GetDriverCapability(h, DRVCAP_BASE_DRIVER_MASK), DRVCAP_BASE_UNIDRV);
+  SpoolerSeamReset();
+  CXString csGiven(m_driver.c_str());
+  EXPECT_EQ(PrintDriver().GetDriverCapability(h, DRVCAP_BASE_DRIVER_MASK, csGiven), DRVCAP_BASE_UNIDRV);
+  EXPECT_EQ(SpoolerSeamCallCount("GetPrinterDriverW"), 0u);
+  // No name given: it is read once and handed back for the next request,
+  // which the cached word does not answer.
+  PrintDriver oDriver;
+  CXString csRead;
+  EXPECT_EQ(oDriver.GetDriverCapability(h, DRVCAP_BASE_DRIVER_MASK, csRead), DRVCAP_BASE_UNIDRV);
+  EXPECT_EQ(Str(csRead), m_driver);
+  EXPECT_EQ(SpoolerSeamCallCount("GetPrinterDriverW"), 1u);
+  EXPECT_EQ(oDriver.GetDriverCapability(h, DRVCAP_COLOR_MODE_MASK, csRead), DRVCAP_COLOR);
+  EXPECT_EQ(SpoolerSeamCallCount("GetPrinterDriverW"), 1u);
+  // A name does not stand for a valid handle.
+  EXPECT_THROW(PrintDriver().GetDriverCapability(INVALID_HANDLE_VALUE, DRVCAP_BASE_DRIVER_MASK, csGiven),
+               ExceptionPrintDriverFailure);
+}
+
 TEST_F(PrintDriverCapabilityTest, InvalidHandlesFailEvenWhenTheBitsAreKnown) {
   HANDLE h = Add(u"C:\\D\\unidrv.dll");
   PrintDriver oDriver;

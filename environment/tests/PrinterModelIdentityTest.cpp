@@ -158,6 +158,19 @@ TEST_F(PrinterModelIdentityTest, HandleTestLooksForThisLibraryByWholeFileName) {
             u"PrinterDriverData=RMLN");
   EXPECT_TRUE(Printer(hOther).IsOrdanRoamlineDriver());
   EXPECT_FALSE(Printer(hOurs).IsOrdanRoamlineDriver());
+
+  // The driver name the test read, whatever it answered; none for an invalid handle.
+  const struct {
+    HANDLE h;
+    bool fOurs;
+    const char16_t* pszDriver;
+  } kaNamed[] = {{hOurs, true, u"Ordan Driver"}, {hOld, false, u"Old Copy"}, {INVALID_HANDLE_VALUE, false, u""}};
+  for (const auto& c : kaNamed) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - kaNamed));
+    CXString csDriver(u"stale");
+    EXPECT_EQ(c.fOurs, Printer::TestPrinterHandle(c.h, csDetails, &csDriver));
+    EXPECT_EQ(Str(csDriver), c.pszDriver);
+  }
 }
 
 TEST_F(PrinterModelIdentityTest, TaggedValuesStoreTheCrcBeforeTheBytes) {
