@@ -82,6 +82,7 @@ void CabCompressionContext::OpenCabinetContext() {
                      sfnFciReadCallback, sfnFciWriteCallback, sfnFciCloseCallback, sfnFciSeekCallback,
                      sfnFciDeleteCallback, sfnFciGetTempFileCallback, &ccab, this);
   if (m_hfci == nullptr) {
+    ThrowIfOutOfMemory();
     X_THROW(ExceptionCompression, u"Cabinet Library returned a NULL context from FCICreate()! Error %s.\r\n%s",
             GetErrorDescription().GetLpcwstr(), m_csErrorLocation.GetLpcwstr());
   }

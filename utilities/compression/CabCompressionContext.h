@@ -20,6 +20,7 @@ class TOOLBASE_API CabCompressionContext : public CabContext {
   void CloseCabinetContext(bool fThrowOnFailure);
   void Dump() override;
   CXString GetErrorCodeText(int iErrorCode) const override;
+  bool IsAllocationFailure(int iErrorCode) const override { return iErrorCode == FCIERR_ALLOC_FAIL; }
 
   HFCI GetContextHandle() const { return m_hfci; }
 

@@ -39,8 +39,13 @@ void CabContext::FailLibraryCall(LPCWSTR pszCall, bool fThrow) {
   const CXString csMessage =
       OrdanUtilities::SafeFormatString(u"Cabinet Library returned FALSE from %s()! Error %s.\r\n%s", pszCall,
                                        GetErrorDescription().GetLpcwstr(), m_csErrorLocation.GetLpcwstr());
+  if (fThrow) ThrowIfOutOfMemory();
   if (fThrow) X_THROW(ExceptionCompression, u"%s", csMessage.GetLpcwstr());
   X_UNREACHABLE(u"%s", csMessage.GetLpcwstr());
+}
+
+void CabContext::ThrowIfOutOfMemory() const {
+  if (m_erf.fError && IsAllocationFailure(m_erf.erfOper)) throw std::bad_alloc();
 }
 
 CXString CabContext::GetErrorDescription() const {

@@ -15,14 +15,21 @@ class TOOLBASE_API CabContext {
   virtual ~CabContext();
   virtual void Dump();
   virtual CXString GetErrorCodeText(int iErrorCode) const = 0;
+  // Whether the library's error code says its memory ran out.
+  virtual bool IsAllocationFailure(int iErrorCode) const = 0;
 
   const CXString& GetErrorLocation() const { return m_csErrorLocation; }
   CXString GetErrorDescription() const;
   const ERF& GetErrorRecord() const { return m_erf; }
 
   // A cabinet-library call that returned FALSE: ExceptionCompression with the
-  // error record and where it arose, or (tear-down, fThrow false) a report.
+  // error record and where it arose (std::bad_alloc when the library's memory
+  // ran out, as every other allocation says it), or (tear-down, fThrow false)
+  // a report.
   void FailLibraryCall(LPCWSTR pszCall, bool fThrow);
+
+  // std::bad_alloc when the library's error record says its memory ran out.
+  void ThrowIfOutOfMemory() const;
 
   // Copy a name form into a buffer of CabAbstractFile::kcbNameBuffer bytes;
   // ExceptionFileOperationCompression when it does not fit.

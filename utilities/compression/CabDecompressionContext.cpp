@@ -80,6 +80,7 @@ void CabDecompressionContext::OpenCabinetContext() {
   m_hfdi = FDICreate(sfnFdiAllocCallback, sfnFdiFreeCallback, sfnFdiOpenCallback, sfnFdiReadCallback,
                      sfnFdiWriteCallback, sfnFdiCloseCallback, sfnFdiSeekCallback, cpu80386, &m_erf);
   if (m_hfdi == nullptr) {
+    ThrowIfOutOfMemory();
     X_THROW(ExceptionCompression, u"Cabinet Library returned a NULL context from FDICreate()! Error %s.\r\n%s",
             GetErrorDescription().GetLpcwstr(), m_csErrorLocation.GetLpcwstr());
   }

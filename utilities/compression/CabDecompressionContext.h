@@ -19,6 +19,7 @@ class TOOLBASE_API CabDecompressionContext : public CabContext {
   void CloseCabinetContext(bool fThrowOnFailure);
   void Dump() override;
   CXString GetErrorCodeText(int iErrorCode) const override;
+  bool IsAllocationFailure(int iErrorCode) const override { return iErrorCode == FDIERROR_ALLOC_FAIL; }
   virtual INT_PTR DoFdiNotify(FDINOTIFICATIONTYPE fdint, PFDINOTIFICATION pfdin);
 
   HFDI GetContextHandle() const { return m_hfdi; }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 #include "CabBufferAsFile.h"
 #include "CabCompressedBuffer.h"
@@ -134,7 +135,6 @@ TEST_F(CabContextsTest, EveryLibraryFailureBecomesAnExceptionAndLeavesNothingBeh
     const char16_t* message;
   };
   const Case compressCases[] = {
-      {plat::CabinetFault::Create, u"Cabinet Library returned a NULL context from FCICreate()!"},
       {plat::CabinetFault::AddFile, u"Cabinet Library returned FALSE from FCIAddFile()!"},
       {plat::CabinetFault::FlushFolder, u"Cabinet Library returned FALSE from FCIFlushFolder()!"},
       {plat::CabinetFault::FlushCabinet, u"Cabinet Library returned FALSE from FCIFlushCabinet()!"},
@@ -142,7 +142,6 @@ TEST_F(CabContextsTest, EveryLibraryFailureBecomesAnExceptionAndLeavesNothingBeh
       {plat::CabinetFault::OpenInfo, u"FCIERR_OPEN_SRC (Failure opening file to be stored in cabinet)"},
       {plat::CabinetFault::Read, u"FCIERR_READ_SRC"},
       {plat::CabinetFault::GetTempFile, u"FCIERR_TEMP_FILE (Could not create a temporary file)"},
-      {plat::CabinetFault::Alloc, u"FCIERR_ALLOC_FAIL (Out of memory in FCI)"},
   };
   for (const Case& c : compressCases) {
     SCOPED_TRACE(Str(CXString(c.message)).size());
@@ -159,11 +158,21 @@ TEST_F(CabContextsTest, EveryLibraryFailureBecomesAnExceptionAndLeavesNothingBeh
     EXPECT_EQ(CabFileObjectManager::GetInstanceCount(), 0);
   }
 
+  // The library's memory running out (its context not made, or an
+  // allocation of its own refused) is said as every allocation says it.
+  for (const plat::CabinetFault kFault : {plat::CabinetFault::Create, plat::CabinetFault::Alloc}) {
+    plat::ClearCabinetFaults();
+    plat::ArmCabinetFault(kFault, 1);
+    ByteBuffer cabinet;
+    EXPECT_THROW(CabCompressedBuffer::CompressBuffer(data.getLpbyte(), data.getDword(), cabinet, -1), std::bad_alloc);
+    EXPECT_EQ(CabFileObjectManager::GetEntryCount(), 0u);
+    EXPECT_EQ(CabFileObjectManager::GetInstanceCount(), 0);
+  }
+
   plat::ClearCabinetFaults();
   ByteBuffer cabinet;
   CabCompressedBuffer::CompressBuffer(data.getLpbyte(), data.getDword(), cabinet, -1);
   const Case uncompressCases[] = {
-      {plat::CabinetFault::Create, u"Cabinet Library returned a NULL context from FDICreate()!"},
       {plat::CabinetFault::IsCabinet, u"Cabinet Library returned FALSE from FDIIsCabinet()!"},
       {plat::CabinetFault::Copy, u"Cabinet Library returned FALSE from FDICopy()!"},
       {plat::CabinetFault::Destroy, u"Cabinet Library returned FALSE from FDIDestroy()!"},
@@ -180,6 +189,13 @@ TEST_F(CabContextsTest, EveryLibraryFailureBecomesAnExceptionAndLeavesNothingBeh
     } catch (const ExceptionCompression& e) {
       EXPECT_TRUE(Contains(e.GetExceptionMesage(), c.message)) << std::string(e.what());
     }
+    EXPECT_EQ(CabFileObjectManager::GetEntryCount(), 0u);
+  }
+  plat::ClearCabinetFaults();
+  plat::ArmCabinetFault(plat::CabinetFault::Create, 1);
+  {
+    ByteBuffer out;
+    EXPECT_THROW(CabCompressedBuffer::UncompressBuffer(cabinet, out), std::bad_alloc);
     EXPECT_EQ(CabFileObjectManager::GetEntryCount(), 0u);
   }
   plat::ClearCabinetFaults();
