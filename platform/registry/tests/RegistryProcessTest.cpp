@@ -840,6 +840,17 @@ bool DescribedKeyAt(const char16_t* path) {
   return named && plat::PlatformSecurity::Write(name, security);
 }
 
+// Deletes the key read and makes it again as it was.
+bool MakeTheReadKeyAgain() {
+  HKEY made = nullptr;
+  const bool ok = RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine") == ERROR_SUCCESS &&
+                  RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine", 0, nullptr, 0, KEY_WRITE,
+                                  nullptr, &made, nullptr) == ERROR_SUCCESS &&
+                  RegSetValueExW(made, u"Kept", 0, REG_DWORD, DwordBytes(1).data(), 4) == ERROR_SUCCESS;
+  RegCloseKey(made);
+  return ok;
+}
+
 bool ReadTheStampedKey(plat::RegistryReadStamp& rStamp) {
   if (!ReadTheKey()) return false;
   plat::RegistryReadRecording recording;
@@ -894,28 +905,10 @@ TEST_F(RegistryProcesses, ReadStampMovesWithWhatWasReadOnly) {
        },
        false},
       {"the described key read made again as it was", false,
-       [] {
-         HKEY made = nullptr;
-         const bool ok =
-             RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine") == ERROR_SUCCESS &&
-             RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine", 0, nullptr, 0, KEY_WRITE, nullptr,
-                             &made, nullptr) == ERROR_SUCCESS &&
-             RegSetValueExW(made, u"Kept", 0, REG_DWORD, DwordBytes(1).data(), 4) == ERROR_SUCCESS;
-         RegCloseKey(made);
-         return ok;
-       },
+       MakeTheReadKeyAgain,
        false, [] { return DescribedKeyAt(u"SOFTWARE\\Ordan\\Read\\Mine"); }},
       {"the key read made again as it was, in another process", true,
-       [] {
-         HKEY made = nullptr;
-         const bool ok =
-             RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine") == ERROR_SUCCESS &&
-             RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine", 0, nullptr, 0, KEY_WRITE, nullptr,
-                             &made, nullptr) == ERROR_SUCCESS &&
-             RegSetValueExW(made, u"Kept", 0, REG_DWORD, DwordBytes(1).data(), 4) == ERROR_SUCCESS;
-         RegCloseKey(made);
-         return ok;
-       },
+       MakeTheReadKeyAgain,
        false},
   };
   for (const auto& c : kCases) {
