@@ -116,16 +116,9 @@ struct LoadedFace {
   std::string strFile;
   int iIndex = 0;
   FT_Face face = nullptr;
-  std::u16string family;
-  // Windows metrics in font units.
-  double dAscent = 0;
-  double dDescent = 0;
-  double dLineGap = 0;
-  double dAveWidth = 0;
-  double dUnitsPerEm = 1;
-  double dMaxAdvance = 0;
-  // The measures as read (from the file, or as the memo kept them); the
-  // memo's advances of the first characters while fKeptAdvances.
+  // The measures as read (from the file, or as the memo kept them): the
+  // Windows metrics in font units (no em: a face of no use), the family and,
+  // while fKeptAdvances, the memo's advances of the first characters.
   GdiFontMatchMemo::Face measures;
   bool fKeptAdvances = false;
   // Advances in font units by character, as measured: a text's extent is
@@ -138,13 +131,6 @@ struct LoadedFace {
   void Take(GdiFontMatchMemo::Face&& rMeasures, bool fAdvances) {
     measures = std::move(rMeasures);
     fKeptAdvances = fAdvances;
-    dAscent = measures.dAscent;
-    dDescent = measures.dDescent;
-    dLineGap = measures.dLineGap;
-    dAveWidth = measures.dAveWidth;
-    dUnitsPerEm = measures.dUnitsPerEm;
-    dMaxAdvance = measures.dMaxAdvance;
-    family = Utf8ToU16(measures.strFamily.c_str());
     mapAdvances.clear();
     dRoundedScale = 0;
     ++uTaken;
@@ -465,7 +451,7 @@ struct GdiFontFaces::Impl {
   LoadedFace* Open(const std::string& krsFile, int iIndex) {
     const std::pair<std::string, int> kKey{krsFile, iIndex};
     const auto kIt = mapFiles.find(kKey);
-    if (kIt != mapFiles.end()) return kIt->second->dUnitsPerEm > 0 ? kIt->second.get() : nullptr;
+    if (kIt != mapFiles.end()) return kIt->second->measures.dUnitsPerEm > 0 ? kIt->second.get() : nullptr;
     if (!InitialiseFreeType()) return nullptr;
     auto pLoaded = std::make_unique<LoadedFace>();
     pLoaded->strFile = krsFile;
@@ -478,7 +464,7 @@ struct GdiFontFaces::Impl {
   LoadedFace* OpenKept(const GdiFontMatchMemo::Answer& krAnswer) {
     const std::pair<std::string, int> kKey{krAnswer.strFile, krAnswer.iIndex};
     const auto kIt = mapFiles.find(kKey);
-    if (kIt != mapFiles.end()) return kIt->second->dUnitsPerEm > 0 ? kIt->second.get() : nullptr;
+    if (kIt != mapFiles.end()) return kIt->second->measures.dUnitsPerEm > 0 ? kIt->second.get() : nullptr;
     auto pLoaded = std::make_unique<LoadedFace>();
     pLoaded->strFile = krAnswer.strFile;
     pLoaded->iIndex = krAnswer.iIndex;
@@ -491,7 +477,7 @@ struct GdiFontFaces::Impl {
   // null when FreeType cannot be set up or the face has no em.
   FT_Face FaceOf(LoadedFace& rLoaded) {
     if (rLoaded.face != nullptr) return rLoaded.face;
-    if (rLoaded.dUnitsPerEm <= 0 || !InitialiseFreeType() || !ReadFace(rLoaded)) return nullptr;
+    if (rLoaded.measures.dUnitsPerEm <= 0 || !InitialiseFreeType() || !ReadFace(rLoaded)) return nullptr;
     return rLoaded.face;
   }
 
@@ -506,7 +492,7 @@ struct GdiFontFaces::Impl {
     if (FT_New_Face(library, rLoaded.strFile.c_str(), rLoaded.iIndex, &face) != 0) throw std::bad_alloc();
     if (face->units_per_EM == 0) {
       FT_Done_Face(face);
-      rLoaded.dUnitsPerEm = 0;
+      rLoaded.measures.dUnitsPerEm = 0;
       ++rLoaded.uTaken;
       ForgetMeasured();
       return false;
@@ -580,9 +566,9 @@ struct GdiFontFaces::Impl {
   LoadedFace* Find(const LOGFONTW& krlf) {
     if (fLastFound && krlf.lfWeight == lLastWeight && krlf.lfItalic == bLastItalic &&
         std::memcmp(krlf.lfFaceName, awcLastFace, sizeof awcLastFace) == 0)
-      return pLastFace != nullptr && pLastFace->dUnitsPerEm > 0 ? pLastFace : nullptr;
+      return pLastFace != nullptr && pLastFace->measures.dUnitsPerEm > 0 ? pLastFace : nullptr;
     LoadedFace* pFace = FindMatch(krlf);
-    if (pFace != nullptr && pFace->dUnitsPerEm <= 0) pFace = nullptr;
+    if (pFace != nullptr && pFace->measures.dUnitsPerEm <= 0) pFace = nullptr;
     fLastFound = true;
     std::memcpy(awcLastFace, krlf.lfFaceName, sizeof awcLastFace);
     lLastWeight = krlf.lfWeight;
@@ -773,8 +759,8 @@ namespace {
 double Scale(const LoadedFace& krFace, LONG lHeight) {
   if (lHeight == 0) lHeight = 16;
   const double dEm = lHeight < 0 ? -static_cast<double>(lHeight)
-                                 : lHeight * krFace.dUnitsPerEm / (krFace.dAscent + krFace.dDescent);
-  return dEm / krFace.dUnitsPerEm;
+                                 : lHeight * krFace.measures.dUnitsPerEm / (krFace.measures.dAscent + krFace.measures.dDescent);
+  return dEm / krFace.measures.dUnitsPerEm;
 }
 
 LONG Round(double d) { return static_cast<LONG>(std::lround(d)); }
@@ -856,14 +842,14 @@ bool GdiFontFaces::Impl::Metrics(const LOGFONTW& krlf, TEXTMETRICW& rtm) {
   }
   const double dScale = Scale(*pFace, krlf.lfHeight);
   rtm = TEXTMETRICW{};
-  rtm.tmAscent = Round(pFace->dAscent * dScale);
-  rtm.tmDescent = Round(pFace->dDescent * dScale);
+  rtm.tmAscent = Round(pFace->measures.dAscent * dScale);
+  rtm.tmDescent = Round(pFace->measures.dDescent * dScale);
   rtm.tmHeight = rtm.tmAscent + rtm.tmDescent;
-  const LONG lEm = Round(pFace->dUnitsPerEm * dScale);
+  const LONG lEm = Round(pFace->measures.dUnitsPerEm * dScale);
   rtm.tmInternalLeading = rtm.tmHeight > lEm ? rtm.tmHeight - lEm : 0;
-  rtm.tmExternalLeading = Round(pFace->dLineGap * dScale);
-  rtm.tmAveCharWidth = Round(pFace->dAveWidth * dScale);
-  rtm.tmMaxCharWidth = Round(pFace->dMaxAdvance * dScale);
+  rtm.tmExternalLeading = Round(pFace->measures.dLineGap * dScale);
+  rtm.tmAveCharWidth = Round(pFace->measures.dAveWidth * dScale);
+  rtm.tmMaxCharWidth = Round(pFace->measures.dMaxAdvance * dScale);
   rtm.tmWeight = krlf.lfWeight <= 0 ? FW_NORMAL : krlf.lfWeight;
   rtm.tmDigitizedAspectX = 96;
   rtm.tmDigitizedAspectY = 96;
@@ -897,7 +883,7 @@ bool GdiFontFaces::Impl::Extent(const LOGFONTW& krlf, const WCHAR* pszText, int 
   // face's file and found it changed since the memo measured it.
   for (unsigned uTaken = pFace->uTaken - 1; uTaken != pFace->uTaken;) {
     uTaken = pFace->uTaken;
-    if (pFace->dUnitsPerEm <= 0) return false;
+    if (pFace->measures.dUnitsPerEm <= 0) return false;
     dScale = Scale(*pFace, krlf.lfHeight);
     if (dScale != pFace->dRoundedScale) {
       pFace->dRoundedScale = dScale;
@@ -933,7 +919,7 @@ bool GdiFontFaces::Impl::Extent(const LOGFONTW& krlf, const WCHAR* pszText, int 
     }
   }
   rsize.cx = lWidth;
-  rsize.cy = Round(pFace->dAscent * dScale) + Round(pFace->dDescent * dScale);
+  rsize.cy = Round(pFace->measures.dAscent * dScale) + Round(pFace->measures.dDescent * dScale);
   pExtentFace = pFace;
   dExtentScale = dScale;
   if (kcchText == 0) strExtentText.clear();
@@ -945,7 +931,7 @@ bool GdiFontFaces::Impl::Extent(const LOGFONTW& krlf, const WCHAR* pszText, int 
 std::u16string GdiFontFaces::GetFamily(const LOGFONTW& krlf) {
   std::lock_guard<std::mutex> lock(m_pImpl->mutex);
   const LoadedFace* pFace = m_pImpl->Find(krlf);
-  return pFace ? pFace->family : std::u16string();
+  return pFace ? Utf8ToU16(pFace->measures.strFamily.c_str()) : std::u16string();
 }
 
 namespace {
@@ -1050,7 +1036,7 @@ bool GdiFontFaces::GetGlyphPixels(const LOGFONTW& krlf, const WCHAR* pszText, in
   if (!kFace) return false;
   const double dScale = Scale(*pFace, krlf.lfHeight);
   // The em in 26.6 pixels at 72 dots an inch: one point a pixel.
-  const FT_F26Dot6 kEm = static_cast<FT_F26Dot6>(std::lround(dScale * pFace->dUnitsPerEm * 64));
+  const FT_F26Dot6 kEm = static_cast<FT_F26Dot6>(std::lround(dScale * pFace->measures.dUnitsPerEm * 64));
   if (kEm <= 0 || MemoryChecked(FT_Set_Char_Size(kFace, 0, kEm, 72, 72)) != 0) return false;
   LONG lPen = 0;
   for (int i = 0; i < cch; ++i) {
