@@ -189,10 +189,16 @@ endfunction()
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
   set(ORDAN_LOADER_LIBRARY -l:ld-linux-x86-64.so.2)
 endif()
+# A program with the platform's core built in (PLATFORM_BUILT_IN) names no
+# core library.
 function(ordan_search_system_libraries_first target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "PLATFORM_BUILT_IN" "" "")
+  set(core "$<TARGET_FILE:platcore>")
+  if(arg_PLATFORM_BUILT_IN)
+    set(core)
+  endif()
   target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" -lstdc++ -l:libc.so.6
-                      -l:libgcc_s.so.1 ${ORDAN_LOADER_LIBRARY} -l:libm.so.6 "$<TARGET_FILE:platcore>" -licuuc
-                      "LINKER:--pop-state")
+                      -l:libgcc_s.so.1 ${ORDAN_LOADER_LIBRARY} -l:libm.so.6 ${core} -licuuc "LINKER:--pop-state")
 endfunction()
 
 # ordan_search_tools_first(<module>): a look-up that the program's objects
