@@ -110,16 +110,6 @@ std::string OldStoreFileIn(const std::string& folder, const std::u16string& obje
 
 std::string StoreFolder() { return PlatformRoot::Folder(kStoreFolderName + 1); }
 
-std::string StoreFile(const std::u16string& objectName) {
-  const std::string folder = StoreFolder();
-  return folder.empty() ? std::string() : StoreFileIn(folder, objectName);
-}
-
-std::string OldStoreFile(const std::u16string& objectName) {
-  const std::string folder = StoreFolder();
-  return folder.empty() ? std::string() : OldStoreFileIn(folder, objectName);
-}
-
 // The name the object's record in `file` (of the store folder) carries.
 std::u16string RecordNameFor(const std::string& file, const std::u16string& objectName) {
   return RecordName(file.substr(0, file.find_last_of('/')), objectName);
@@ -929,10 +919,11 @@ std::u16string PlatformSecurity::KeyObjectName(const std::u16string& hive, const
 bool PlatformSecurity::Read(const std::u16string& objectName, ObjectSecurity& rSecurity) {
   SeedProfileOf(objectName);
   rSecurity = DefaultSecurity();
-  const std::string file = StoreFile(objectName);
+  const std::string folder = StoreFolder();
+  const std::string file = folder.empty() ? std::string() : StoreFileIn(folder, objectName);
   std::ifstream in(file);
   bool fOld = false;
-  if (const std::string old = OldStoreFile(objectName); !in && !old.empty()) {
+  if (const std::string old = folder.empty() ? std::string() : OldStoreFileIn(folder, objectName); !in && !old.empty()) {
     in.clear();
     in.open(old);
     fOld = true;
@@ -962,14 +953,16 @@ namespace {
 
 // fNewObject: the object was just made, and nothing lies below it yet.
 bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& security, bool fNewObject) {
-  const std::string file = StoreFile(objectName);
+  // The folder is made or found once for both names of the record.
+  const std::string folder = StoreFolder();
+  const std::string file = folder.empty() ? std::string() : StoreFileIn(folder, objectName);
   if (file.empty()) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
   // A descriptor given again as it is stored changes nothing: no file is
   // replaced and no process is made to read the store again.
-  const std::string old = OldStoreFile(objectName);
+  const std::string old = OldStoreFileIn(folder, objectName);
   const bool kfOld = !old.empty() && access(old.c_str(), F_OK) == 0;
   if (!kfOld && FileHolds(file, StoreText(RecordNameFor(file, objectName), security))) return true;
   const bool written = WriteStoreFile(file, objectName, security);
@@ -984,9 +977,10 @@ bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& sec
 void RemoveDescriptor(const std::u16string& objectName, bool fOthersAlone) {
   ObjectSecurity ignored;
   if (!StoreIndex::Instance().Own(objectName, ignored)) return;
-  std::vector<std::string> gone{StoreFile(objectName)};
+  const std::string folder = StoreFolder();
+  std::vector<std::string> gone{folder.empty() ? std::string() : StoreFileIn(folder, objectName)};
   unlink(gone[0].c_str());
-  if (const std::string old = OldStoreFile(objectName); !old.empty()) {
+  if (const std::string old = folder.empty() ? std::string() : OldStoreFileIn(folder, objectName); !old.empty()) {
     unlink(old.c_str());
     gone.push_back(old);
   }
@@ -2136,10 +2130,13 @@ void PlatformSecurity::ObjectMoved(const std::u16string& fromName, const std::u1
   const bool described = StoreIndex::Instance().Own(fromName, moving);
   ObjectDeleted(toName);
   // The new name is written before the old one goes: a failure keeps a copy.
-  if (!described || !Write(toName, moving) || StoreFile(toName) == StoreFile(fromName)) return;
-  std::vector<std::string> gone{StoreFile(fromName)};
+  if (!described || !Write(toName, moving)) return;
+  const std::string folder = StoreFolder();
+  const std::string from = folder.empty() ? std::string() : StoreFileIn(folder, fromName);
+  if ((folder.empty() ? std::string() : StoreFileIn(folder, toName)) == from) return;
+  std::vector<std::string> gone{from};
   unlink(gone[0].c_str());
-  if (const std::string old = OldStoreFile(fromName); !old.empty()) {
+  if (const std::string old = folder.empty() ? std::string() : OldStoreFileIn(folder, fromName); !old.empty()) {
     unlink(old.c_str());
     gone.push_back(old);
   }
