@@ -2328,8 +2328,10 @@ DWORD ExpandEnvironmentStringsW(LPCWSTR lpSrc, LPWSTR lpDst, DWORD nSize) {
 namespace {
 
 bool EnsureFolder(const std::u16string& windowsPath) {
-  const std::string host = plat::ResolveHostPath(windowsPath.c_str());
-  return !host.empty() && MakeFolders(host);
+  // A folder the resolve found as one (no link) is there: no second look.
+  struct stat found;
+  const std::string host = plat::ResolveHostPath(windowsPath.c_str(), found);
+  return !host.empty() && (S_ISDIR(found.st_mode) || MakeFolders(host));
 }
 
 bool IsAbsoluteWindows(const std::u16string& p) {
