@@ -1311,27 +1311,42 @@ class OneCheckRoot {
   bool m_fOuter;
 };
 
+// The root's real path as last resolved, with the folder it led to.
+struct KeptRealRoot {
+  std::mutex lock;
+  std::string root, real;
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+KeptRealRoot& TheKeptRealRoot() {
+  static KeptRealRoot* s_pKept = new KeptRealRoot();  // outlives every static that checks a file
+  return *s_pKept;
+}
+
+// The kept real path of `root` while the name leads to the folder it led to.
+bool KeptRealRootOf(const std::string& root, const struct stat& st, std::string& rReal) {
+  KeptRealRoot& kept = TheKeptRealRoot();
+  std::lock_guard<std::mutex> hold(kept.lock);
+  if (kept.root != root || kept.dev != st.st_dev || kept.ino != st.st_ino) return false;
+  rReal = kept.real;
+  return true;
+}
+
 std::string SeenRealRoot() {
-  struct Kept {
-    std::string root, real;
-    dev_t dev = 0;
-    ino_t ino = 0;
-  };
-  static std::mutex s_lock;
-  static Kept s_kept;
   const std::string root = PlatformRoot::Get();
   struct stat st;
   const bool reached = stat(root.c_str(), &st) == 0;
-  {
-    std::lock_guard<std::mutex> hold(s_lock);
-    if (reached && s_kept.root == root && s_kept.dev == st.st_dev && s_kept.ino == st.st_ino) return s_kept.real;
-  }
   std::string real;
+  if (reached && KeptRealRootOf(root, st, real)) return real;
   if (!RealPath(root, real)) return root;
   struct stat stReal;
   if (reached && stat(real.c_str(), &stReal) == 0 && stReal.st_dev == st.st_dev && stReal.st_ino == st.st_ino) {
-    std::lock_guard<std::mutex> hold(s_lock);
-    s_kept = {root, real, st.st_dev, st.st_ino};
+    KeptRealRoot& kept = TheKeptRealRoot();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    kept.root = root;
+    kept.real = real;
+    kept.dev = st.st_dev;
+    kept.ino = st.st_ino;
   }
   return real;
 }
@@ -1577,6 +1592,17 @@ bool PlatformSecurity::ResolveObject(const std::string& hostPath, bool fFollowLa
     rest = known.substr(cut) + rest;
     known = cut == 0 ? std::string("/") : known.substr(0, cut);
   }
+}
+
+bool PlatformSecurity::ResolveRoot(std::string& rReal) {
+  std::string root = PlatformRoot::Get();
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  // An absolute root whose name leads where it led: its kept real path (kept
+  // only as a whole resolve found it), one look at the folder instead of a
+  // resolve.
+  struct stat st;
+  if (!root.empty() && root[0] == '/' && stat(root.c_str(), &st) == 0 && KeptRealRootOf(root, st, rReal)) return true;
+  return ResolveObject(root, true, rReal);
 }
 
 std::u16string PlatformSecurity::ResolvedFileObjectName(const std::string& hostPath) {
