@@ -436,19 +436,29 @@ namespace {
 // Whether the hive holds the schema whole, its root key and no volatile key
 // of an earlier boot: then the set-up of Connect would change nothing.
 bool IsSetUp(sqlite3* db) {
-  // One statement, one read of the file's state: a hive that lacks a table
-  // fails its preparing.
-  static const char kszCheck[] =
-      "SELECT (SELECT user_version FROM pragma_user_version)=1"
-      " AND (SELECT count(*) FROM sqlite_master WHERE name IN"
-      " ('keys','keys_by_parent','vals','vals_by_key','vals_in_order'))=5"
-      " AND (SELECT count(*) FROM keys WHERE id=1 AND parent IS NULL)=1"
-      " AND NOT EXISTS(SELECT 1 FROM keys WHERE volatile=1 AND boot<>?1)";
-  sqlite3_stmt* st = nullptr;
-  const bool fSetUp = sqlite3_prepare_v2(db, kszCheck, sizeof kszCheck, &st, nullptr) == SQLITE_OK &&
-                      sqlite3_bind_text(st, 1, BootId().c_str(), -1, SQLITE_STATIC) == SQLITE_OK &&
-                      sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == 1;
-  sqlite3_finalize(st);
+  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  bool fSetUp = true;
+  const struct {
+    const char* sql;
+    int64_t expected;
+  } kaChecks[] = {
+      {"PRAGMA user_version", 1},
+      {"SELECT count(*) FROM sqlite_master WHERE name IN"
+       " ('keys','keys_by_parent','vals','vals_by_key','vals_in_order')",
+       5},
+      {"SELECT count(*) FROM keys WHERE id=1 AND parent IS NULL", 1},
+      {"SELECT EXISTS(SELECT 1 FROM keys WHERE volatile=1 AND boot<>?1)", 0},
+  };
+  for (const auto& check : kaChecks) {
+    sqlite3_stmt* st = nullptr;
+    fSetUp = sqlite3_prepare_v2(db, check.sql, -1, &st, nullptr) == SQLITE_OK &&
+             (sqlite3_bind_parameter_count(st) == 0 ||
+              sqlite3_bind_text(st, 1, BootId().c_str(), -1, SQLITE_STATIC) == SQLITE_OK) &&
+             sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == check.expected;
+    sqlite3_finalize(st);
+    if (!fSetUp) break;
+  }
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   return fSetUp;
 }
 
