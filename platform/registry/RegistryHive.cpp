@@ -462,15 +462,16 @@ bool IsSetUp(sqlite3* db) {
   return fSetUp;
 }
 
-// Before the library's first use in the process: a page cache takes each
-// page's memory as a page comes in. By default every cache lays out a
-// first block of twenty pages whole, also those of a statement's passing
-// tables (a walk of a key's sub-keys makes several), which hold a page or
-// two: memory touched for nothing, freed and touched anew by the next.
-// A process that used the library before keeps its settings.
+// Before the library's first use in the process: a page cache lays out a
+// first block of pages whole when it is made, twenty by default, also for
+// each of a statement's passing tables (a walk of a key's sub-keys makes
+// several), which hold a page or two: memory touched for nothing, freed and
+// touched anew by the next. A block of four serves those; a hive's own
+// cache takes the rest as they come. A process that used the library
+// before keeps its settings.
 void ConfigureLibraryOnce() {
   static std::once_flag s_once;
-  std::call_once(s_once, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, static_cast<void*>(nullptr), 0, 0); });
+  std::call_once(s_once, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, static_cast<void*>(nullptr), 0, 4); });
 }
 
 // A store is made whole under a name of its own and linked into place, so
