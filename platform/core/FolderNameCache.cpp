@@ -311,18 +311,28 @@ class Watches {
   // had settled (a change within the file system's tick could leave them).
   std::string ScanAndKeep(const std::string& folder, const std::string& part, size_t& rcRead) {
     m_scans.erase(folder);
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return {};
+    // Read from the descriptor itself: a stream of the folder would take its
+    // own look at it besides the one below.
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
     struct stat st;
-    const bool kfSettled = fstat(dirfd(dir), &st) == 0 && S_ISDIR(st.st_mode) && !plat::FileTimeTooRecent(st.st_mtim) &&
+    const bool kfSettled = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && !plat::FileTimeTooRecent(st.st_mtim) &&
                            !plat::FileTimeTooRecent(st.st_ctim);
     Scan scan;
-    while (dirent* entry = readdir(dir)) {
-      ++rcRead;
-      const char* const pszName = entry->d_name;
-      if (std::strcmp(pszName, ".") != 0 && std::strcmp(pszName, "..") != 0) scan.names.emplace_back(pszName);
+    alignas(struct dirent64) char buffer[32768];
+    for (;;) {
+      const ssize_t kcb = getdents64(fd, buffer, sizeof buffer);
+      if (kcb < 0 && errno == EINTR) continue;
+      if (kcb <= 0) break;
+      for (ssize_t at = 0; at < kcb;) {
+        const auto* kpEntry = reinterpret_cast<const struct dirent64*>(buffer + at);
+        at += kpEntry->d_reclen;
+        ++rcRead;
+        const char* const pszName = kpEntry->d_name;
+        if (std::strcmp(pszName, ".") != 0 && std::strcmp(pszName, "..") != 0) scan.names.emplace_back(pszName);
+      }
     }
-    closedir(dir);
+    close(fd);
     std::string match = MatchAmong(scan.names, part);
     if (kfSettled && scan.names.size() <= kEntriesReadBeforeWatching) {
       if (m_scans.size() >= kMaxFolders) m_scans.clear();

@@ -156,20 +156,27 @@ std::string Resolve(const std::u16string& full, struct stat* pFinal = nullptr) {
     if (pFinal != nullptr) *pFinal = st;
     return host;
   }
-  const int hostErrno = errno;
   // Walk the components, taking a name that differs only in case where the
   // exact one is missing; the first missing component ends the walk.
   std::string out;
   struct stat outStat;
   bool fOutStat = false;
   size_t start = 1;
-  // Most misses are a new name in a folder that exists as written: then only
-  // the last component needs the walk.
-  const size_t lastSlash = host.rfind('/');
-  if (lastSlash != std::string::npos && lastSlash > 0 && lstat(host.substr(0, lastSlash).c_str(), &outStat) == 0) {
-    out = host.substr(0, lastSlash);
-    fOutStat = true;
-    start = lastSlash + 1;
+  // The walk starts at the longest part of the path that exists as written
+  // (every folder of a path that exists does): most misses are a new name
+  // in a folder that exists, or a few folders below one. The part below it
+  // was looked at already, with what stopped it.
+  size_t missingEnd = host.size();
+  int missingErrno = errno;
+  for (size_t slash = host.rfind('/'); slash != std::string::npos && slash > 0; slash = host.rfind('/', slash - 1)) {
+    if (lstat(host.substr(0, slash).c_str(), &outStat) == 0) {
+      out = host.substr(0, slash);
+      fOutStat = true;
+      start = slash + 1;
+      break;
+    }
+    missingEnd = slash;
+    missingErrno = errno;
   }
   while (start <= host.size()) {
     size_t end = host.find('/', start);
@@ -178,16 +185,16 @@ std::string Resolve(const std::u16string& full, struct stat* pFinal = nullptr) {
     start = end + 1;
     if (part.empty()) continue;
     const std::string exact = out + "/" + part;
-    // The whole path as written was tried first.
-    const bool fWhole = exact == host;
-    if (!fWhole && lstat(exact.c_str(), &st) == 0) {
+    // The first part missing as written was tried on the way up.
+    const bool fTried = exact.size() == missingEnd && host.compare(0, missingEnd, exact) == 0;
+    if (!fTried && lstat(exact.c_str(), &st) == 0) {
       out = exact;
       outStat = st;
       fOutStat = true;
       continue;
     }
     std::string match;
-    if ((fWhole ? hostErrno : errno) == ENOENT)
+    if ((fTried ? missingErrno : errno) == ENOENT)
       match = plat::internal::FolderNameCache::Find(out.empty() ? "/" : out, fOutStat ? &outStat : nullptr, part);
     if (match.empty()) return out + "/" + host.substr(end - part.size());
     out += "/" + match;
@@ -322,13 +329,15 @@ DWORD GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer,
 DWORD GetFileAttributesW(LPCWSTR lpFileName) {
   std::u16string full;
   if (!FullPath(lpFileName, full)) return INVALID_FILE_ATTRIBUTES;
-  const std::string host = Resolve(full);
+  // The resolve's own lstat of what it found answers; a miss is asked again
+  // for its error.
   struct stat lst;
+  const std::string host = Resolve(full, &lst);
   if (host.empty()) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return INVALID_FILE_ATTRIBUTES;
   }
-  if (lstat(host.c_str(), &lst) != 0) {
+  if (lst.st_mode == 0 && lstat(host.c_str(), &lst) != 0) {
     DWORD error = ErrorFromErrno(errno);
     if (error == ERROR_FILE_NOT_FOUND) {
       // A missing folder on the way is a missing path, not a missing file.

@@ -130,7 +130,7 @@ pid_t BriefLockHolder(int fd, off_t holderBase) {
 // platform never holds up another's call: one seen stopped (or not yet
 // named) for a second is passed by. False only when the lock cannot be taken.
 bool TakeBriefLock(int fd, off_t at, off_t holderBase) {
-  const off_t kOwnByte = holderBase + getpid();
+  const off_t kOwnByte = holderBase + off_t(GetCurrentProcessId());  // kept per process, forgotten at fork
   std::chrono::steady_clock::time_point stoppedSince{};
   for (int round = 0;; ++round) {
     if (LockByte(fd, at, F_WRLCK, false)) {
@@ -155,7 +155,7 @@ bool TakeBriefLock(int fd, off_t at, off_t holderBase) {
 
 void DropBriefLock(int fd, off_t at, off_t holderBase) {
   UnlockByte(fd, at);
-  UnlockByte(fd, holderBase + getpid());
+  UnlockByte(fd, holderBase + off_t(GetCurrentProcessId()));
 }
 
 bool TakeGate(int fd) { return TakeBriefLock(fd, kGateByte, kGateHolderBase); }
@@ -2328,8 +2328,10 @@ DWORD ExpandEnvironmentStringsW(LPCWSTR lpSrc, LPWSTR lpDst, DWORD nSize) {
 namespace {
 
 bool EnsureFolder(const std::u16string& windowsPath) {
-  const std::string host = plat::ResolveHostPath(windowsPath.c_str());
-  return !host.empty() && MakeFolders(host);
+  // A folder the resolve found as one (no link) is there: no second look.
+  struct stat found;
+  const std::string host = plat::ResolveHostPath(windowsPath.c_str(), found);
+  return !host.empty() && (S_ISDIR(found.st_mode) || MakeFolders(host));
 }
 
 bool IsAbsoluteWindows(const std::u16string& p) {

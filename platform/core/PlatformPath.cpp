@@ -45,7 +45,7 @@ bool ReachesRootDrive(const std::string& host) {
   std::string real;
   if (!PlatformSecurity::ResolveObject(host, true, real) || PlatformSecurity::ReachesProcessState(real)) return true;
   std::string root;
-  if (!PlatformSecurity::ResolveObject(PlatformRoot::Get(), true, root)) return false;
+  if (!PlatformSecurity::ResolveRoot(root)) return false;
   for (const char* drive : internal::kRootDriveFolders) {
     const std::string base = root + "/" + drive;
     if (real.compare(0, base.size(), base) == 0 && (real.size() == base.size() || real[base.size()] == '/'))

@@ -110,16 +110,6 @@ std::string OldStoreFileIn(const std::string& folder, const std::u16string& obje
 
 std::string StoreFolder() { return PlatformRoot::Folder(kStoreFolderName + 1); }
 
-std::string StoreFile(const std::u16string& objectName) {
-  const std::string folder = StoreFolder();
-  return folder.empty() ? std::string() : StoreFileIn(folder, objectName);
-}
-
-std::string OldStoreFile(const std::u16string& objectName) {
-  const std::string folder = StoreFolder();
-  return folder.empty() ? std::string() : OldStoreFileIn(folder, objectName);
-}
-
 // The name the object's record in `file` (of the store folder) carries.
 std::u16string RecordNameFor(const std::string& file, const std::u16string& objectName) {
   return RecordName(file.substr(0, file.find_last_of('/')), objectName);
@@ -929,10 +919,11 @@ std::u16string PlatformSecurity::KeyObjectName(const std::u16string& hive, const
 bool PlatformSecurity::Read(const std::u16string& objectName, ObjectSecurity& rSecurity) {
   SeedProfileOf(objectName);
   rSecurity = DefaultSecurity();
-  const std::string file = StoreFile(objectName);
+  const std::string folder = StoreFolder();
+  const std::string file = folder.empty() ? std::string() : StoreFileIn(folder, objectName);
   std::ifstream in(file);
   bool fOld = false;
-  if (const std::string old = OldStoreFile(objectName); !in && !old.empty()) {
+  if (const std::string old = folder.empty() ? std::string() : OldStoreFileIn(folder, objectName); !in && !old.empty()) {
     in.clear();
     in.open(old);
     fOld = true;
@@ -962,14 +953,16 @@ namespace {
 
 // fNewObject: the object was just made, and nothing lies below it yet.
 bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& security, bool fNewObject) {
-  const std::string file = StoreFile(objectName);
+  // The folder is made or found once for both names of the record.
+  const std::string folder = StoreFolder();
+  const std::string file = folder.empty() ? std::string() : StoreFileIn(folder, objectName);
   if (file.empty()) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
   // A descriptor given again as it is stored changes nothing: no file is
   // replaced and no process is made to read the store again.
-  const std::string old = OldStoreFile(objectName);
+  const std::string old = OldStoreFileIn(folder, objectName);
   const bool kfOld = !old.empty() && access(old.c_str(), F_OK) == 0;
   if (!kfOld && FileHolds(file, StoreText(RecordNameFor(file, objectName), security))) return true;
   const bool written = WriteStoreFile(file, objectName, security);
@@ -984,9 +977,10 @@ bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& sec
 void RemoveDescriptor(const std::u16string& objectName, bool fOthersAlone) {
   ObjectSecurity ignored;
   if (!StoreIndex::Instance().Own(objectName, ignored)) return;
-  std::vector<std::string> gone{StoreFile(objectName)};
+  const std::string folder = StoreFolder();
+  std::vector<std::string> gone{folder.empty() ? std::string() : StoreFileIn(folder, objectName)};
   unlink(gone[0].c_str());
-  if (const std::string old = OldStoreFile(objectName); !old.empty()) {
+  if (const std::string old = folder.empty() ? std::string() : OldStoreFileIn(folder, objectName); !old.empty()) {
     unlink(old.c_str());
     gone.push_back(old);
   }
@@ -1317,27 +1311,42 @@ class OneCheckRoot {
   bool m_fOuter;
 };
 
+// The root's real path as last resolved, with the folder it led to.
+struct KeptRealRoot {
+  std::mutex lock;
+  std::string root, real;
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+KeptRealRoot& TheKeptRealRoot() {
+  static KeptRealRoot* s_pKept = new KeptRealRoot();  // outlives every static that checks a file
+  return *s_pKept;
+}
+
+// The kept real path of `root` while the name leads to the folder it led to.
+bool KeptRealRootOf(const std::string& root, const struct stat& st, std::string& rReal) {
+  KeptRealRoot& kept = TheKeptRealRoot();
+  std::lock_guard<std::mutex> hold(kept.lock);
+  if (kept.root != root || kept.dev != st.st_dev || kept.ino != st.st_ino) return false;
+  rReal = kept.real;
+  return true;
+}
+
 std::string SeenRealRoot() {
-  struct Kept {
-    std::string root, real;
-    dev_t dev = 0;
-    ino_t ino = 0;
-  };
-  static std::mutex s_lock;
-  static Kept s_kept;
   const std::string root = PlatformRoot::Get();
   struct stat st;
   const bool reached = stat(root.c_str(), &st) == 0;
-  {
-    std::lock_guard<std::mutex> hold(s_lock);
-    if (reached && s_kept.root == root && s_kept.dev == st.st_dev && s_kept.ino == st.st_ino) return s_kept.real;
-  }
   std::string real;
+  if (reached && KeptRealRootOf(root, st, real)) return real;
   if (!RealPath(root, real)) return root;
   struct stat stReal;
   if (reached && stat(real.c_str(), &stReal) == 0 && stReal.st_dev == st.st_dev && stReal.st_ino == st.st_ino) {
-    std::lock_guard<std::mutex> hold(s_lock);
-    s_kept = {root, real, st.st_dev, st.st_ino};
+    KeptRealRoot& kept = TheKeptRealRoot();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    kept.root = root;
+    kept.real = real;
+    kept.dev = st.st_dev;
+    kept.ino = st.st_ino;
   }
   return real;
 }
@@ -1583,6 +1592,17 @@ bool PlatformSecurity::ResolveObject(const std::string& hostPath, bool fFollowLa
     rest = known.substr(cut) + rest;
     known = cut == 0 ? std::string("/") : known.substr(0, cut);
   }
+}
+
+bool PlatformSecurity::ResolveRoot(std::string& rReal) {
+  std::string root = PlatformRoot::Get();
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  // An absolute root whose name leads where it led: its kept real path (kept
+  // only as a whole resolve found it), one look at the folder instead of a
+  // resolve.
+  struct stat st;
+  if (!root.empty() && root[0] == '/' && stat(root.c_str(), &st) == 0 && KeptRealRootOf(root, st, rReal)) return true;
+  return ResolveObject(root, true, rReal);
 }
 
 std::u16string PlatformSecurity::ResolvedFileObjectName(const std::string& hostPath) {
@@ -2136,10 +2156,13 @@ void PlatformSecurity::ObjectMoved(const std::u16string& fromName, const std::u1
   const bool described = StoreIndex::Instance().Own(fromName, moving);
   ObjectDeleted(toName);
   // The new name is written before the old one goes: a failure keeps a copy.
-  if (!described || !Write(toName, moving) || StoreFile(toName) == StoreFile(fromName)) return;
-  std::vector<std::string> gone{StoreFile(fromName)};
+  if (!described || !Write(toName, moving)) return;
+  const std::string folder = StoreFolder();
+  const std::string from = folder.empty() ? std::string() : StoreFileIn(folder, fromName);
+  if ((folder.empty() ? std::string() : StoreFileIn(folder, toName)) == from) return;
+  std::vector<std::string> gone{from};
   unlink(gone[0].c_str());
-  if (const std::string old = OldStoreFile(fromName); !old.empty()) {
+  if (const std::string old = folder.empty() ? std::string() : OldStoreFileIn(folder, fromName); !old.empty()) {
     unlink(old.c_str());
     gone.push_back(old);
   }

@@ -236,6 +236,9 @@ class PLATCORE_API PlatformSecurity {
   // (ERROR_ACCESS_DENIED) when a followed link leads nowhere a path names
   // (a pipe's, a socket's, a deleted file's) or the way loops.
   static bool ResolveObject(const std::string& hostPath, bool fFollowLast, std::string& rObject);
+  // ResolveObject of the platform root, its last name followed: the answer
+  // the checks keep for the root's folder while it is the same one.
+  static bool ResolveRoot(std::string& rReal);
   // Whether an absolute path with no empty, "." or ".." part names a file
   // the kernel reaches through no link at all: it is then its own real path.
   // False with errno the walk's (ELOOP: a link on the way; ENOSYS: not told).

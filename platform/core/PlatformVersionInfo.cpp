@@ -130,12 +130,16 @@ bool LoadBlock(LPCWSTR file, std::vector<uint8_t>& block) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
-  if (GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES) {
+  // What the path names as it was resolved: one resolve for the test of
+  // its being there and the check of the read.
+  struct stat named;
+  const std::string host = plat::ResolveHostPath(file, named);
+  if (host.empty() || named.st_mode == 0) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return false;
   }
   // The block is the file's: read with the caller's rights on the file.
-  if (!plat::PlatformSecurity::CheckFileOpen(plat::ResolveHostPath(file), GENERIC_READ, false)) return false;
+  if (!plat::PlatformSecurity::CheckFileOpen(host, GENERIC_READ, false)) return false;
   // So is the file beside it that holds it.
   std::vector<uint8_t> bytes;
   // A name the resolve found nothing under, in any case, no read would find.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <unordered_set>
 
@@ -461,12 +462,25 @@ bool IsSetUp(sqlite3* db) {
   return fSetUp;
 }
 
+// Before the library's first use in the process: a page cache lays out a
+// first block of pages whole when it is made, twenty by default, also for
+// each of a statement's passing tables (a walk of a key's sub-keys makes
+// several), which hold a page or two: memory touched for nothing, freed and
+// touched anew by the next. A block of four serves those; a hive's own
+// cache takes the rest as they come. A process that used the library
+// before keeps its settings.
+void ConfigureLibraryOnce() {
+  static std::once_flag s_once;
+  std::call_once(s_once, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, static_cast<void*>(nullptr), 0, 4); });
+}
+
 // A store is made whole under a name of its own and linked into place, so
 // that a store's file is never seen empty: one of no bytes lost what it
 // held (cut short on its disk) and is not taken for a new one.
 LONG MakeStoreFile(const std::string& path) {
   static std::atomic<unsigned> s_made{0};
   const std::string made = path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(++s_made);
+  ConfigureLibraryOnce();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(made.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
@@ -497,6 +511,7 @@ LONG RegistryHive::Connect() {
   } else if (errno == ENOENT) {
     if (const LONG status = MakeStoreFile(m_path); status != ERROR_SUCCESS) return status;
   }
+  ConfigureLibraryOnce();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);

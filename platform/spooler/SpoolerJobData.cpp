@@ -100,7 +100,7 @@ bool WriteHeld(OpenDocument& rDocument, bool fWhole = true) {
 // data a write had accepted.
 void CloseWatch(OpenDocument& rDocument) {
   // A forked child's copy is its parent's queue: left to the parent.
-  if (rDocument.watch >= 0 && rDocument.watchPid == getpid()) close(rDocument.watch);
+  if (rDocument.watch >= 0 && rDocument.watchPid == pid_t(GetCurrentProcessId())) close(rDocument.watch);
   rDocument.watch = -1;
   rDocument.watchAsked = false;
 }
@@ -137,14 +137,15 @@ void WatchSpoolFile(OpenDocument& rDocument) {
     return;
   }
   rDocument.watch = kfd;
-  rDocument.watchPid = getpid();
+  rDocument.watchPid = pid_t(GetCurrentProcessId());
 }
 
 // Whether the watch says nothing happened to the file since it was last
 // asked. Its events are drained; a watch the kernel dropped, or whose queue
 // overflowed or failed, goes, and the file is asked from then on.
 bool WatchSaysUnchanged(OpenDocument& rDocument) {
-  if (rDocument.watch < 0 || rDocument.watchPid != getpid()) return false;
+  // The process's id as kept for it (asked at each page): forgotten at fork.
+  if (rDocument.watch < 0 || rDocument.watchPid != pid_t(GetCurrentProcessId())) return false;
   alignas(inotify_event) char buffer[4096];
   bool fQuiet = true, fDropped = false;
   for (;;) {

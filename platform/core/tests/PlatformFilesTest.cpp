@@ -195,6 +195,8 @@ TEST_F(PlatformFilesTest, MappingAndResolutionAgreeAndStayUnderTheRoot) {
 TEST_F(PlatformFilesTest, LookupsFallBackToACaseInsensitiveMatch) {
   EXPECT_EQ(m_c / "Data" / "Report.TXT", fs::path(plat::ResolveHostPath(u"C:\\DATA\\report.txt")));
   EXPECT_EQ(m_c / "Data" / "NewFile", fs::path(plat::ResolveHostPath(u"C:\\data\\NewFile")));
+  fs::create_directories(m_c / "Data" / "Inner" / "Deep");
+  std::ofstream(m_c / "Data" / "Inner" / "Deep" / "Leaf.txt") << "";
   // With the lstat of what the path names: as found in other case, or none.
   const struct {
     const char16_t* pszPath;
@@ -206,6 +208,13 @@ TEST_F(PlatformFilesTest, LookupsFallBackToACaseInsensitiveMatch) {
       {u"c:\\data\\INNER", m_c / "Data" / "Inner", S_IFDIR},
       {u"C:\\data\\NewFile", m_c / "Data" / "NewFile", 0},
       {u"C:\\None\\none.txt", m_c / "None" / "none.txt", 0},
+      // Folders in other case some levels up, and what is missing below them.
+      {u"C:\\DATA\\INNER\\DEEP\\leaf.TXT", m_c / "Data" / "Inner" / "Deep" / "Leaf.txt", S_IFREG},
+      {u"C:\\Data\\inner\\Deep\\LEAF.txt", m_c / "Data" / "Inner" / "Deep" / "Leaf.txt", S_IFREG},
+      {u"C:\\data\\Inner\\deep", m_c / "Data" / "Inner" / "Deep", S_IFDIR},
+      {u"C:\\DATA\\Inner\\Deep\\Gone\\x.txt", m_c / "Data" / "Inner" / "Deep" / "Gone" / "x.txt", 0},
+      {u"C:\\Data\\Inner\\Gone\\Deep\\Leaf.txt", m_c / "Data" / "Inner" / "Gone" / "Deep" / "Leaf.txt", 0},
+      {u"C:\\Data\\Report.TXT\\x\\y", m_c / "Data" / "Report.TXT" / "x" / "y", 0},
   };
   for (const auto& c : kaStats) {
     SCOPED_TRACE(c.expected);
@@ -221,6 +230,9 @@ TEST_F(PlatformFilesTest, LookupsFallBackToACaseInsensitiveMatch) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(u"C:\\None\\none.txt"));
   EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), GetLastError());
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(u"C:\\data\\INNER\\None\\none.txt"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), GetLastError());
+  EXPECT_EQ(FILE_ATTRIBUTE_ARCHIVE, GetFileAttributesW(u"C:\\data\\INNER\\deep\\leaf.txt"));
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(u"Q:\\x"));
   // A new directory keeps the case it was given.
   ASSERT_TRUE(CreateDirectoryW(u"C:\\data\\MixedCase", nullptr));
