@@ -355,6 +355,13 @@ TEST(AttributeBytesRawListTest, RecordsReadIntoOneRecordAreTheRecordsReadApart) 
       AttributeBytes(AttributeBytesValueId(8), AttributeBytesBooleanValue(true)),
       AttributeBytes(AttributeBytesValueId(9), AttributeBytesIntegerValue(9)),
       AttributeBytes(AttributeBytesFeatureId(25), AttributeBytesIntegerValue(25)),
+      // Choices after choices: the held identifier read into again, of the
+      // same kind with another payload, flag or a shorter name.
+      AttributeBytes(AttributeBytesFeatureId(26), AttributeBytesOptionValue(AttributeBytesValueId(5))),
+      AttributeBytes(AttributeBytesFeatureId(27), AttributeBytesOptionValue(AttributeBytesValueId(6), false)),
+      AttributeBytes(AttributeBytesFeatureId(28), AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"kvnd-longer-choice")))),
+      AttributeBytes(AttributeBytesFeatureId(29), AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"w")))),
+      AttributeBytes(AttributeBytesFeatureId(30), AttributeBytesOptionValue(AttributeBytesFeatureId(31))),
   };
   AttributeBytesRawList oRaw;
   AttributeBytesIndexedList oIndexed;
