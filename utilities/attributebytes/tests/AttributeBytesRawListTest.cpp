@@ -406,6 +406,8 @@ TEST(AttributeBytesRawListTest, ARecordThatCannotBeReadIntoARecordLeavesTheItera
   const std::pair<ByteBuffer, ByteBuffer> kaShort[] = {
       {Bytes({0x02, 0x0A, 0, 0, 0, 0x03, 0x00, 0x07, 0, 0, 0}), Bytes({0x02, 0x0D, 0, 0, 0, 0x03, 0x00, 0x07, 0, 0})},
       {Bytes({0x02, 0x0C, 0, 0, 0, 0x05, 0x00, 0x01}), Bytes({0x02, 0x0D, 0, 0, 0, 0x05, 0x00})},
+      // A choice of a value.
+      {Bytes({0x02, 0x0E, 0, 0, 0, 0x02, 0x00, 0x04, 0x05, 0, 0, 0}), Bytes({0x02, 0x0F, 0, 0, 0, 0x02, 0x00, 0x04, 0x06, 0, 0})},
   };
   for (const auto& krShort : kaShort) {
     AttributeBytesRawList oShort;
