@@ -11,8 +11,10 @@
 DriverLoadedContext::DriverLoadedContext() : m_eContextType(UNKNOWN), m_dwCallingApplicationProcessId(0) {
   // 32-bit Windows 7 and older systems have no print execution data. The
   // architecture is asked last: on 6.2 and later it does not matter.
-  if (OperatingSystem::IsOsVersionGreaterThanOrEqual(6, 1) &&
-      (OperatingSystem::IsOsVersionGreaterThanOrEqual(6, 2) || OperatingSystem::Is64BitProcess()))
+  // One query of the version for both comparisons: a context is made for
+  // every registry key.
+  const OperatingSystem::CompatibilityVersion koVersion;
+  if (koVersion.IsAtLeast(6, 1) && (koVersion.IsAtLeast(6, 2) || OperatingSystem::Is64BitProcess()))
     GetDriverLoadedContext();
   else
     GetDriverLoadedContextByReverseEngineering();

@@ -64,8 +64,8 @@ bool QueryTrueVersion(OSVERSIONINFOEXW& rInfo) {
   return pfn(reinterpret_cast<LPOSVERSIONINFOW>(&rInfo)) == kSuccess;
 }
 
-bool AtLeast(const OSVERSIONINFOEXW& krInfo, DWORD dwMajor, DWORD dwMinor) {
-  return krInfo.dwMajorVersion > dwMajor || (krInfo.dwMajorVersion == dwMajor && krInfo.dwMinorVersion >= dwMinor);
+bool AtLeast(DWORD dwHaveMajor, DWORD dwHaveMinor, DWORD dwMajor, DWORD dwMinor) {
+  return dwHaveMajor > dwMajor || (dwHaveMajor == dwMajor && dwHaveMinor >= dwMinor);
 }
 
 OperatingSystem::TriValueType DetermineArchitecture() {
@@ -203,13 +203,24 @@ OperatingSystem::~OperatingSystem() { UnloadModule(); }
 // ---------------------------------------------------------------------------
 
 bool OperatingSystem::IsOsVersionGreaterThanOrEqual(DWORD dwMajor, DWORD dwMinor) {
+  return CompatibilityVersion().IsAtLeast(dwMajor, dwMinor);
+}
+
+OperatingSystem::CompatibilityVersion::CompatibilityVersion() : m_fKnown(false), m_dwMajor(0), m_dwMinor(0) {
   OSVERSIONINFOEXW oInfo;
-  return QueryCompatibilityVersion(oInfo, false) && AtLeast(oInfo, dwMajor, dwMinor);
+  if (!QueryCompatibilityVersion(oInfo, false)) return;
+  m_fKnown = true;
+  m_dwMajor = oInfo.dwMajorVersion;
+  m_dwMinor = oInfo.dwMinorVersion;
+}
+
+bool OperatingSystem::CompatibilityVersion::IsAtLeast(DWORD dwMajor, DWORD dwMinor) const {
+  return m_fKnown && AtLeast(m_dwMajor, m_dwMinor, dwMajor, dwMinor);
 }
 
 bool OperatingSystem::IsOsVersionGreaterThanOrEqualWin81(DWORD dwMajor, DWORD dwMinor) {
   OSVERSIONINFOEXW oInfo;
-  return QueryTrueVersion(oInfo) && AtLeast(oInfo, dwMajor, dwMinor);
+  return QueryTrueVersion(oInfo) && AtLeast(oInfo.dwMajorVersion, oInfo.dwMinorVersion, dwMajor, dwMinor);
 }
 
 bool OperatingSystem::IsOsVersionGreaterThanOrEqualWin11(DWORD dwMajor, DWORD dwMinor, DWORD dwBuild) {

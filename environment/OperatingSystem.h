@@ -59,6 +59,19 @@ class TOOLBASE_API OperatingSystem {
   // --- Versions and kind. "Compatibility" is what GetVersionExW reports,
   // "true" what RtlGetVersion reports; a failed query answers false.
   static bool IsOsVersionGreaterThanOrEqual(DWORD dwMajor, DWORD dwMinor);
+  // The compatibility version queried once, for a caller comparing it with
+  // several versions in a row (the call above queries it each time).
+  class TOOLBASE_API CompatibilityVersion {
+   public:
+    CompatibilityVersion();
+    // As IsOsVersionGreaterThanOrEqual; false when the query failed.
+    bool IsAtLeast(DWORD dwMajor, DWORD dwMinor) const;
+
+   private:
+    bool m_fKnown;
+    DWORD m_dwMajor;
+    DWORD m_dwMinor;
+  };
   static bool IsOsVersionGreaterThanOrEqualWin81(DWORD dwMajor, DWORD dwMinor);
   // True version: a greater major version counts only with a greater build.
   static bool IsOsVersionGreaterThanOrEqualWin11(DWORD dwMajor, DWORD dwMinor, DWORD dwBuild);

@@ -395,7 +395,9 @@ CXString OrdanPortMonitor::GetKeyPathFromHkey(_HKEYREGISTRY_ eHive, const CXStri
       break;
   }
   const int iBaseLength = csBase.GetLength();
-  if (krcsSubKey.GetLength() >= iBaseLength && krcsSubKey.Left(iBaseLength).CompareNoCase(csBase) == 0)
+  // The prefix compared in place, as CompareNoCase folds (no copy of it).
+  if (krcsSubKey.GetLength() >= iBaseLength &&
+      plat::u16nicmp(krcsSubKey.GetLpcwstr(), csBase.GetLpcwstr(), static_cast<size_t>(iBaseLength)) == 0)
     return krcsSubKey;
   return MakePath(csBase, krcsSubKey);
 }

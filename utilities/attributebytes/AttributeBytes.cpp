@@ -7,6 +7,7 @@
 #include "AttributeBytesIntegerValue.h"
 #include "AttributeBytesListOfValuesItemId.h"
 #include "AttributeBytesLittleEndian.h"
+#include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValue.h"
 #include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
@@ -132,43 +133,64 @@ AttributeBytes AttributeBytes::WalkBufferToReadAttributeBytes(const BYTE*& rpCur
 
 namespace {
 
-// Reads a record of a one-number identifier (a built-in feature, value or
-// list item) and an integer or boolean value into an identifier and a value
-// of those kinds, when the whole record lies in the buffer; false, with
-// nothing read, otherwise. The walking readers read the same fields.
+// Sets the number of a one-number identifier (a built-in feature, value or
+// list item) as its walking reader would; false for any other kind.
+bool SetNumberedId(AttributeBytesId* poId, LONG lId) {
+  switch (poId->GetAttributeBytesIdType()) {
+    case AttributeBytesId::ABIDE_FEATURE:
+      static_cast<AttributeBytesFeatureId*>(poId)->SetFeatureId(lId);
+      return true;
+    case AttributeBytesId::ABIDE_VALUE:
+      static_cast<AttributeBytesValueId*>(poId)->SetValueId(lId);
+      return true;
+    case AttributeBytesId::ABIDE_LISTOFVALUESITEM:
+      static_cast<AttributeBytesListOfValuesItemId*>(poId)->SetIndexValue(lId);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsNumberedIdKind(AttributeBytesId::AttributeBytesIdEnum eId) {
+  return eId == AttributeBytesId::ABIDE_FEATURE || eId == AttributeBytesId::ABIDE_VALUE ||
+         eId == AttributeBytesId::ABIDE_LISTOFVALUESITEM;
+}
+
+// Reads a record of a one-number identifier with an integer or boolean
+// value, or with a choice of a one-number identifier, into an identifier and
+// a value of those kinds, when the whole record lies in the buffer; false,
+// with nothing read, otherwise. The walking readers read the same fields.
 bool ReadSmallRecordInto(AttributeBytesId* poId, AttributeBytesValue* poValue, const BYTE*& rpCursor,
                          DWORD& rdwRemaining) {
   if (poId == nullptr || poValue == nullptr || rdwRemaining < 8) return false;
   const BYTE* kpb = rpCursor;
   const AttributeBytesId::AttributeBytesIdEnum eId = poId->GetAttributeBytesIdType();
   const AttributeBytesValue::AttributeBytesValueEnum eValue = poValue->GetAttributeBytesValueType();
-  if (kpb[0] != static_cast<BYTE>(eId) || kpb[5] != static_cast<BYTE>(eValue)) return false;
+  if (kpb[0] != static_cast<BYTE>(eId) || kpb[5] != static_cast<BYTE>(eValue) || !IsNumberedIdKind(eId))
+    return false;
+  AttributeBytesId* poHeld = nullptr;
   DWORD dwSize = 0;
-  if (eValue == AttributeBytesValue::ABVTE_INTEGER)
+  if (eValue == AttributeBytesValue::ABVTE_INTEGER) {
     dwSize = 11;
-  else if (eValue == AttributeBytesValue::ABVTE_BOOLEAN)
+  } else if (eValue == AttributeBytesValue::ABVTE_BOOLEAN) {
     dwSize = 8;
-  if (dwSize == 0 || rdwRemaining < dwSize) return false;
-  const LONG lId = static_cast<LONG>(attributebytes::LittleEndianAt(kpb + 1));
-  switch (eId) {
-    case AttributeBytesId::ABIDE_FEATURE:
-      static_cast<AttributeBytesFeatureId*>(poId)->SetFeatureId(lId);
-      break;
-    case AttributeBytesId::ABIDE_VALUE:
-      static_cast<AttributeBytesValueId*>(poId)->SetValueId(lId);
-      break;
-    case AttributeBytesId::ABIDE_LISTOFVALUESITEM:
-      static_cast<AttributeBytesListOfValuesItemId*>(poId)->SetIndexValue(lId);
-      break;
-    default:
-      return false;
+  } else if (eValue == AttributeBytesValue::ABVTE_OPTION) {
+    // Type and number of the held identifier, when it is of the kind read.
+    poHeld = &static_cast<AttributeBytesOptionValue*>(poValue)->GetValue();
+    const AttributeBytesId::AttributeBytesIdEnum eHeld = poHeld->GetAttributeBytesIdType();
+    if (kpb[7] != static_cast<BYTE>(eHeld) || !IsNumberedIdKind(eHeld)) return false;
+    dwSize = 12;
   }
+  if (dwSize == 0 || rdwRemaining < dwSize) return false;
+  SetNumberedId(poId, static_cast<LONG>(attributebytes::LittleEndianAt(kpb + 1)));
   poValue->SetIsSpecified(kpb[6] == 0);
   if (eValue == AttributeBytesValue::ABVTE_INTEGER)
     static_cast<AttributeBytesIntegerValue*>(poValue)->SetValue(
         static_cast<LONG>(attributebytes::LittleEndianAt(kpb + 7)));
-  else
+  else if (eValue == AttributeBytesValue::ABVTE_BOOLEAN)
     static_cast<AttributeBytesBooleanValue*>(poValue)->SetValue(kpb[7] != 0);
+  else
+    SetNumberedId(poHeld, static_cast<LONG>(attributebytes::LittleEndianAt(kpb + 8)));
   rpCursor += dwSize;
   rdwRemaining -= dwSize;
   return true;

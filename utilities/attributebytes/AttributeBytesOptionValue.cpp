@@ -105,9 +105,22 @@ void AttributeBytesOptionValue::AppendValueState(ByteBuffer& rbufState) const {
   m_poValue->AppendTypeAndIdentifierState(rbufState);
 }
 
+std::unique_ptr<AttributeBytesValue> AttributeBytesOptionValue::WalkBufferToCreateValue(bool fIsSpecified,
+                                                                                   const BYTE*& rpCursor,
+                                                                                   DWORD& rdwRemaining) {
+  return std::make_unique<AttributeBytesOptionValue>(
+      AttributeBytesId::WalkBufferToGetTypeAndCreateIdentifier(rpCursor, rdwRemaining), fIsSpecified);
+}
+
 void AttributeBytesOptionValue::WalkBufferToSetValue(const BYTE*& rpCursor, DWORD& rdwRemaining) {
   // The held identifier is replaced only once the new one is whole.
   m_poValue = AttributeBytesId::WalkBufferToGetTypeAndCreateIdentifier(rpCursor, rdwRemaining);
+}
+
+void AttributeBytesOptionValue::WalkBufferToReadValueInPlace(const BYTE*& rpCursor, DWORD& rdwRemaining) {
+  // The held identifier is read into when it is of the kind read: a list of
+  // choices read record by record makes no identifier per record.
+  AttributeBytesId::WalkBufferToReadIdentifierInto(m_poValue, rpCursor, rdwRemaining);
 }
 
 #undef ORDAN_FILE_CATEGORIES

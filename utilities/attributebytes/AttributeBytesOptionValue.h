@@ -14,6 +14,10 @@ class TOOLBASE_API AttributeBytesOptionValue : public AttributeBytesValue {
   explicit AttributeBytesOptionValue(const AttributeBytesId& kroValue, bool fIsSpecified = true);
   AttributeBytesOptionValue(const AttributeBytesOptionValue& kroOther);
   AttributeBytesOptionValue& operator=(const AttributeBytesOptionValue& kroOther);
+  // A value of this kind whose payload (the held identifier) is read at the
+  // cursor: the identifier is made once, as read, not a placeholder first.
+  static std::unique_ptr<AttributeBytesValue> WalkBufferToCreateValue(bool fIsSpecified, const BYTE*& rpCursor,
+                                                                      DWORD& rdwRemaining);
   ~AttributeBytesOptionValue() override;
 
   const AttributeBytesId& GetValue() const;
@@ -39,6 +43,7 @@ class TOOLBASE_API AttributeBytesOptionValue : public AttributeBytesValue {
   ByteBuffer GetValueState() const override;
   void AppendValueState(ByteBuffer& rbufState) const override;
   void WalkBufferToSetValue(const BYTE*& rpCursor, DWORD& rdwRemaining) override;
+  void WalkBufferToReadValueInPlace(const BYTE*& rpCursor, DWORD& rdwRemaining) override;
 
  private:
   std::unique_ptr<AttributeBytesId> m_poValue;

@@ -38,16 +38,23 @@ void CheckItemIndex(BYTE bIdType, LONG lIndex, DWORD dwLargestItemIndex) {
 }  // namespace
 
 void AttributeBytesRawListReader::ReadWhole(const BYTE* kpbRecords, DWORD dwLength, DWORD dwLargestItemIndex) {
+  std::unique_ptr<AttributeBytes> apoRecord;
+  ReadWhole(kpbRecords, dwLength, dwLargestItemIndex, apoRecord);
+}
+
+void AttributeBytesRawListReader::ReadWhole(const BYTE* kpbRecords, DWORD dwLength, DWORD dwLargestItemIndex,
+                                            std::unique_ptr<AttributeBytes>& rapoRecord) {
   AttributeBytesRawListReader oReader(kpbRecords, dwLength);
   NumberedRecord oNumbers{};
-  std::unique_ptr<AttributeBytes> apoRecord;
   while (!oReader.IsAtEnd()) {
-    if (oReader.ReadNext(oNumbers, apoRecord)) {
+    if (oReader.ReadNext(oNumbers, rapoRecord)) {
       CheckItemIndex(oNumbers.bIdType, oNumbers.lId, dwLargestItemIndex);
       if (oNumbers.bValueType == AttributeBytesValue::ABVTE_LIST)
-        ReadWhole(oNumbers.kpbNested, oNumbers.dwNestedLength, dwLargestItemIndex);
+        ReadWhole(oNumbers.kpbNested, oNumbers.dwNestedLength, dwLargestItemIndex, rapoRecord);
     } else {
-      CheckRecord(*apoRecord, dwLargestItemIndex);
+      // A list held by the record is walked with a record of its own: its
+      // bytes are the record's.
+      CheckRecord(*rapoRecord, dwLargestItemIndex);
     }
   }
 }

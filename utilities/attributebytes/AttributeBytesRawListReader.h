@@ -67,6 +67,10 @@ class TOOLBASE_API AttributeBytesRawListReader {
  private:
   // A record read as an object judged as ReadWhole judges one.
   static void CheckRecord(const AttributeBytes& kroRecord, DWORD dwLargestItemIndex);
+  // ReadWhole reading its objects into rapoRecord, which the lists nested
+  // as numbers share (their bytes are the list's, never the record's).
+  static void ReadWhole(const BYTE* kpbRecords, DWORD dwLength, DWORD dwLargestItemIndex,
+                        std::unique_ptr<AttributeBytes>& rapoRecord);
   // Kind byte and number of the identifier, then the value's kind and
   // unspecified-flag bytes; a list's payload up to its nested records: kind
   // of list, count, signature ("ABRL" read as one little-endian number).

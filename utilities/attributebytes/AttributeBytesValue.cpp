@@ -2,6 +2,7 @@
 #include "AttributeBytesValue.h"
 
 #include "AttributeBytesListValue.h"
+#include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValueFactory.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
@@ -53,6 +54,10 @@ void AttributeBytesValue::AppendValueState(ByteBuffer& rbufState) const { rbufSt
 std::unique_ptr<AttributeBytesValue> AttributeBytesValue::WalkBufferToGetTypeAndCreateValue(
     const BYTE*& rpCursor, DWORD& rdwRemaining) {
   const BYTE bType = ByteBuffer::WalkBufferToGetByte(rpCursor, rdwRemaining);
+  if (bType == ABVTE_OPTION) {
+    const bool fSpecified = ByteBuffer::WalkBufferToGetByte(rpCursor, rdwRemaining) == 0;
+    return AttributeBytesOptionValue::WalkBufferToCreateValue(fSpecified, rpCursor, rdwRemaining);
+  }
   std::unique_ptr<AttributeBytesValue> poValue =
       AttributeBytesValueFactory().CreateAttributeBytesValue(static_cast<AttributeBytesValueEnum>(bType));
   poValue->SetIsSpecified(ByteBuffer::WalkBufferToGetByte(rpCursor, rdwRemaining) == 0);
@@ -73,7 +78,11 @@ void AttributeBytesValue::WalkBufferToReadValueInto(std::unique_ptr<AttributeByt
   rpCursor = kpbType;
   rdwRemaining = dwTypeRemaining;
   rapoValue->SetIsSpecified(fSpecified);
-  rapoValue->WalkBufferToSetValue(rpCursor, rdwRemaining);
+  rapoValue->WalkBufferToReadValueInPlace(rpCursor, rdwRemaining);
+}
+
+void AttributeBytesValue::WalkBufferToReadValueInPlace(const BYTE*& rpCursor, DWORD& rdwRemaining) {
+  WalkBufferToSetValue(rpCursor, rdwRemaining);
 }
 
 CXString AttributeBytesValue::GetDebugDisplayString(AttributeBytesValueEnum eType) {

@@ -84,6 +84,10 @@ class TOOLBASE_API AttributeBytesValue {
   virtual void AppendValueState(ByteBuffer& rbufState) const;
   // Reads the payload; a failed read leaves the value as it was.
   virtual void WalkBufferToSetValue(const BYTE*& rpCursor, DWORD& rdwRemaining) = 0;
+  // The same for a value read into again and again (WalkBufferToReadValueInto):
+  // a kind may reuse what it holds, and after a failed read the value is only
+  // fit to be read into again or destroyed. By default WalkBufferToSetValue.
+  virtual void WalkBufferToReadValueInPlace(const BYTE*& rpCursor, DWORD& rdwRemaining);
 
  private:
   bool m_fIsSpecified;

@@ -1,6 +1,7 @@
 #include "ByteBuffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -13,12 +14,20 @@
 
 namespace {
 
-// Little-endian, whatever the host: assembled byte by byte.
+// Little-endian, whatever the host. On a little-endian host one unaligned
+// load: the loop below stays a loop of shifts at -O2, read for every number
+// of every record walked.
 template <class T>
 T ReadLittleEndian(const BYTE* p) {
-  uint64_t v = 0;
-  for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
-  return static_cast<T>(v);
+  if constexpr (std::endian::native == std::endian::little) {
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    return v;
+  } else {
+    uint64_t v = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
+    return static_cast<T>(v);
+  }
 }
 
 template <class T>
@@ -341,7 +350,7 @@ bool ByteBuffer::ConvertHexBinaryStringToByteBuffer(const CXString& kstrHex, Byt
 // The throw stands in each reader so that the report names the reader and its line.
 #define BB_NEED(needed)                                                         \
   do {                                                                          \
-    if (rdwRemaining < static_cast<DWORD>(needed)) {                            \
+    if (rdwRemaining < static_cast<DWORD>(needed)) [[unlikely]] {               \
       X_THROW(ExceptionNotEnoughBytesForDesiredDataType, kNotEnoughBytesFormat, \
               static_cast<LONG>(rdwRemaining), static_cast<LONG>(needed));      \
     }                                                                           \

@@ -788,10 +788,14 @@ int ReplaceTexts(CXString& s, LPCWSTR lpszOld, LPCWSTR lpszNew, LPCWSTR (*pfnFin
 
 int CXString::Replace(WCHAR chOld, WCHAR chNew) {
   if (chOld == chNew) return 0;
+  const int nLength = GetData()->nDataLength;
+  // A shared block is copied only when a character changes.
+  int iFirst = 0;
+  while (iFirst < nLength && m_pchData[iFirst] != chOld) ++iFirst;
+  if (iFirst == nLength) return 0;
   CopyBeforeWrite();
   int nCount = 0;
-  const int nLength = GetData()->nDataLength;
-  for (int i = 0; i < nLength; ++i) {
+  for (int i = iFirst; i < nLength; ++i) {
     if (m_pchData[i] == chOld) {
       m_pchData[i] = chNew;
       ++nCount;

@@ -16,6 +16,16 @@
 
 namespace {
 
+// Whether any character of the whole string (past an embedded 0 too, as
+// Replace looks) is one of the set's.
+bool HoldsAnyOf(const CXString& krcs, LPCWSTR pszSet) {
+  const LPCWSTR kpch = krcs.GetLpcwstr();
+  for (int i = 0; i < krcs.GetLength(); ++i)
+    for (LPCWSTR p = pszSet; *p != 0; ++p)
+      if (kpch[i] == *p) return true;
+  return false;
+}
+
 constexpr LPCWSTR kpszConvertToKey = u"OrdanUtilities::ConvertPrinterNameToRegistryKey";
 constexpr LPCWSTR kpszConvertToFile = u"OrdanUtilities::ConvertPrinterNameToFilenameCompatible";
 constexpr LPCWSTR kpszPortName = u"OrdanUtilities::GetPrinterPortNameCompatibleWithRegistryAndFiles";
@@ -109,13 +119,16 @@ CXString ConvertPrinterNameToRegistryKey(const CXString& krcsPrinterName, void* 
     if (iComma != -1) csPrinterName = csPrinterName.Left(iComma);
     csPrinterName.Replace(u'\\', u'`');
     csPrinterName.Replace(u'/', u',');
-    csPrinterName.Replace(u":", u"&CN&");
-    csPrinterName.Replace(u"*", u"&AS&");
-    csPrinterName.Replace(u"?", u"&QM&");
-    csPrinterName.Replace(u"\"", u"&DQ&");
-    csPrinterName.Replace(u"<", u"&LT&");
-    csPrinterName.Replace(u">", u"&GT&");
-    csPrinterName.Replace(u"|", u"&PI&");
+    // Names seldom hold a character spelled out below: one look, not seven.
+    if (HoldsAnyOf(csPrinterName, u":*?\"<>|")) {
+      csPrinterName.Replace(u":", u"&CN&");
+      csPrinterName.Replace(u"*", u"&AS&");
+      csPrinterName.Replace(u"?", u"&QM&");
+      csPrinterName.Replace(u"\"", u"&DQ&");
+      csPrinterName.Replace(u"<", u"&LT&");
+      csPrinterName.Replace(u">", u"&GT&");
+      csPrinterName.Replace(u"|", u"&PI&");
+    }
     const int iLast = csPrinterName.GetLength() - 1;
     if (iLast >= 0) {
       const WCHAR wcLast = csPrinterName.GetAt(iLast);

@@ -355,6 +355,13 @@ TEST(AttributeBytesRawListTest, RecordsReadIntoOneRecordAreTheRecordsReadApart) 
       AttributeBytes(AttributeBytesValueId(8), AttributeBytesBooleanValue(true)),
       AttributeBytes(AttributeBytesValueId(9), AttributeBytesIntegerValue(9)),
       AttributeBytes(AttributeBytesFeatureId(25), AttributeBytesIntegerValue(25)),
+      // Choices after choices: the held identifier read into again, of the
+      // same kind with another payload, flag or a shorter name.
+      AttributeBytes(AttributeBytesFeatureId(26), AttributeBytesOptionValue(AttributeBytesValueId(5))),
+      AttributeBytes(AttributeBytesFeatureId(27), AttributeBytesOptionValue(AttributeBytesValueId(6), false)),
+      AttributeBytes(AttributeBytesFeatureId(28), AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"kvnd-longer-choice")))),
+      AttributeBytes(AttributeBytesFeatureId(29), AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"w")))),
+      AttributeBytes(AttributeBytesFeatureId(30), AttributeBytesOptionValue(AttributeBytesFeatureId(31))),
   };
   AttributeBytesRawList oRaw;
   AttributeBytesIndexedList oIndexed;
@@ -399,6 +406,8 @@ TEST(AttributeBytesRawListTest, ARecordThatCannotBeReadIntoARecordLeavesTheItera
   const std::pair<ByteBuffer, ByteBuffer> kaShort[] = {
       {Bytes({0x02, 0x0A, 0, 0, 0, 0x03, 0x00, 0x07, 0, 0, 0}), Bytes({0x02, 0x0D, 0, 0, 0, 0x03, 0x00, 0x07, 0, 0})},
       {Bytes({0x02, 0x0C, 0, 0, 0, 0x05, 0x00, 0x01}), Bytes({0x02, 0x0D, 0, 0, 0, 0x05, 0x00})},
+      // A choice of a value.
+      {Bytes({0x02, 0x0E, 0, 0, 0, 0x02, 0x00, 0x04, 0x05, 0, 0, 0}), Bytes({0x02, 0x0F, 0, 0, 0, 0x02, 0x00, 0x04, 0x06, 0, 0})},
   };
   for (const auto& krShort : kaShort) {
     AttributeBytesRawList oShort;

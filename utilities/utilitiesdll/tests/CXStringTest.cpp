@@ -633,6 +633,9 @@ TEST(CXStringEditTest, ReplaceAndRemove) {
   const CXString copy(chars);
   EXPECT_EQ(chars.Replace(u'.', u'.'), 0);
   EXPECT_EQ(Header(chars), Header(copy));
+  // Nothing to change: the block stays shared.
+  EXPECT_EQ(chars.Replace(u'z', u'/'), 0);
+  EXPECT_EQ(Header(chars), Header(copy));
   EXPECT_EQ(chars.Replace(u'.', u'/'), 2);
   EXPECT_EQ(Str(chars), u"a/b/c");
   EXPECT_EQ(Str(copy), u"a.b.c");
