@@ -467,11 +467,15 @@ bool IsSetUp(sqlite3* db) {
 // each of a statement's passing tables (a walk of a key's sub-keys makes
 // several), which hold a page or two: memory touched for nothing, freed and
 // touched anew by the next. A block of four serves those; a hive's own
-// cache takes the rest as they come. A process that used the library
-// before keeps its settings.
+// cache takes the rest as they come. No one reads the library's counts of
+// its memory, which it would keep under a lock at each allocation. A
+// process that used the library before keeps its settings.
 void ConfigureLibraryOnce() {
   static std::once_flag s_once;
-  std::call_once(s_once, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, static_cast<void*>(nullptr), 0, 4); });
+  std::call_once(s_once, [] {
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, static_cast<void*>(nullptr), 0, 4);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  });
 }
 
 // A store is made whole under a name of its own and linked into place, so
