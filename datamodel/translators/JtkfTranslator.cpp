@@ -59,8 +59,8 @@ const CategoryRow kaoCategoryRows[] = {
 };
 #undef ORDAN_JTKF_CATEGORY_ROW
 
-// The first of the first uiRows rows that holds the name, the one a map
-// filled in the table's order keeps. An export asks for a dozen top-level
+// The first of the first uiRows rows that holds the name: a name the table
+// held twice answers as its first row. An export asks for a dozen top-level
 // names, so the table is walked where it lies (the first character turns
 // away nearly every row) rather than copied into a map of its 265 names.
 const CategoryRow* FindCategoryRow(std::u16string_view svName, size_t uiRows = std::size(kaoCategoryRows)) {
