@@ -39,9 +39,8 @@ CXString TrayKeywordOf(DM::tagValueEnum eValue) {
 
 // The value of that keyword in the feature, or none.
 bool TrayValueOfKeyword(DM::tagFeatureEnum eFeature, const CXString& krcsKeyword, ValueId& roValue) {
-  if (krcsKeyword.IsEmpty() || !ValueId::DoesValueIdExist(FeatureId(eFeature), krcsKeyword)) return false;
-  roValue = ValueId(FeatureId(eFeature), krcsKeyword);
-  return true;
+  // One look-up of the name, not one to ask and one to make.
+  return !krcsKeyword.IsEmpty() && ValueId::FindValueId(FeatureId(eFeature), krcsKeyword, roValue);
 }
 
 bool TrayReadPrinterValue(HANDLE hPrinter, LPCWSTR pszName, ByteBuffer& rbufValue) {

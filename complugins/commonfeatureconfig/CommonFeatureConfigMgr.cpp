@@ -123,7 +123,16 @@ void CommonFeatureConfigMgr::Initialize(HANDLE hPrinter, const CXString& krcsMod
   m_csPrinterName = krcsPrinterName;
   m_iWorkflowType = iWorkflowType;
   m_hPrinter = hPrinter;
-  m_poPhonebook = std::make_unique<LDAPPhonebook>(hPrinter, krcsPrinterName);
+  // Made when a directory default first asks for a port: most printers'
+  // configurations name no directory, and the book looks at the user's
+  // folder and the registry as it is made.
+  m_poPhonebook.reset();
+}
+
+LDAPPhonebook* CommonFeatureConfigMgr::Phonebook() {
+  if (!m_poPhonebook && m_poConfigDataManager)
+    m_poPhonebook = std::make_unique<LDAPPhonebook>(m_hPrinter, m_csPrinterName);
+  return m_poPhonebook.get();
 }
 
 bool CommonFeatureConfigMgr::GetConfiguredSettings(std::vector<ConfigSettingEntry>& rvEntries) {
@@ -334,8 +343,11 @@ void CommonFeatureConfigMgr::AddLdapDefaults(const Seen& kroSeen) {
     if (kr.eRule == Rule::VALUES) ro.m_eValue = Lookup(kr, Same(csKeyword, u"LDAPPrintingPrompt") ? CXString(u"AuthenticationExpired")
                                                             : Same(csKeyword, u"LDAPPrintingExpiration") ? CXString(u"Never")
                                                                                                          : CXString(u"None"));
-    if (Same(csKeyword, u"LDAPPrimaryPort")) ro.m_iIntegerValue = m_poPhonebook ? m_poPhonebook->GetLDAPPort(0, true) : 0;
-    if (Same(csKeyword, u"LDAPSecondaryPort")) ro.m_iIntegerValue = m_poPhonebook ? m_poPhonebook->GetLDAPPort(0, false) : 0;
+    const bool kfPrimaryPort = Same(csKeyword, u"LDAPPrimaryPort");
+    if (kfPrimaryPort || Same(csKeyword, u"LDAPSecondaryPort")) {
+      LDAPPhonebook* poPhonebook = Phonebook();
+      ro.m_iIntegerValue = poPhonebook != nullptr ? poPhonebook->GetLDAPPort(0, kfPrimaryPort) : 0;
+    }
     AddConfigSettingEntry(ro);
   }
 }

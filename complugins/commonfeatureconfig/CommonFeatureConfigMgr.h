@@ -55,6 +55,8 @@ class CommonFeatureConfigMgr {
   void AddConfigSettingOptionEntry(const ConfigSettingEntry& kroEntry);
   void AddLdapDefaults(const Seen& kroSeen);
   void AddCloudDefaults(const Seen& kroSeen);
+  // The printer's phone book, made on first ask; none before Initialize.
+  LDAPPhonebook* Phonebook();
 
   CXString m_csModelName;
   CXString m_csPrinterName;

@@ -42,29 +42,31 @@ constexpr DWORD kdwXDevmodeCrcRangeSize = XDevmode::kdwOemDevmodeSize - XDevmode
 // the bytes costs a small fraction of summing them.
 DWORD CrcOfItemRange(const BYTE* kpbRange) {
   constexpr size_t kcKept = 4;
-  struct KeptRange {
-    bool fUsed = false;
-    DWORD dwCrc = 0;
-    BYTE abBytes[kdwXDevmodeCrcRangeSize]{};
-  };
+  // The flags and sums lie together, ahead of the bytes: asking which ranges
+  // are kept reads the one page the lock is on, and a range's pages are first
+  // touched when its bytes are written (a page read before it is written
+  // faults twice).
   struct Kept {
     std::mutex oLock;
-    KeptRange aoRanges[kcKept];
+    bool afUsed[kcKept]{};
+    DWORD adwCrc[kcKept]{};
     size_t iNext = 0;
+    BYTE aabBytes[kcKept][kdwXDevmodeCrcRangeSize]{};
   };
   // Made before any code runs and never torn down (nothing in it needs it),
   // so it serves static users at every stage; a module unloaded takes it
   // along, where one from the heap would be lost at each unload.
   static constinit Kept s_oKept;
   std::lock_guard<std::mutex> oLock(s_oKept.oLock);
-  for (const KeptRange& kroRange : s_oKept.aoRanges)
-    if (kroRange.fUsed && std::memcmp(kroRange.abBytes, kpbRange, kdwXDevmodeCrcRangeSize) == 0) return kroRange.dwCrc;
-  KeptRange& roRange = s_oKept.aoRanges[s_oKept.iNext];
-  s_oKept.iNext = (s_oKept.iNext + 1) % kcKept;
-  roRange.dwCrc = Crc32::GetCrc(kpbRange, kdwXDevmodeCrcRangeSize);
-  std::memcpy(roRange.abBytes, kpbRange, kdwXDevmodeCrcRangeSize);
-  roRange.fUsed = true;
-  return roRange.dwCrc;
+  for (size_t i = 0; i < kcKept; ++i)
+    if (s_oKept.afUsed[i] && std::memcmp(s_oKept.aabBytes[i], kpbRange, kdwXDevmodeCrcRangeSize) == 0)
+      return s_oKept.adwCrc[i];
+  const size_t kiSlot = s_oKept.iNext;
+  s_oKept.iNext = (kiSlot + 1) % kcKept;
+  s_oKept.adwCrc[kiSlot] = Crc32::GetCrc(kpbRange, kdwXDevmodeCrcRangeSize);
+  std::memcpy(s_oKept.aabBytes[kiSlot], kpbRange, kdwXDevmodeCrcRangeSize);
+  s_oKept.afUsed[kiSlot] = true;
+  return s_oKept.adwCrc[kiSlot];
 }
 
 void XDevmodeWriteWord(BYTE* pb, WORD w) {

@@ -72,6 +72,12 @@ bool XOemPdev::GetItem(LONG lId, ByteBuffer& rbufValue) const {
   return true;
 }
 
+std::optional<OdqSharedPtr<ByteBuffer>> XOemPdev::ShareItem(LONG lId) const {
+  auto it = m_mapItems.find(lId);
+  if (it == m_mapItems.end() || !it->second) return std::nullopt;
+  return it->second;
+}
+
 void XOemPdev::SetLongItem(LONG lId, LONG lValue) { SetItem(lId, ByteBuffer::createFromLongValue(lValue)); }
 
 void XOemPdev::SetStringItem(LONG lId, const CXString& krcsValue) {

@@ -8,6 +8,7 @@
 // empty item 22 (the rendering side's copy derived from it).
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "ByteBuffer.h"
 #include "CXString.h"
@@ -38,6 +39,11 @@ class XOemPdev {
   virtual bool GetLongItem(LONG lId, LONG& rlValue) const;
   // A copy of the item's bytes; absent: the buffer cleared, false.
   virtual bool GetItem(LONG lId, ByteBuffer& rbufValue) const;
+  // A share of the item's bytes, none when absent: what GetItem copies, for a
+  // reader that keeps them across calls that may set the item again. Stored
+  // bytes are never changed in place (SetItem stores a new copy), so the
+  // share keeps the bytes as they were when it was taken.
+  std::optional<OdqSharedPtr<ByteBuffer>> ShareItem(LONG lId) const;
   // Whether GetItem finds the item, without its bytes (the write path asks
   // at every block).
   bool HasItem(LONG lId) const;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,24 @@ TEST(XOemPdevTest, StoringTheJobSettingsEmptiesTheirDerivedCopy) {
   EXPECT_TRUE(bufValue.empty());
   ASSERT_TRUE(oPdev.GetItem(XOemPdev::kJobSettingsItem, bufValue));
   EXPECT_EQ(BytesOf({4, 5}), bufValue);
+}
+
+// A share is what GetItem copies, and keeps those bytes whatever is stored
+// after it: the PostScript points read the job's settings through one.
+TEST(XOemPdevTest, AShareKeepsTheBytesItWasTakenWith) {
+  XOemPdev oPdev;
+  EXPECT_FALSE(oPdev.ShareItem(XOemPdev::kJobSettingsItem).has_value());
+  oPdev.SetItem(XOemPdev::kJobSettingsItem, BytesOf({4, 5, 6}));
+  const std::optional<OdqSharedPtr<ByteBuffer>> koShare = oPdev.ShareItem(XOemPdev::kJobSettingsItem);
+  ASSERT_TRUE(koShare.has_value());
+  ByteBuffer bufCopy;
+  ASSERT_TRUE(oPdev.GetItem(XOemPdev::kJobSettingsItem, bufCopy));
+  EXPECT_EQ(bufCopy, **koShare);
+  oPdev.SetItem(XOemPdev::kJobSettingsItem, BytesOf({7}));
+  EXPECT_EQ(BytesOf({4, 5, 6}), **koShare);
+  oPdev.ClearItems();
+  EXPECT_EQ(BytesOf({4, 5, 6}), **koShare);
+  EXPECT_FALSE(oPdev.ShareItem(XOemPdev::kJobSettingsItem).has_value());
 }
 
 TEST(XOemPdevTest, AFreshPdevStartsWithTheRenderingDefaultsAndOneEncryptionState) {

@@ -1,7 +1,8 @@
 #include "JtkfTranslator.h"
 
-#include <map>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "AttributeFilter.h"
 #include "ByteBuffer.h"
@@ -58,16 +59,17 @@ const CategoryRow kaoCategoryRows[] = {
 };
 #undef ORDAN_JTKF_CATEGORY_ROW
 
-// Looked up by views of the names: no copy per look-up.
-typedef std::map<std::u16string, int32_t, std::less<>> CategoryMapType;
-
-const CategoryMapType& CategoryMap() {
-  static const CategoryMapType kmap = [] {
-    CategoryMapType map;
-    for (const CategoryRow& kro : kaoCategoryRows) map.emplace(kro.kpszName, kro.iCategory);
-    return map;
-  }();
-  return kmap;
+// The first of the first uiRows rows that holds the name: a name the table
+// held twice answers as its first row. An export asks for a dozen top-level
+// names, so the table is walked where it lies (the first character turns
+// away nearly every row) rather than copied into a map of its 265 names.
+const CategoryRow* FindCategoryRow(std::u16string_view svName, size_t uiRows = std::size(kaoCategoryRows)) {
+  for (size_t i = 0; i < uiRows; ++i) {
+    const CategoryRow& kro = kaoCategoryRows[i];
+    if (!svName.empty() && kro.kpszName[0] != svName[0]) continue;
+    if (std::u16string_view(kro.kpszName) == svName) return &kro;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -93,14 +95,18 @@ JtkfTranslator::JtkfTranslator(ICapabilitiesIntegrator& roCapabilities,
 JtkfTranslator::~JtkfTranslator() = default;
 
 JtkfTranslator::eJtkfCategory JtkfTranslator::GetJTKFCategory(const CXString& krcsName) const {
-  const auto& kmap = CategoryMap();
-  const auto it = kmap.find(std::u16string_view(krcsName.GetLpcwstr(), static_cast<size_t>(krcsName.GetLength())));
-  return it == kmap.end() ? E_JTKF_CATEGORY_NONE : static_cast<eJtkfCategory>(it->second);
+  const CategoryRow* kpoRow =
+      FindCategoryRow(std::u16string_view(krcsName.GetLpcwstr(), static_cast<size_t>(krcsName.GetLength())));
+  return kpoRow == nullptr ? E_JTKF_CATEGORY_NONE : static_cast<eJtkfCategory>(kpoRow->iCategory);
 }
 
 unsigned int JtkfTranslator::GetNumberOfNamesInCategory(eJtkfCategory eCategory) {
   unsigned int uiCount = 0;
-  for (const auto& kroEntry : CategoryMap()) uiCount += kroEntry.second == eCategory ? 1 : 0;
+  // Each name once, as its first row gives it.
+  for (size_t i = 0; i < std::size(kaoCategoryRows); ++i) {
+    const CategoryRow& kro = kaoCategoryRows[i];
+    if (kro.iCategory == eCategory && FindCategoryRow(kro.kpszName, i) == nullptr) ++uiCount;
+  }
   return uiCount;
 }
 

@@ -9,6 +9,8 @@
 #include <list>
 #include <memory>
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "LayoutFeatureManager.h"
 #include "WatermarkVerticalFeature.h"
@@ -134,8 +136,12 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     rdwResult = ERROR_NOT_SUPPORTED;
     if (pdevobj == nullptr || pdevobj->pdevOEM == nullptr) return S_OK;
     auto* poPdev = static_cast<XOemPdevPs*>(pdevobj->pdevOEM);
+    // The job's settings as stored, shared, not copied at every point: a
+    // copy is made only where it is written (the start of the stream) or
+    // replaced (the workflow's DEVMODE).
+    const std::optional<OdqSharedPtr<ByteBuffer>> koJobSettings = poPdev->ShareItem(XOemPdev::kJobSettingsItem);
     ByteBuffer bbWorking;
-    poPdev->GetItem(XOemPdev::kJobSettingsItem, bbWorking);
+    const ByteBuffer* kpbbWorking = koJobSettings ? koJobSettings->get() : &bbWorking;
     const HANDLE khPrinter = pdevobj->hPrinter;
     CXString csHandleDetails;
     // Asked once per PDEV: every injection point of every page comes here.
@@ -153,6 +159,8 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
       m_bbPersistentDocAttributes.clear();
       m_bbDocAttributesAppliedFrom.clear();
       m_bbDocAttributesAppliedTo.clear();
+      bbWorking = *kpbbWorking;
+      kpbbWorking = &bbWorking;
       DEVMODEW* pWorking = WorkingDevmode(bbWorking);
       fDatamodelSucceeded = pWorking != nullptr && kfValidPrinter &&
                     InstantiateDataModelAndValidatePrintTimeDevmode(khPrinter, pWorking, m_pCoreHelper);
@@ -196,8 +204,10 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
       if (khrWorkflow != E_NOTIMPL) return khrWorkflow;
       m_oWorkflowWrapper.SetDataSourceProviderPtr(this);
       ByteBuffer bbReplacement;
-      if (poWorkflow->GetDevmodeForPdev(poPdev, bbReplacement) == S_OK && WorkingDevmode(bbReplacement) != nullptr)
-        bbWorking = bbReplacement;
+      if (poWorkflow->GetDevmodeForPdev(poPdev, bbReplacement) == S_OK && WorkingDevmode(bbReplacement) != nullptr) {
+        bbWorking = std::move(bbReplacement);
+        kpbbWorking = &bbWorking;
+      }
     }
     if (!poPdev->m_spCommandSettings) poPdev->m_spCommandSettings = std::make_shared<RenPsCommandSettings>();
     RenPsCommandSettings& roShared = *poPdev->m_spCommandSettings;
@@ -208,7 +218,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     }
     // Nothing wrote into the DEVMODE since the settings were made over it.
     const bool kfUntouched = roShared.apoFeatures != nullptr && roShared.bbWorking == roShared.bbMadeFrom;
-    roShared.bbWorking = bbWorking;
+    roShared.bbWorking = *kpbbWorking;
     ByteBuffer& rbbWorking = roShared.bbWorking;
     DEVMODEW* pWorking = WorkingDevmode(rbbWorking);
     ApplicationFeatureServices* poServices =
