@@ -321,10 +321,29 @@ BOOL ClosePrinter(HANDLE hPrinter) {
 
 namespace {
 
+// What a kept answer of the getters is found by: the level, the printer and
+// (for the user's own DEVMODE) the user. Ordered by the level and then by the
+// texts' bytes, not their letters: a look-up compares few names, cheaply.
+struct AnswerKey {
+  DWORD level = 0;
+  std::u16string printer;
+  std::u16string user;
+
+  static int CompareBytes(const std::u16string& a, const std::u16string& b) {
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t));
+  }
+  bool operator<(const AnswerKey& other) const {
+    if (level != other.level) return level < other.level;
+    if (const int order = CompareBytes(printer, other.printer)) return order < 0;
+    return CompareBytes(user, other.user) < 0;
+  }
+};
+
 // The last answer of each printer, level and (for the user's own DEVMODE)
 // user, laid out, with the registry's state it was read in: a driver asks for
 // its printer's information several times a page.
-RegistryStateCache<std::tuple<std::u16string, DWORD, std::u16string>, Packer::Image> g_printerAnswers;
+RegistryStateCache<AnswerKey, Packer::Image> g_printerAnswers;
 
 // GetPrinterW's answer at a level, read through the printer's key.
 Packer::Image ReadPrinterInfo(HKEY key, DWORD Level, const std::u16string& name, DWORD attributes,
@@ -425,9 +444,10 @@ Packer::Image ReadPrinterInfo(HKEY key, DWORD Level, const std::u16string& name,
 BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded) {
   CountCall("GetPrinterW");
   // The user's own DEVMODE (level 9) belongs to the caller, not to the spooler.
-  const std::u16string user = Level == 9 ? plat::Identity::Current().Sid() : std::u16string();
+  AnswerKey key{Level, std::u16string(), Level == 9 ? plat::Identity::Current().Sid() : std::u16string()};
+  const std::u16string& user = key.user;
+  std::u16string& name = key.printer;
   const bool fLevel = Level == 2 || Level == 4 || Level == 5 || Level == 7 || Level == 8 || Level == 9;
-  std::u16string name;
   if (!PrinterNameAtLevel(hPrinter, fLevel, name)) return FALSE;
   // The seams apply to every answer, kept or read; a failed read of the seam
   // still answers the size it would need.
@@ -446,22 +466,21 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
     }
     return Packer::Place(krImage, pPrinter, cbBuf, pcbNeeded);
   };
-  const auto kKey = std::make_tuple(name, Level, user);
   BOOL fAnswered = FALSE;
   // A kept answer holds only while the printer's key it was read from
   // stands: the handle's key needs no read of its own then.
-  if (g_printerAnswers.Recall(kKey, [&](const Packer::Image& krImage) { fAnswered = Answer(krImage); }))
+  if (g_printerAnswers.Recall(key, [&](const Packer::Image& krImage) { fAnswered = Answer(krImage); }))
     return fAnswered;
   plat::RegistryReadRecording recording;
   // The handle's kept key is read as it was opened, by the spooler: no
   // change of identity for the reads.
-  HKEY key = nullptr;
+  HKEY printerKey = nullptr;
   DWORD attributes = 0;
-  if (!OpenPrinterKeyAtLevel(hPrinter, fLevel, name, key, &attributes)) return FALSE;
-  Packer::Image image = ReadPrinterInfo(key, Level, name, attributes, user);
+  if (!OpenPrinterKeyAtLevel(hPrinter, fLevel, name, printerKey, &attributes)) return FALSE;
+  Packer::Image image = ReadPrinterInfo(printerKey, Level, name, attributes, user);
   fAnswered = Answer(image);
   plat::RegistryReadStamp stamp;
-  if (recording.Seal(stamp)) g_printerAnswers.Keep(kKey, std::move(stamp), std::move(image));
+  if (recording.Seal(stamp)) g_printerAnswers.Keep(key, std::move(stamp), std::move(image));
   return fAnswered;
 }
 
@@ -541,7 +560,7 @@ namespace {
 // state it was read in: a driver asks for its own information several times
 // a page, and nothing it answers from changes without a registry change or
 // one of its keys' rights.
-platspool::RegistryStateCache<std::pair<std::u16string, DWORD>, platspool::Packer::Image> g_printerDriverAnswers;
+platspool::RegistryStateCache<AnswerKey, platspool::Packer::Image> g_printerDriverAnswers;
 
 }  // namespace
 
@@ -549,7 +568,8 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
                        LPDWORD pcbNeeded) {
   CountCall("GetPrinterDriverW");
   const bool kfLevel = (Level >= 1 && Level <= 3) || Level == 6;
-  std::u16string name;
+  AnswerKey kept{Level, std::u16string(), std::u16string()};
+  std::u16string& name = kept.printer;
   if (!PrinterNameAtLevel(hPrinter, kfLevel, name)) return FALSE;
   // Damaged information arrives all the same, with the error.
   auto Answer = [Level](const Packer::Image& krImage, LPBYTE pBuffer, DWORD cb, LPDWORD pcb) {
@@ -561,11 +581,10 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
     }
     return TRUE;
   };
-  const auto kKey = std::make_pair(name, Level);
   BOOL fAnswered = FALSE;
   // A kept answer holds only while the printer's key it was read from
   // stands: the handle's key needs no read of its own then.
-  if (!seam::AnswersDriverInfo(Level) && g_printerDriverAnswers.Recall(kKey, [&](const Packer::Image& krImage) {
+  if (!seam::AnswersDriverInfo(Level) && g_printerDriverAnswers.Recall(kept, [&](const Packer::Image& krImage) {
         fAnswered = Answer(krImage, pDriverInfo, cbBuf, pcbNeeded);
       }))
     return fAnswered;
@@ -588,7 +607,7 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
   Packer::Image image = packer.Lay(&info, size);
   fAnswered = Answer(image, pDriverInfo, cbBuf, pcbNeeded);
   plat::RegistryReadStamp stamp;
-  if (recording.Seal(stamp)) g_printerDriverAnswers.Keep(kKey, std::move(stamp), std::move(image));
+  if (recording.Seal(stamp)) g_printerDriverAnswers.Keep(kept, std::move(stamp), std::move(image));
   return fAnswered;
 }
 

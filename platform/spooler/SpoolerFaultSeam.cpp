@@ -1,5 +1,6 @@
 #include "SpoolerFaultSeam.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -39,6 +40,9 @@ struct Calls {
 std::map<std::string, Calls, std::less<>> g_calls;
 // The entries of g_calls by the name's address: a caller passes a literal.
 std::unordered_map<const char*, Calls*> g_callsByAddress;
+// Whether a getter's seam was set since the last reset: the getters, asked
+// many times a page, take the seam's lock only then.
+std::atomic<bool> g_getterSeamsSet{false};
 std::map<DWORD, Fault> g_refusedLevels;
 std::map<DWORD, Fault> g_failedReads;
 std::map<DWORD, Fault> g_failedDriverReads;
@@ -65,6 +69,7 @@ bool Take(Fault& fault, DWORD* error) {
 }
 
 bool TakeAt(std::map<DWORD, Fault>& faults, DWORD level, DWORD* error) {
+  if (!g_getterSeamsSet.load()) return false;
   std::lock_guard<std::mutex> lock(g_seamLock);
   auto it = faults.find(level);
   return it != faults.end() && Take(it->second, error);
@@ -90,6 +95,7 @@ void SpoolerSeamReset() {
   g_pendingSets.clear();
   g_growth.clear();
   g_driverAnswers.clear();
+  g_getterSeamsSet.store(false);
   platspool::seam::ForgetPendingBins();
   platspool::seam::ForgetDocumentPropertiesAnswers();
 }
@@ -112,11 +118,13 @@ BOOL SpoolerSeamLastCaller(const char* pszFunction, WCHAR* pszUserName, DWORD cc
 void SpoolerSeamRefuseGetPrinterLevel(DWORD dwLevel, DWORD dwError, DWORD dwTimes) {
   std::lock_guard<std::mutex> lock(g_seamLock);
   g_refusedLevels[dwLevel] = Fault{dwError, dwTimes};
+  g_getterSeamsSet.store(true);
 }
 
 void SpoolerSeamFailGetPrinterRead(DWORD dwLevel, DWORD dwError, DWORD dwTimes) {
   std::lock_guard<std::mutex> lock(g_seamLock);
   g_failedReads[dwLevel] = Fault{dwError, dwTimes};
+  g_getterSeamsSet.store(true);
 }
 
 void SpoolerSeamFailSetPrinter(DWORD dwError, DWORD dwTimes) {
@@ -137,11 +145,13 @@ void SpoolerSeamFailEnumPrinterDrivers(DWORD dwError, DWORD dwTimes) {
 void SpoolerSeamFailGetPrinterDriverRead(DWORD dwLevel, DWORD dwError, DWORD dwTimes) {
   std::lock_guard<std::mutex> lock(g_seamLock);
   g_failedDriverReads[dwLevel] = Fault{dwError, dwTimes};
+  g_getterSeamsSet.store(true);
 }
 
 void SpoolerSeamAnswerDriverInfo(DWORD dwLevel, const BYTE* pbInfo, DWORD cbInfo, DWORD dwError) {
   std::lock_guard<std::mutex> lock(g_seamLock);
   Answer& answer = g_driverAnswers[dwLevel];
+  g_getterSeamsSet.store(true);
   answer.bytes.assign(pbInfo, pbInfo + cbInfo);
   answer.error = dwError;
 }
@@ -194,11 +204,13 @@ bool PendSetPrinter(DWORD level) {
 }
 
 bool AnswersDriverInfo(DWORD level) {
+  if (!g_getterSeamsSet.load()) return false;
   std::lock_guard<std::mutex> lock(g_seamLock);
   return g_driverAnswers.count(level) != 0;
 }
 
 bool AnswerDriverInfo(DWORD level, LPBYTE buffer, DWORD cbBuf, LPDWORD needed, BOOL* result) {
+  if (!g_getterSeamsSet.load()) return false;
   std::lock_guard<std::mutex> lock(g_seamLock);
   auto it = g_driverAnswers.find(level);
   if (it == g_driverAnswers.end()) return false;
@@ -254,6 +266,7 @@ void SpoolerSeamPublishPrintLanguages(LPCWSTR pszDriverName, const WCHAR* pmszLa
 void SpoolerSeamPendSetPrinterLevel(DWORD dwLevel, DWORD dwTimes) {
   std::lock_guard<std::mutex> lock(g_seamLock);
   g_pendingSets[dwLevel] = Fault{ERROR_IO_PENDING, dwTimes};
+  g_getterSeamsSet.store(true);
 }
 
 void SpoolerSeamBeforeJobRename(SpoolerJobRenameHook pfnBefore, void* pvContext) {
