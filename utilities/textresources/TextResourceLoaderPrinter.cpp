@@ -129,7 +129,7 @@ CXString TextResourceLoader::GenerateTextDllFilePath(void* hPrinter) {
   KeptLibraryPath oKept;
   // The library itself may have gone: that is looked at every time.
   if (!kstrFor.empty() && TheKeptLibraryPaths().Recall(kstrFor, [&](const KeptLibraryPath& kro) { oKept = kro; }) &&
-      (oKept.strHost.empty() ? SimpleFile::DoesFileExist(oKept.csPath) : SimpleFile::DoesHostFileExist(oKept.strHost)))
+      (oKept.strHost.empty() ? SimpleFile::DoesFileExist(oKept.csPath) : SimpleFile::DoesHostFileStillExist(oKept.strHost)))
     return oKept.csPath;
   plat::RegistryReadRecording oRecording;
   const CXString csRoot = GetLanguageDataFolderPath();
