@@ -35,10 +35,14 @@ struct FileIdentity {
   }
 };
 
+FileIdentity IdentityIn(const struct stat& krst) {
+  return FileIdentity{krst.st_dev, krst.st_ino, krst.st_size, krst.st_mtim, krst.st_ctim};
+}
+
 bool IdentityOf(const std::string& krstrHost, FileIdentity& roIdentity) {
   struct stat st {};
   if (::stat(krstrHost.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  roIdentity = FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+  roIdentity = IdentityIn(st);
   return true;
 }
 
@@ -88,9 +92,15 @@ HMODULE AnotherReference(HMODULE hModule) {
 }  // namespace
 
 HMODULE CoreDriverLoadPluginModule(LPCWSTR pszFullPath) {
-  const std::string kstrHost = pszFullPath != nullptr ? plat::ResolveHostPath(pszFullPath) : std::string();
+  // A regular file's lstat found on the way is its stat: a link is
+  // followed by a stat of its own.
+  struct stat oFound {};
+  const std::string kstrHost = pszFullPath != nullptr ? plat::ResolveHostPath(pszFullPath, oFound) : std::string();
   FileIdentity oBefore;
-  if (kstrHost.empty() || !IdentityOf(kstrHost, oBefore)) return LoadLibraryExW(pszFullPath, nullptr, 0);
+  if (!kstrHost.empty() && S_ISREG(oFound.st_mode))
+    oBefore = IdentityIn(oFound);
+  else if (kstrHost.empty() || !IdentityOf(kstrHost, oBefore))
+    return LoadLibraryExW(pszFullPath, nullptr, 0);
   KeptModules& roKept = Kept();
   std::vector<HMODULE> vecRelease;
   HMODULE hKept = nullptr;

@@ -3,6 +3,7 @@
 // core stand-in drives its plug-ins, the spooler job goes to the printer's
 // port. Settings asked for go through the driver's settings interface on
 // the job's DEVMODE first. It prints the job id and the file the port wrote.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -256,8 +257,12 @@ std::u16string Folded(const std::string& krstrName) {
 // differ only in case are one while either is still to be made: once the
 // first is written, the platform's calls reach it by the second.
 bool SameFile(const std::string& krA, const std::string& krB) {
+  // Two that exist are one by their identity alone: the spellings matter
+  // only for one still to be made.
+  struct stat oA {}, oB {};
+  const bool kfA = ::stat(krA.c_str(), &oA) == 0, kfB = ::stat(krB.c_str(), &oB) == 0;
+  if (kfA && kfB) return oA.st_dev == oB.st_dev && oA.st_ino == oB.st_ino;
   std::error_code ecA, ecB;
-  if (std::filesystem::equivalent(krA, krB, ecA)) return true;
   const std::filesystem::path kA = std::filesystem::weakly_canonical(krA, ecA),
                               kB = std::filesystem::weakly_canonical(krB, ecB);
   if (ecA || ecB) return false;

@@ -129,7 +129,7 @@ CXString TextResourceLoader::GenerateTextDllFilePath(void* hPrinter) {
   KeptLibraryPath oKept;
   // The library itself may have gone: that is looked at every time.
   if (!kstrFor.empty() && TheKeptLibraryPaths().Recall(kstrFor, [&](const KeptLibraryPath& kro) { oKept = kro; }) &&
-      (oKept.strHost.empty() ? SimpleFile::DoesFileExist(oKept.csPath) : SimpleFile::DoesHostFileExist(oKept.strHost)))
+      (oKept.strHost.empty() ? SimpleFile::DoesFileExist(oKept.csPath) : SimpleFile::DoesHostFileStillExist(oKept.strHost)))
     return oKept.csPath;
   plat::RegistryReadRecording oRecording;
   const CXString csRoot = GetLanguageDataFolderPath();
@@ -137,11 +137,12 @@ CXString TextResourceLoader::GenerateTextDllFilePath(void* hPrinter) {
   const CXString csFileName = GetCompanySpecificLanguageDllFileName(hPrinter);
   CXString csPath;
   csPath.Format(u"%s\\%s\\%s", csRoot.GetLpcwstr(), csCode.GetLpcwstr(), csFileName.GetLpcwstr());
-  if (SimpleFile::DoesFileExist(csPath)) {
+  // Found as the later look-ups look, so that they find it as found here.
+  std::string strHost = SimpleFile::HostFileSpelledAsWritten(csPath);
+  if (strHost.empty() ? SimpleFile::DoesFileExist(csPath) : SimpleFile::DoesHostFileStillExist(strHost)) {
     plat::RegistryReadStamp oStamp;
     if (!kstrFor.empty() && oRecording.Seal(oStamp))
-      TheKeptLibraryPaths().Keep(kstrFor, std::move(oStamp),
-                                 KeptLibraryPath{csPath, SimpleFile::HostFileSpelledAsWritten(csPath)});
+      TheKeptLibraryPaths().Keep(kstrFor, std::move(oStamp), KeptLibraryPath{csPath, std::move(strHost)});
     return csPath;
   }
   // The package is looked up only when the library is missing; without one

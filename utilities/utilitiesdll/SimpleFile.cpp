@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <mutex>
+#include <new>
 #include <string>
 
 #include "ByteBuffer.h"
@@ -89,14 +92,15 @@ bool WriteRun(HANDLE hFile, DWORD dwCount, const BYTE* kpbData, DWORD& rcbWritte
 const void* HandleOf(int fd) { return reinterpret_cast<const void*>(static_cast<intptr_t>(fd)); }
 
 // Opens for reading as the platform would: a folder does not open.
-int OpenForReading(const std::string& ksHost) {
+int OpenForReading(const std::string& ksHost, struct stat* pStat = nullptr) {
   if (ksHost.empty()) return -1;
   const int fd = open(ksHost.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     SetLastError(ErrorFromErrno(errno));
     return -1;
   }
-  struct stat oStat;
+  struct stat oOwn;
+  struct stat& oStat = pStat != nullptr ? *pStat : oOwn;
   if (fstat(fd, &oStat) != 0 || S_ISDIR(oStat.st_mode)) {
     close(fd);
     SetLastError(ERROR_ACCESS_DENIED);
@@ -147,6 +151,71 @@ bool SimpleFile::DoesHostFileExist(const std::string& krstrHostPath) {
   }
   X_DEBUG_MSG(DebugMessageCategories(), u"SimpleFile could not be opened. It does not exist.");
   return false;
+}
+
+namespace {
+
+// Host files that opened for reading, as they were then. Valid while one
+// stat finds each the same: a file replaced, written, or given other rights
+// or owner has another inode or other times (times too recent to tell a
+// later change are not kept).
+struct OpenedFile {
+  plat::FileStamp oStamp;
+  mode_t uMode = 0;
+  uid_t uOwner = 0;
+  gid_t uGroup = 0;
+  bool operator==(const OpenedFile& kro) const {
+    return oStamp == kro.oStamp && uMode == kro.uMode && uOwner == kro.uOwner && uGroup == kro.uGroup;
+  }
+};
+OpenedFile OpenedFileOf(const struct stat& krst) { return {plat::FileStamp(krst), krst.st_mode, krst.st_uid, krst.st_gid}; }
+
+struct OpenedFiles {
+  std::mutex lock;
+  std::map<std::string, OpenedFile> map;
+};
+OpenedFiles& TheOpenedFiles() {
+  static auto* s_poOpened = new OpenedFiles();  // used until the process ends
+  return *s_poOpened;
+}
+
+}  // namespace
+
+bool SimpleFile::DoesHostFileStillExist(const std::string& krstrHostPath) {
+  OpenedFiles& roOpened = TheOpenedFiles();
+  bool fKnown = false;
+  OpenedFile oKnown;
+  {
+    std::lock_guard<std::mutex> oGuard(roOpened.lock);
+    const auto kit = roOpened.map.find(krstrHostPath);
+    if (kit != roOpened.map.end()) {
+      fKnown = true;
+      oKnown = kit->second;
+    }
+  }
+  struct stat oNow {};
+  if (fKnown && ::stat(krstrHostPath.c_str(), &oNow) == 0 && OpenedFileOf(oNow) == oKnown) {
+    X_DEBUG_MSG(DebugMessageCategories(), u"SimpleFile opened successfully. It exists.");
+    return true;
+  }
+  struct stat oOpened {};
+  const int fd = OpenForReading(krstrHostPath, &oOpened);
+  if (fd < 0) {
+    X_DEBUG_MSG(DebugMessageCategories(), u"SimpleFile could not be opened. It does not exist.");
+    return false;
+  }
+  X_DEBUG_MSG(DebugMessageCategories(), u"SimpleFile opened successfully. It exists.");
+  close(fd);
+  if (!plat::FileTimeTooRecent(oOpened.st_mtim) && !plat::FileTimeTooRecent(oOpened.st_ctim)) {
+    try {
+      std::lock_guard<std::mutex> oGuard(roOpened.lock);
+      if (roOpened.map.size() >= 16) roOpened.map.clear();
+      roOpened.map.insert_or_assign(krstrHostPath, OpenedFileOf(oOpened));
+    } catch (const std::bad_alloc&) {
+      // Not kept for want of memory: the next look opens again.
+    }
+  }
+  return true;
 }
 
 bool SimpleFile::DoesFileExist(const CXString& krcsFilePathAndName) {

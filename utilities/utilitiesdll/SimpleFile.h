@@ -33,6 +33,9 @@ class TOOLBASE_API SimpleFile {
   static std::string HostFileSpelledAsWritten(const CXString& krcsFilePathAndName);
   // FileExists for the host file of such a path, without mapping the path.
   static bool DoesHostFileExist(const std::string& krstrHostPath);
+  // The same, where a file opened before and unchanged since (its identity,
+  // times and mode by one stat) answers as it did without opening again.
+  static bool DoesHostFileStillExist(const std::string& krstrHostPath);
   // True when the path (links followed) names a regular file; nothing is
   // opened, so a pipe, a device or a socket answers false without waiting.
   static bool IsRegularFile(const CXString& krcsFilePathAndName);

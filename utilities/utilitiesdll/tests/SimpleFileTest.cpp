@@ -96,6 +96,36 @@ TEST_F(SimpleFileTest, TheHostFileOfAPathSpelledAsWrittenAndItsExistence) {
   EXPECT_FALSE(SimpleFile::DoesHostFileExist(Host("a.txt")));
 }
 
+// An earlier answer is given again only for the file it was found for: the
+// name made to reach a folder, a missing file or nothing is answered anew.
+// The files reached are old ones (a file just made is always opened again).
+TEST_F(SimpleFileTest, AnExistenceKeptGoesWithTheFileItWasFoundFor) {
+  std::error_code ec;
+  const std::string kstrOldFile = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  ASSERT_FALSE(ec);
+  const std::string kstrLink = Host("link");
+  const struct {
+    const char* pszTarget;  // null: no link
+    std::string strTarget;
+    bool fExists;
+  } kaCases[] = {{"the old file", kstrOldFile, true},    {"the old file again", kstrOldFile, true},
+                 {"a folder", m_folder, false},          {"the old file once more", kstrOldFile, true},
+                 {"a missing file", Host("missing"), false}, {"the old file at last", kstrOldFile, true},
+                 {nullptr, std::string(), false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszTarget != nullptr ? k.pszTarget : "no link");
+    std::filesystem::remove(kstrLink, ec);
+    if (k.pszTarget != nullptr) ASSERT_EQ(0, symlink(k.strTarget.c_str(), kstrLink.c_str()));
+    EXPECT_EQ(k.fExists, SimpleFile::DoesHostFileStillExist(kstrLink));
+    EXPECT_EQ(k.fExists, SimpleFile::DoesHostFileExist(kstrLink));
+  }
+  Write("a.txt", "x");
+  EXPECT_TRUE(SimpleFile::DoesHostFileStillExist(Host("a.txt")));
+  std::filesystem::remove(Host("a.txt"));
+  EXPECT_FALSE(SimpleFile::DoesHostFileStillExist(Host("a.txt")));
+  EXPECT_FALSE(SimpleFile::DoesHostFileStillExist(std::string()));
+}
+
 TEST_F(SimpleFileTest, OnlyARegularFileIsOneAndNothingIsOpenedToTell) {
   Write("a.txt", "x");
   mkdir(Host("dir").c_str(), 0700);
