@@ -97,15 +97,17 @@ std::u16string RecordName(const std::string& folder, const std::u16string& objec
   return kRootFilePrefix + lower.substr(root.size());
 }
 
+// The file of the object's record in the store folder; empty without one.
 std::string StoreFileIn(const std::string& folder, const std::u16string& objectName) {
-  return HashedFileIn(folder, RecordName(folder, objectName));
+  return folder.empty() ? std::string() : HashedFileIn(folder, RecordName(folder, objectName));
 }
 
 // Where a root's records named its files by their full path, as roots made
 // before the records named them by their place in the root did; empty when
 // the object's record never had another name.
 std::string OldStoreFileIn(const std::string& folder, const std::u16string& objectName) {
-  return RecordName(folder, objectName) == Lower(objectName) ? std::string() : HashedFileIn(folder, objectName);
+  return folder.empty() || RecordName(folder, objectName) == Lower(objectName) ? std::string()
+                                                                               : HashedFileIn(folder, objectName);
 }
 
 std::string StoreFolder() { return PlatformRoot::Folder(kStoreFolderName + 1); }
@@ -920,10 +922,10 @@ bool PlatformSecurity::Read(const std::u16string& objectName, ObjectSecurity& rS
   SeedProfileOf(objectName);
   rSecurity = DefaultSecurity();
   const std::string folder = StoreFolder();
-  const std::string file = folder.empty() ? std::string() : StoreFileIn(folder, objectName);
+  const std::string file = StoreFileIn(folder, objectName);
   std::ifstream in(file);
   bool fOld = false;
-  if (const std::string old = folder.empty() ? std::string() : OldStoreFileIn(folder, objectName); !in && !old.empty()) {
+  if (const std::string old = OldStoreFileIn(folder, objectName); !in && !old.empty()) {
     in.clear();
     in.open(old);
     fOld = true;
@@ -955,7 +957,7 @@ namespace {
 bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& security, bool fNewObject) {
   // The folder is made or found once for both names of the record.
   const std::string folder = StoreFolder();
-  const std::string file = folder.empty() ? std::string() : StoreFileIn(folder, objectName);
+  const std::string file = StoreFileIn(folder, objectName);
   if (file.empty()) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
@@ -978,9 +980,9 @@ void RemoveDescriptor(const std::u16string& objectName, bool fOthersAlone) {
   ObjectSecurity ignored;
   if (!StoreIndex::Instance().Own(objectName, ignored)) return;
   const std::string folder = StoreFolder();
-  std::vector<std::string> gone{folder.empty() ? std::string() : StoreFileIn(folder, objectName)};
+  std::vector<std::string> gone{StoreFileIn(folder, objectName)};
   unlink(gone[0].c_str());
-  if (const std::string old = folder.empty() ? std::string() : OldStoreFileIn(folder, objectName); !old.empty()) {
+  if (const std::string old = OldStoreFileIn(folder, objectName); !old.empty()) {
     unlink(old.c_str());
     gone.push_back(old);
   }
@@ -2158,11 +2160,11 @@ void PlatformSecurity::ObjectMoved(const std::u16string& fromName, const std::u1
   // The new name is written before the old one goes: a failure keeps a copy.
   if (!described || !Write(toName, moving)) return;
   const std::string folder = StoreFolder();
-  const std::string from = folder.empty() ? std::string() : StoreFileIn(folder, fromName);
-  if ((folder.empty() ? std::string() : StoreFileIn(folder, toName)) == from) return;
+  const std::string from = StoreFileIn(folder, fromName);
+  if (StoreFileIn(folder, toName) == from) return;
   std::vector<std::string> gone{from};
   unlink(gone[0].c_str());
-  if (const std::string old = folder.empty() ? std::string() : OldStoreFileIn(folder, fromName); !old.empty()) {
+  if (const std::string old = OldStoreFileIn(folder, fromName); !old.empty()) {
     unlink(old.c_str());
     gone.push_back(old);
   }

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "ByteBuffer.h"
@@ -142,8 +143,12 @@ CXString SimpleFile::GetFullFileName() const { return m_csFilePathAndName; }
 
 bool SimpleFile::FileExists() const { return DoesHostFileExist(HostPath(m_csFilePathAndName)); }
 
-bool SimpleFile::DoesHostFileExist(const std::string& krstrHostPath) {
-  const int fd = OpenForReading(krstrHostPath);
+namespace {
+
+// Whether the host file opens for reading, said in the debug output; the
+// file's status as it opened into pStat.
+bool OpensForReading(const std::string& krstrHostPath, struct stat* pStat = nullptr) {
+  const int fd = OpenForReading(krstrHostPath, pStat);
   if (fd >= 0) {
     X_DEBUG_MSG(DebugMessageCategories(), u"SimpleFile opened successfully. It exists.");
     close(fd);
@@ -152,6 +157,10 @@ bool SimpleFile::DoesHostFileExist(const std::string& krstrHostPath) {
   X_DEBUG_MSG(DebugMessageCategories(), u"SimpleFile could not be opened. It does not exist.");
   return false;
 }
+
+}  // namespace
+
+bool SimpleFile::DoesHostFileExist(const std::string& krstrHostPath) { return OpensForReading(krstrHostPath); }
 
 namespace {
 
@@ -183,29 +192,18 @@ OpenedFiles& TheOpenedFiles() {
 
 bool SimpleFile::DoesHostFileStillExist(const std::string& krstrHostPath) {
   OpenedFiles& roOpened = TheOpenedFiles();
-  bool fKnown = false;
-  OpenedFile oKnown;
+  std::optional<OpenedFile> oKnown;
   {
     std::lock_guard<std::mutex> oGuard(roOpened.lock);
-    const auto kit = roOpened.map.find(krstrHostPath);
-    if (kit != roOpened.map.end()) {
-      fKnown = true;
-      oKnown = kit->second;
-    }
+    if (const auto kit = roOpened.map.find(krstrHostPath); kit != roOpened.map.end()) oKnown = kit->second;
   }
   struct stat oNow {};
-  if (fKnown && ::stat(krstrHostPath.c_str(), &oNow) == 0 && OpenedFileOf(oNow) == oKnown) {
+  if (oKnown && ::stat(krstrHostPath.c_str(), &oNow) == 0 && OpenedFileOf(oNow) == *oKnown) {
     X_DEBUG_MSG(DebugMessageCategories(), u"SimpleFile opened successfully. It exists.");
     return true;
   }
   struct stat oOpened {};
-  const int fd = OpenForReading(krstrHostPath, &oOpened);
-  if (fd < 0) {
-    X_DEBUG_MSG(DebugMessageCategories(), u"SimpleFile could not be opened. It does not exist.");
-    return false;
-  }
-  X_DEBUG_MSG(DebugMessageCategories(), u"SimpleFile opened successfully. It exists.");
-  close(fd);
+  if (!OpensForReading(krstrHostPath, &oOpened)) return false;
   if (!plat::FileTimeTooRecent(oOpened.st_mtim) && !plat::FileTimeTooRecent(oOpened.st_ctim)) {
     try {
       std::lock_guard<std::mutex> oGuard(roOpened.lock);
