@@ -190,15 +190,24 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
   set(ORDAN_LOADER_LIBRARY -l:ld-linux-x86-64.so.2)
 endif()
 # A program with the platform's core built in (PLATFORM_BUILT_IN) names no
-# core library.
+# core library; one with the C++ runtime and ICU built in (RUNTIME_BUILT_IN)
+# names neither of theirs.
 function(ordan_search_system_libraries_first target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "PLATFORM_BUILT_IN" "" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "PLATFORM_BUILT_IN;RUNTIME_BUILT_IN" "" "")
   set(core "$<TARGET_FILE:platcore>")
   if(arg_PLATFORM_BUILT_IN)
     set(core)
   endif()
-  target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" -lstdc++ -l:libc.so.6
-                      -l:libgcc_s.so.1 ${ORDAN_LOADER_LIBRARY} -l:libm.so.6 ${core} -licuuc "LINKER:--pop-state")
+  set(cxx -lstdc++)
+  set(gcc -l:libgcc_s.so.1)
+  set(icu -licuuc)
+  if(arg_RUNTIME_BUILT_IN)
+    set(cxx)
+    set(gcc)
+    set(icu)
+  endif()
+  target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" ${cxx} -l:libc.so.6
+                      ${gcc} ${ORDAN_LOADER_LIBRARY} -l:libm.so.6 ${core} ${icu} "LINKER:--pop-state")
 endfunction()
 
 # ordan_search_tools_first(<module>): a look-up that the program's objects
