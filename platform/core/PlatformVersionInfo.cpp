@@ -6,10 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 
+#include "Identity.h"
 #include "LastError.h"
 #include "PlatformFiles.h"
 #include "PlatformInternal.h"
+#include "PlatformRoot.h"
 #include "PlatformSecurity.h"
 #include "ResourceTable.h"
 
@@ -124,6 +128,27 @@ std::string HostPathOfResource(LPCWSTR file, struct stat* pLstat = nullptr) {
   return pLstat != nullptr ? plat::ResolveHostPath(path.c_str(), *pLstat) : plat::ResolveHostPath(path.c_str());
 }
 
+// Files found to have no file beside them (most programs have none), by the
+// path as asked. Valid while the file resolves to the same host path, the
+// account and the platform root are the same and its folder's times are
+// those taken before the look-up, which had settled: an entry made, renamed
+// or removed in the folder since moves them, and nothing else there could
+// take the name.
+struct NoSideFile {
+  std::string strHost;
+  std::u16string strAccount;
+  uint64_t uRoot = 0;
+  plat::FileStamp folder;
+};
+struct NoSideFiles {
+  std::mutex lock;
+  std::map<std::u16string, NoSideFile> byAsked;
+};
+NoSideFiles& KnownWithoutSideFile() {
+  static NoSideFiles* p = new NoSideFiles();  // outlives every static user
+  return *p;
+}
+
 // The version block of a file; false with the last error set.
 bool LoadBlock(LPCWSTR file, std::vector<uint8_t>& block) {
   if (!file || !*file) {
@@ -142,10 +167,37 @@ bool LoadBlock(LPCWSTR file, std::vector<uint8_t>& block) {
   if (!plat::PlatformSecurity::CheckFileOpen(host, GENERIC_READ, false)) return false;
   // So is the file beside it that holds it.
   std::vector<uint8_t> bytes;
-  // A name the resolve found nothing under, in any case, no read would find.
-  struct stat side;
-  const std::string kstrSide = HostPathOfResource(file, &side);
-  if (kstrSide.empty() || side.st_mode == 0 || !plat::internal::ReadCheckedDataFile(kstrSide, bytes)) bytes.clear();
+  // The file's folder as it is before the look-up for the file beside.
+  const size_t kiSlash = host.rfind('/');
+  const std::string kstrFolder = kiSlash == 0 || kiSlash == std::string::npos ? "/" : host.substr(0, kiSlash);
+  struct stat folder;
+  const bool kfFolder = lstat(kstrFolder.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
+  const std::u16string kstrAsked(file);
+  const std::u16string kstrAccount = plat::Identity::Current().Sid();
+  const uint64_t kuRoot = plat::PlatformRoot::Generation();
+  NoSideFiles& rKnown = KnownWithoutSideFile();
+  bool fKnownWithout = false;
+  if (kfFolder) {
+    std::lock_guard<std::mutex> guard(rKnown.lock);
+    const auto kit = rKnown.byAsked.find(kstrAsked);
+    fKnownWithout = kit != rKnown.byAsked.end() && kit->second.strHost == host &&
+                    kit->second.strAccount == kstrAccount && kit->second.uRoot == kuRoot &&
+                    kit->second.folder == plat::FileStamp(folder);
+  }
+  if (!fKnownWithout) {
+    // A name the resolve found nothing under, in any case, no read would find.
+    struct stat side;
+    const std::string kstrSide = HostPathOfResource(file, &side);
+    const bool kfNone = !kstrSide.empty() && side.st_mode == 0;
+    if (!kfNone && (kstrSide.empty() || !plat::internal::ReadCheckedDataFile(kstrSide, bytes))) bytes.clear();
+    std::lock_guard<std::mutex> guard(rKnown.lock);
+    if (kfNone && kfFolder && !plat::FileTimeTooRecent(folder.st_mtim) && !plat::FileTimeTooRecent(folder.st_ctim)) {
+      if (rKnown.byAsked.size() >= 64) rKnown.byAsked.clear();
+      rKnown.byAsked[kstrAsked] = NoSideFile{host, kstrAccount, kuRoot, plat::FileStamp(folder)};
+    } else {
+      rKnown.byAsked.erase(kstrAsked);
+    }
+  }
   plat::ResourceTable table;
   const std::vector<uint8_t>* found = nullptr;
   if (!bytes.empty() && bytes.size() <= plat::ResourceTable::kMaxFileBytes && table.Parse(bytes.data(), bytes.size()))

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
 namespace {
 
@@ -83,6 +87,38 @@ bool ParseId(std::string_view s, uint32_t& id) {
 
 enum class TextFault { kNone, kUtf8, kText };
 
+// The end of the run of printable ASCII but the backslash from p (each of
+// which stands for itself in a text).
+const char* SkipPlainText(const char* p, const char* const pEnd) {
+#if defined(__SSE2__)
+  // Sixteen at a time, the first other one found in its block by its bit.
+  const __m128i kBias = _mm_set1_epi8(char(0x60));  // less 0x20, then signed
+  const __m128i kPlainEnd = _mm_set1_epi8(char(0x5F - 0x80));
+  const __m128i kBackslash = _mm_set1_epi8('\\');
+  for (; pEnd - p >= 16; p += 16) {
+    const __m128i kBytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i kPlain = _mm_cmplt_epi8(_mm_add_epi8(kBytes, kBias), kPlainEnd);
+    const unsigned kuOther =
+        unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(kPlain, _mm_setzero_si128()),
+                                                _mm_cmpeq_epi8(kBytes, kBackslash))));
+    if (kuOther != 0) return p + __builtin_ctz(kuOther);
+  }
+#else
+  // Eight at a time while none may be other (a word that may hold one is
+  // looked at a byte at a time).
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const auto HasZero = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  for (uint64_t v = 0; pEnd - p >= 8; p += 8) {
+    std::memcpy(&v, p, sizeof v);
+    if ((v & kHighs) != 0 || ((v - kOnes * 0x20) & ~v & kHighs) != 0 || HasZero(v ^ (kOnes * 0x7F)) ||
+        HasZero(v ^ (kOnes * '\\')))
+      break;
+  }
+#endif
+  while (p != pEnd && static_cast<uint8_t>(*p - 0x20) < 0x5F && *p != '\\') ++p;
+  return p;
+}
+
 // A string row's text: strict UTF-8 in which "\\\\", "\\t", "\\n" and "\\r"
 // stand for their characters, each UTF-16 unit of the text handed to `put`.
 // A fault of the encoding anywhere in it comes before a fault of the text.
@@ -97,18 +133,7 @@ TextFault ReadText(std::string_view in, Put&& put) {
     if (!fEscape) {
       const char* const pStart = in.data() + i;
       const char* const pEnd = in.data() + in.size();
-      const char* p = pStart;
-      // Eight at a time while none may be other (a word that may hold one
-      // is looked at a byte at a time).
-      constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-      const auto HasZero = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
-      for (uint64_t v = 0; pEnd - p >= 8; p += 8) {
-        std::memcpy(&v, p, sizeof v);
-        if ((v & kHighs) != 0 || ((v - kOnes * 0x20) & ~v & kHighs) != 0 || HasZero(v ^ (kOnes * 0x7F)) ||
-            HasZero(v ^ (kOnes * '\\')))
-          break;
-      }
-      while (p != pEnd && static_cast<uint8_t>(*p - 0x20) < 0x5F && *p != '\\') ++p;
+      const char* const p = SkipPlainText(pStart, pEnd);
       if (!fBadText) {
         for (const char* q = pStart; q != p; ++q) put(static_cast<char16_t>(*q));
       }
@@ -154,6 +179,36 @@ TextFault ReadText(std::string_view in, Put&& put) {
   }
   if (fEscape || cUnits > ResourceTable::kMaxTextUnits) fBadText = true;
   return fBadText ? TextFault::kText : TextFault::kNone;
+}
+
+// A string row of an id and a plain text (printable ASCII, no backslash) up
+// to its LF or the file's end, read in one pass: the rows of a text library
+// mostly are such. False for any other row, which the reading of a row's
+// fields takes (and judges) as it is.
+struct PlainStringRow {
+  uint32_t id;
+  size_t iText;
+  size_t cbText;
+  size_t iNext;  // the next row's start
+};
+bool ReadPlainStringRow(std::string_view text, size_t pos, PlainStringRow& rRow) {
+  const char* const pBegin = text.data();
+  const char* const pEnd = pBegin + text.size();
+  const char* p = pBegin + pos;
+  if (pEnd - p < 4 || p[0] != 'S' || p[1] != '\t') return false;
+  p += 2;
+  // As ParseId reads them: one to ten digits, at most UINT32_MAX.
+  const char* const pId = p;
+  uint64_t v = 0;
+  const char* const pIdEnd = pEnd - p > 10 ? p + 10 : pEnd;
+  for (; p != pIdEnd && static_cast<uint8_t>(*p - '0') < 10; ++p) v = v * 10 + uint64_t(*p - '0');
+  if (p == pId || p == pEnd || *p != '\t' || v > UINT32_MAX) return false;
+  const char* const pText = ++p;
+  p = SkipPlainText(pText, pEnd);
+  if ((p != pEnd && *p != '\n') || size_t(p - pText) > ResourceTable::kMaxTextUnits) return false;
+  rRow = PlainStringRow{uint32_t(v), size_t(pText - pBegin), size_t(p - pText),
+                        p == pEnd ? text.size() : size_t(p - pBegin) + 1};
+  return true;
 }
 
 // The digit of value 0 to 63.
@@ -337,6 +392,14 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
   size_t pos = 0;
   bool sawSignature = false;
   while (pos < text.size()) {
+    PlainStringRow plain;
+    if (sawSignature && ReadPlainStringRow(text, pos, plain)) {
+      ++lineNo;
+      if (!index.Insert(plain.id, static_cast<uint32_t>(rows.size()))) return fail(lineNo, "duplicate string id");
+      rows.push_back(Row{plain.id, static_cast<uint32_t>(plain.iText), static_cast<uint32_t>(plain.cbText)});
+      pos = plain.iNext;
+      continue;
+    }
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(pos, end - pos);

@@ -890,9 +890,20 @@ bool GdiFontFaces::Impl::Extent(const LOGFONTW& krlf, const WCHAR* pszText, int 
       pFace->alRounded.fill(LoadedFace::kNotRounded);
     }
     lWidth = 0;
-    // The characters already rounded at this scale, summed without a call.
+    // The characters already rounded at this scale, summed without a call,
+    // four at a time while the four are ASCII of widths kept.
     int i = 0;
-    for (const LONG* const kplRounded = pFace->alRounded.data(); i < cch; ++i) {
+    const LONG* const kplRounded = pFace->alRounded.data();
+    for (; i + 4 <= cch; i += 4) {
+      const char16_t kc0 = pszText[i], kc1 = pszText[i + 1], kc2 = pszText[i + 2], kc3 = pszText[i + 3];
+      if ((kc0 | kc1 | kc2 | kc3) >= 128) break;
+      const LONG kl0 = kplRounded[kc0], kl1 = kplRounded[kc1], kl2 = kplRounded[kc2], kl3 = kplRounded[kc3];
+      if ((kl0 == LoadedFace::kNotRounded) | (kl1 == LoadedFace::kNotRounded) | (kl2 == LoadedFace::kNotRounded) |
+          (kl3 == LoadedFace::kNotRounded))
+        break;
+      lWidth += kl0 + kl1 + kl2 + kl3;
+    }
+    for (; i < cch; ++i) {
       const char16_t kc = pszText[i];
       if (kc >= 128 || kplRounded[kc] == LoadedFace::kNotRounded) break;
       lWidth += kplRounded[kc];

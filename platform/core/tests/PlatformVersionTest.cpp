@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "LastError.h"
+#include "PlatformFiles.h"
 #include "PlatformRoot.h"
 #include "PlatformVersion.h"
 #include "PlatformVersionInfo.h"
@@ -225,6 +228,55 @@ TEST_F(PlatformVersionInfoTest, ASideFileIsFoundInAnyCaseAndAsSoonAsItIsThere) {
     ASSERT_EQ(vBlock.size(), cb);
     std::vector<uint8_t> vRead(cb);
     ASSERT_TRUE(GetFileVersionInfoW(c.pszAsked, 0, cb, vRead.data()));
+    EXPECT_EQ(vBlock, vRead);
+  }
+}
+
+// A binary found without a side file in a folder that had long been as it
+// is still has none while its folder stays so; one laid beside it in any
+// case, under its name or renamed to it, answers the next look-up.
+TEST_F(PlatformVersionInfoTest, ASideFileLaidInASettledFolderAnswersTheNextLookUp) {
+  const std::vector<uint8_t> vBlock = plat::BuildVersionInfoBlock(0x0001000200030004ull, 0x0409, 0x04B0,
+                                                                  {{u"InternalName", u"plain"}});
+  // Bounded: until the folder's times are older than the file system's tick,
+  // as those of a folder looked at long after its last change.
+  const auto WaitUntilSettled = [](const fs::path& krFolder) {
+    for (int i = 0; i < 400; ++i) {
+      struct stat st;
+      if (lstat(krFolder.c_str(), &st) == 0 && !plat::FileTimeTooRecent(st.st_mtim) &&
+          !plat::FileTimeTooRecent(st.st_ctim))
+        return;
+      usleep(5000);
+    }
+    ADD_FAILURE() << krFolder << " kept changing";
+  };
+  const auto LaidAs = [&](const char* pszName) {
+    ASSERT_TRUE(plat::WriteVersionResourceForHostFile((m_c / "laid").string(), vBlock));
+    fs::rename(m_c / "laid.rsrc", m_c / pszName);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> fnLay;
+  } kCases[] = {
+      {"written as asked", [&] { ASSERT_TRUE(plat::WriteVersionResource(u"C:\\plain.exe", vBlock)); }},
+      {"written in another case", [&] { ASSERT_TRUE(plat::WriteVersionResource(u"C:\\PLAIN.exe", vBlock)); }},
+      {"renamed to its name", [&] { LaidAs("plain.exe.rsrc"); }},
+      {"renamed to its name in another case", [&] { LaidAs("Plain.EXE.RSRC"); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& krEntry : fs::directory_iterator(m_c))
+      if (krEntry.path().extension() == ".rsrc" || krEntry.path().extension() == ".RSRC") fs::remove(krEntry.path());
+    WaitUntilSettled(m_c);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(0u, GetFileVersionInfoSizeW(u"C:\\plain.exe", nullptr));
+      EXPECT_EQ(DWORD(ERROR_RESOURCE_TYPE_NOT_FOUND), GetLastError());
+    }
+    c.fnLay();
+    const DWORD cb = GetFileVersionInfoSizeW(u"C:\\plain.exe", nullptr);
+    ASSERT_EQ(vBlock.size(), cb);
+    std::vector<uint8_t> vRead(cb);
+    ASSERT_TRUE(GetFileVersionInfoW(u"C:\\plain.exe", 0, cb, vRead.data()));
     EXPECT_EQ(vBlock, vRead);
   }
 }

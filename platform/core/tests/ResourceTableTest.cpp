@@ -125,6 +125,59 @@ TEST(ResourceTableTest, NamesTheFirstFaultyLine) {
   EXPECT_EQ(t.Strings().size(), 3u);
 }
 
+// A row of an id and plain text reads as any row does, whatever ends it or
+// its id; a row that only begins like one is judged as any other.
+TEST(ResourceTableTest, PlainRowsReadAsAnyRow) {
+  const struct {
+    std::string strRows;
+    const char* pszError;  // null: the file reads, and the id holds the text
+    uint32_t uId;
+    const char16_t* pszText;
+  } kaCases[] = {
+      {"S\t0000000001\tone\n", nullptr, 1, u"one"},
+      {"S\t00000000001\tone\n", "line 2: bad string id", 0, nullptr},
+      {"S\t4294967295\tx\nS\t1\tlast", nullptr, 1, u"last"},
+      {"S\t1\tab\r\nS\t3\tcd\r", nullptr, 1, u"ab"},
+      {"S\t1\tab\r\nS\t3\tcd\r", nullptr, 3, u"cd"},
+      {"S\t3\t\n", nullptr, 3, u""},
+      {"S\t3\t", nullptr, 3, u""},
+      {"S\t3\tab\tc\n", "line 2: a string row has three fields", 0, nullptr},
+      {"S\t3\tab\rc\n", "line 2: bad text", 0, nullptr},
+      {"S\t3\tab\x01\n", "line 2: bad text", 0, nullptr},
+      {"S\t3\tab\\q\n", "line 2: bad text", 0, nullptr},
+      {"S\t3\n", "line 2: a string row has three fields", 0, nullptr},
+      {"S\t3", "line 2: a string row has three fields", 0, nullptr},
+      {"S\t3a\tx\n", "line 2: bad string id", 0, nullptr},
+      {"S\t\tx\n", "line 2: bad string id", 0, nullptr},
+      {"s\t3\tx\n", "line 2: unknown row kind", 0, nullptr},
+      {"S\t1\tx\nS\t1\ty\n", "line 3: duplicate string id", 0, nullptr},
+      {"S\t3\t" + std::string(65536, 'x'), "line 2: bad text", 0, nullptr},
+      // Past a block of sixteen plain ones, and at a block's last.
+      {"S\t3\t0123456789abcdef0123456789abcdef~ \n", nullptr, 3, u"0123456789abcdef0123456789abcdef~ "},
+      {"S\t3\t0123456789abcdef012\\t456789abcdefXYZ\n", nullptr, 3, u"0123456789abcdef012\t456789abcdefXYZ"},
+      {"S\t3\t0123456789abcdef\x7F" "123456789abcdefXYZ\n", "line 2: bad text", 0, nullptr},
+      {"S\t3\t0123456789abcde\x1F" "0123456789abcdefXYZ\n", "line 2: bad text", 0, nullptr},
+      {"S\t3\t0123456789abcdef0123456789abcde\xC3\xA9XYZ\n", nullptr, 3, u"0123456789abcdef0123456789abcde\u00E9XYZ"},
+      {"S\t3\t0123456789abcdef0123456789abcde\xC0\xAFXYZ\n", "line 2: bad UTF-8", 0, nullptr},
+  };
+  for (const auto& krCase : kaCases) {
+    plat::ResourceTable t;
+    std::string error;
+    const bool kfRead = Parse(kHead + krCase.strRows, t, &error);
+    const std::string kstrShown = krCase.strRows.substr(0, 40);
+    if (krCase.pszError != nullptr) {
+      EXPECT_FALSE(kfRead) << kstrShown;
+      EXPECT_EQ(error, krCase.pszError) << kstrShown;
+      EXPECT_EQ(t.StringCount(), 0u) << kstrShown;
+      continue;
+    }
+    ASSERT_TRUE(kfRead) << kstrShown << ": " << error;
+    const std::u16string* kpText = t.FindString(krCase.uId);
+    ASSERT_NE(kpText, nullptr) << kstrShown;
+    EXPECT_EQ(*kpText, krCase.pszText) << kstrShown;
+  }
+}
+
 // A library of thousands of strings, in rows shorter than most, finds each
 // by its id and none it does not hold; an id given again after all of them
 // is still the fault of its line.

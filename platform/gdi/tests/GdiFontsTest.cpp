@@ -218,6 +218,30 @@ TEST(GdiFontsTest, ExtentsStayTheSameWhenMeasuredAgainPastTheKeptCharacters) {
   EXPECT_EQ(context.Extent(u"Line 1 of a page").cx, klBefore);
 }
 
+// A text measures the sum of its characters' own measures wherever in it
+// come characters outside ASCII or not measured before at its size.
+TEST(GdiFontsTest, ATextMeasuresItsCharactersSumWhereverItsNewOnesAre) {
+  MeasuringContext context(Font(u"Liberation Sans", -123));
+  const std::u16string kaTexts[] = {
+      u"iW", u"iWm", u"iWmk", u"iWmkl", u"iWmkl.W", u"iWmkl.Wi", u"Wi\u00E9mkl.Wi", u"iW\u00E9mkl.W",
+      u"iWmkA", u"iWmkBiWmk", u"iWmkiWCmkiW", u"DiWmiWmk", u"iWmkiWmkiWmkE", u"iW\u0416mFiWmkiWmk",
+      u"iWmkiWmk\U0001F600iWmkiWmkG", u"iWmkiWmkHiWmkiWmk", u"iWmkiWmkiWIkiWmkiWm", u"iWmkiWmkiWmkiWmJ",
+      u"iWmkiWmkiWmkiWmkiWmkiWmkiWmk.", u"KiWmkiWmkiWmkiWmkiWmkiWmk", u"iWm\u00E9iWmkiWmkiWmkiWmkiWmkL",
+  };
+  std::vector<LONG> vMeasured;
+  for (const std::u16string& krText : kaTexts) vMeasured.push_back(context.Extent(krText).cx);
+  for (size_t k = 0; k < std::size(kaTexts); ++k) {
+    LONG lSum = 0;
+    for (size_t i = 0; i < kaTexts[k].size(); ++i) {
+      const bool kfPair = kaTexts[k][i] >= 0xD800 && kaTexts[k][i] <= 0xDBFF;
+      lSum += context.Extent(kaTexts[k].substr(i, kfPair ? 2 : 1)).cx;
+      if (kfPair) ++i;
+    }
+    EXPECT_EQ(vMeasured[k], lSum) << k;
+    EXPECT_EQ(context.Extent(kaTexts[k]).cx, lSum) << k;
+  }
+}
+
 // The last measure is kept for the same text measured again: another text
 // of its length, its own start, or the same text in another font measure
 // their own.
