@@ -207,9 +207,12 @@ int OpenBrokerFolder(const std::string& program, std::string& rWhy) {
   const ssize_t kcch = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), szReal, PATH_MAX);
   const std::string kReal = kcch > 0 ? std::string(szReal, size_t(kcch)) : std::string();
   const std::string kProgram = kReal + "/portkeepd";
-  if (PlatformSecurity::APlainUserMayChange(kReal))
+  // Judged together (one look at the root for both), the folder first: it
+  // is the one named when both are open.
+  const size_t kiOpen = PlatformSecurity::FirstAPlainUserMayChange({kReal, kProgram});
+  if (kiOpen == 0)
     rWhy = kReal + " is a folder a plain user may change";
-  else if (PlatformSecurity::APlainUserMayChange(kProgram))
+  else if (kiOpen == 1)
     rWhy = kProgram + " is a file a plain user may change";
   else
     return fd;

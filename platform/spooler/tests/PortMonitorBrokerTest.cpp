@@ -1680,14 +1680,17 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
 // only from a program that no plain user may change, in a folder where none
 // may lay another, judged as it is opened. A program or folder an
 // administrator left open to Users starts no broker, and the channel says
-// why in one line.
+// why in one line (the folder's, when both are open).
 TEST_F(PortMonitorBrokerTest, TheBrokerStartsOnlyFromAProgramNoPlainUserMayChange) {
   const std::filesystem::path kProgram = std::filesystem::canonical(ordantest::ThisProgram().parent_path() / "portkeepd");
   const struct {
     const char* pszWhat;
-    std::string strOpened, strSaid;
-  } kCases[] = {{"the program", kProgram.string(), kProgram.string() + " is a file a plain user may change"},
-                {"its folder", kProgram.parent_path().string(),
+    std::vector<std::string> vOpened;
+    std::string strSaid;
+  } kCases[] = {{"the program", {kProgram.string()}, kProgram.string() + " is a file a plain user may change"},
+                {"its folder", {kProgram.parent_path().string()},
+                 kProgram.parent_path().string() + " is a folder a plain user may change"},
+                {"both", {kProgram.string(), kProgram.parent_path().string()},
                  kProgram.parent_path().string() + " is a folder a plain user may change"}};
   const std::string kstrSaid = m_base + "/said.txt";
   for (const auto& krCase : kCases) {
@@ -1695,7 +1698,8 @@ TEST_F(PortMonitorBrokerTest, TheBrokerStartsOnlyFromAProgramNoPlainUserMayChang
     plat::PlatformRoot::Set(m_base + "/open-" + std::to_string(&krCase - kCases));
     plat::ObjectSecurity oOpen;
     oOpen.dacl = {{0, 0, 0x1F01FF, u"S-1-5-32-545"}};
-    ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::HostFileObjectName(krCase.strOpened), oOpen));
+    for (const std::string& krOpened : krCase.vOpened)
+      ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::HostFileObjectName(krOpened), oOpen));
     SaidIntoFile oSaid(kstrSaid);
     plat::PortMonitorBroker::Install();
     std::u16string strName = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
@@ -1710,7 +1714,7 @@ TEST_F(PortMonitorBrokerTest, TheBrokerStartsOnlyFromAProgramNoPlainUserMayChang
     const std::vector<pid_t> kvStarted = StartedBrokers();
     plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
     const std::string kstrText = oSaid.Said();
-    EXPECT_EQ(dwStatus, 1722u) << "a broker served from " << krCase.strOpened;
+    EXPECT_EQ(dwStatus, 1722u) << "a broker served from " << krCase.vOpened.front();
     EXPECT_TRUE(kvStarted.empty());
     EXPECT_EQ(kstrText, "portkeepd: the port monitor cannot start: " + krCase.strSaid + "\n");
   }
