@@ -309,6 +309,7 @@ void PortMonitorBrokerClient::Disconnect() {
   m_peer = 0;
   m_fdPid = 0;
   m_socket.clear();
+  m_fdGeneration = 0;
   m_key.clear();
   m_session = PortMonitorBrokerFrame::Session();
 }
@@ -430,6 +431,7 @@ bool PortMonitorBrokerClient::Connect(const std::string& socketPath) {
   m_peer = peer.pid;
   m_fdPid = getpid();
   m_socket = socketPath;
+  m_fdGeneration = m_pathGeneration;
   m_key = std::move(key);
   m_session = std::move(session);
   return true;
@@ -535,9 +537,18 @@ bool PortMonitorBrokerClient::Start(bool ahead) {
   return true;
 }
 
+std::string PortMonitorBrokerClient::SocketPath() {
+  // The generation is read first: a root that changes meanwhile makes the
+  // next exchange make the path again.
+  const uint64_t kGeneration = PlatformRoot::Generation();
+  if (m_fd >= 0 && m_fdGeneration == kGeneration) return m_socket;
+  m_pathGeneration = kGeneration;
+  return PortMonitorBrokerServer::SocketPath();
+}
+
 void PortMonitorBrokerClient::StartAhead() {
   std::lock_guard<std::mutex> guard(m_lock);
-  const std::string socketPath = PortMonitorBrokerServer::SocketPath();
+  const std::string socketPath = SocketPath();
   if (socketPath.empty() || Connected(socketPath) || Connect(socketPath)) return;
   // A broker started beside a silent one would wait for its lock. The
   // silence is noted as an exchange's is: the job's requests do not wait
@@ -559,6 +570,9 @@ DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended)
   // One started ahead for this root and still there counts as started. One
   // that said it cannot start (its disk full) is not followed: the next
   // would meet the same.
+  // Connected to the broker this object started, the exchange goes there:
+  // had it ended, the exchange fails and the next round finds why.
+  if (Connected(socketPath) && m_peer > 0 && m_peer != ended && m_peer == m_started && m_startedBy == m_fdPid) return 0;
   const auto kStart = std::chrono::steady_clock::now();
   if (const DWORD kdwKnown = CannotStartFor(socketPath);
       kdwKnown != 0 && !Connected(socketPath) && !Connect(socketPath))
@@ -631,7 +645,7 @@ DWORD PortMonitorBrokerClient::Exchange(const std::u16string& command, const BYT
   if (cbOutput > PortMonitorBrokerFrame::kMaxOutput || cbInput > PortMonitorBrokerFrame::kMaxBody / 2)
     return ERROR_INVALID_PARAMETER;
   std::lock_guard<std::mutex> guard(m_lock);
-  const std::string socketPath = PortMonitorBrokerServer::SocketPath();
+  const std::string socketPath = SocketPath();
   if (socketPath.empty()) return kServerUnavailable;
   PortMonitorBrokerFrame::Request request;
   request.caller = caller;

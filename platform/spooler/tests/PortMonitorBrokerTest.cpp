@@ -878,6 +878,36 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerStartedAheadServesTheNextExchange) {
   EXPECT_EQ(StartedBrokers(), kvAhead);
 }
 
+// The connection follows the root: an exchange after the root changed goes
+// to the new root's broker, and the one after it on the old root again to
+// that root's, never over the connection of the other.
+TEST_F(PortMonitorBrokerProcessTest, AnExchangeAfterTheRootChangedGoesToThatRootsBroker) {
+  const auto isReady = [this] {
+    plat::Identity::ThreadScope asUser(m_oUser);
+    DWORD needed = 0, status = 7;
+    EXPECT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
+    return status;
+  };
+  ASSERT_EQ(isReady(), 0u);
+  ASSERT_EQ(isReady(), 0u);
+  const pid_t kFirst = BrokerProcess();
+  ASSERT_GT(kFirst, 0);
+  const std::string kOther = m_base + "/other-root";
+  std::filesystem::create_directories(kOther);
+  plat::PlatformRoot::Set(kOther);
+  EXPECT_EQ(BrokerProcess(), 0);
+  EXPECT_EQ(isReady(), 0u);
+  const pid_t kSecond = BrokerProcess();
+  EXPECT_GT(kSecond, 0);
+  EXPECT_NE(kSecond, kFirst);
+  plat::PlatformRoot::Set(m_root);
+  EXPECT_EQ(isReady(), 0u);
+  EXPECT_GT(BrokerProcess(), 0);
+  plat::PlatformRoot::Set(kOther);
+  EXPECT_EQ(BrokerProcess(), 0) << "the other root's broker, started by this object, ended with its root";
+  plat::PlatformRoot::Set(m_root);
+}
+
 // The broker serves every account: it takes nothing of its starter's but its
 // root. Its environment is its own few variables (none of the starter's,
 // which carried a library to preload), its standard streams go nowhere
