@@ -563,6 +563,10 @@ void PortMonitorBrokerClient::StartAhead() {
 }
 
 DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended) {
+  // Connected to the broker this object started, the exchange goes there:
+  // had it ended, the exchange fails and the next round finds why.
+  if (Connected(socketPath) && m_peer > 0 && m_peer != ended && m_peer == m_started && m_startedBy == m_fdPid)
+    return 0;
   // Nobody answers for this root: start the broker and wait for it (about
   // 10 s at most). One that left before it served is followed by the next;
   // the broker that ended under the last request is not asked again while
@@ -570,9 +574,6 @@ DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended)
   // One started ahead for this root and still there counts as started. One
   // that said it cannot start (its disk full) is not followed: the next
   // would meet the same.
-  // Connected to the broker this object started, the exchange goes there:
-  // had it ended, the exchange fails and the next round finds why.
-  if (Connected(socketPath) && m_peer > 0 && m_peer != ended && m_peer == m_started && m_startedBy == m_fdPid) return 0;
   const auto kStart = std::chrono::steady_clock::now();
   if (const DWORD kdwKnown = CannotStartFor(socketPath);
       kdwKnown != 0 && !Connected(socketPath) && !Connect(socketPath))

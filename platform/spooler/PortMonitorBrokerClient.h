@@ -21,7 +21,6 @@
 #include <sys/types.h>
 
 #include <cstdint>
-
 #include <mutex>
 #include <string>
 #include <vector>

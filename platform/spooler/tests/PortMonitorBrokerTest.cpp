@@ -1717,7 +1717,8 @@ TEST_F(PortMonitorBrokerTest, TheBrokerStartsOnlyFromAProgramNoPlainUserMayChang
     const char* pszWhat;
     std::vector<std::string> vOpened;
     std::string strSaid;
-  } kCases[] = {{"the program", {kProgram.string()}, kProgram.string() + " is a file a plain user may change"},
+  } kCases[] = {{"the program", {kProgram.string()},
+                 kProgram.string() + " is a file a plain user may change"},
                 {"its folder", {kProgram.parent_path().string()},
                  kProgram.parent_path().string() + " is a folder a plain user may change"},
                 {"both", {kProgram.string(), kProgram.parent_path().string()},
