@@ -207,9 +207,12 @@ int OpenBrokerFolder(const std::string& program, std::string& rWhy) {
   const ssize_t kcch = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), szReal, PATH_MAX);
   const std::string kReal = kcch > 0 ? std::string(szReal, size_t(kcch)) : std::string();
   const std::string kProgram = kReal + "/portkeepd";
-  if (PlatformSecurity::APlainUserMayChange(kReal))
+  // Judged together (one look at the root for both), the folder first: it
+  // is the one named when both are open.
+  const size_t kiOpen = PlatformSecurity::FirstAPlainUserMayChange({kReal, kProgram});
+  if (kiOpen == 0)
     rWhy = kReal + " is a folder a plain user may change";
-  else if (PlatformSecurity::APlainUserMayChange(kProgram))
+  else if (kiOpen == 1)
     rWhy = kProgram + " is a file a plain user may change";
   else
     return fd;
@@ -306,6 +309,7 @@ void PortMonitorBrokerClient::Disconnect() {
   m_peer = 0;
   m_fdPid = 0;
   m_socket.clear();
+  m_fdGeneration = 0;
   m_key.clear();
   m_session = PortMonitorBrokerFrame::Session();
 }
@@ -427,6 +431,7 @@ bool PortMonitorBrokerClient::Connect(const std::string& socketPath) {
   m_peer = peer.pid;
   m_fdPid = getpid();
   m_socket = socketPath;
+  m_fdGeneration = m_pathGeneration;
   m_key = std::move(key);
   m_session = std::move(session);
   return true;
@@ -532,9 +537,18 @@ bool PortMonitorBrokerClient::Start(bool ahead) {
   return true;
 }
 
+std::string PortMonitorBrokerClient::SocketPath() {
+  // The generation is read first: a root that changes meanwhile makes the
+  // next exchange make the path again.
+  const uint64_t kGeneration = PlatformRoot::Generation();
+  if (m_fd >= 0 && m_fdGeneration == kGeneration) return m_socket;
+  m_pathGeneration = kGeneration;
+  return PortMonitorBrokerServer::SocketPath();
+}
+
 void PortMonitorBrokerClient::StartAhead() {
   std::lock_guard<std::mutex> guard(m_lock);
-  const std::string socketPath = PortMonitorBrokerServer::SocketPath();
+  const std::string socketPath = SocketPath();
   if (socketPath.empty() || Connected(socketPath) || Connect(socketPath)) return;
   // A broker started beside a silent one would wait for its lock. The
   // silence is noted as an exchange's is: the job's requests do not wait
@@ -549,6 +563,10 @@ void PortMonitorBrokerClient::StartAhead() {
 }
 
 DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended) {
+  // Connected to the broker this object started, the exchange goes there:
+  // had it ended, the exchange fails and the next round finds why.
+  if (Connected(socketPath) && m_peer > 0 && m_peer != ended && m_peer == m_started && m_startedBy == m_fdPid)
+    return 0;
   // Nobody answers for this root: start the broker and wait for it (about
   // 10 s at most). One that left before it served is followed by the next;
   // the broker that ended under the last request is not asked again while
@@ -628,7 +646,7 @@ DWORD PortMonitorBrokerClient::Exchange(const std::u16string& command, const BYT
   if (cbOutput > PortMonitorBrokerFrame::kMaxOutput || cbInput > PortMonitorBrokerFrame::kMaxBody / 2)
     return ERROR_INVALID_PARAMETER;
   std::lock_guard<std::mutex> guard(m_lock);
-  const std::string socketPath = PortMonitorBrokerServer::SocketPath();
+  const std::string socketPath = SocketPath();
   if (socketPath.empty()) return kServerUnavailable;
   PortMonitorBrokerFrame::Request request;
   request.caller = caller;

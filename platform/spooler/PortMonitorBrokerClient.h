@@ -20,6 +20,7 @@
 // for a minute.
 #include <sys/types.h>
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   static void PassToBrokerForTesting(const std::vector<std::string>& krvNames);
 
  private:
+  // The current root's socket path; the connection's while the root is the
+  // one it was made for.
+  std::string SocketPath();
   bool Connected(const std::string& socketPath);
   bool Connect(const std::string& socketPath);
   // ahead: before any request, the broker saying nothing of a start that fails.
@@ -89,6 +93,8 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   pid_t m_fdPid = 0;
   pid_t m_peer = 0;  // the broker's process at the other end
   std::string m_socket;
+  uint64_t m_fdGeneration = 0;    // the root's generation m_socket was made in
+  uint64_t m_pathGeneration = 0;  // that of the path SocketPath() made last
   std::vector<BYTE> m_key;  // the broker's, read as the spooler when connecting
   PortMonitorBrokerFrame::Session m_session;  // the connection's nonces and next request
   pid_t m_started = 0;

@@ -878,6 +878,36 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerStartedAheadServesTheNextExchange) {
   EXPECT_EQ(StartedBrokers(), kvAhead);
 }
 
+// The connection follows the root: an exchange after the root changed goes
+// to the new root's broker, and the one after it on the old root again to
+// that root's, never over the connection of the other.
+TEST_F(PortMonitorBrokerProcessTest, AnExchangeAfterTheRootChangedGoesToThatRootsBroker) {
+  const auto isReady = [this] {
+    plat::Identity::ThreadScope asUser(m_oUser);
+    DWORD needed = 0, status = 7;
+    EXPECT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
+    return status;
+  };
+  ASSERT_EQ(isReady(), 0u);
+  ASSERT_EQ(isReady(), 0u);
+  const pid_t kFirst = BrokerProcess();
+  ASSERT_GT(kFirst, 0);
+  const std::string kOther = m_base + "/other-root";
+  std::filesystem::create_directories(kOther);
+  plat::PlatformRoot::Set(kOther);
+  EXPECT_EQ(BrokerProcess(), 0);
+  EXPECT_EQ(isReady(), 0u);
+  const pid_t kSecond = BrokerProcess();
+  EXPECT_GT(kSecond, 0);
+  EXPECT_NE(kSecond, kFirst);
+  plat::PlatformRoot::Set(m_root);
+  EXPECT_EQ(isReady(), 0u);
+  EXPECT_GT(BrokerProcess(), 0);
+  plat::PlatformRoot::Set(kOther);
+  EXPECT_EQ(BrokerProcess(), 0) << "the other root's broker, started by this object, ended with its root";
+  plat::PlatformRoot::Set(m_root);
+}
+
 // The broker serves every account: it takes nothing of its starter's but its
 // root. Its environment is its own few variables (none of the starter's,
 // which carried a library to preload), its standard streams go nowhere
@@ -1680,14 +1710,18 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
 // only from a program that no plain user may change, in a folder where none
 // may lay another, judged as it is opened. A program or folder an
 // administrator left open to Users starts no broker, and the channel says
-// why in one line.
+// why in one line (the folder's, when both are open).
 TEST_F(PortMonitorBrokerTest, TheBrokerStartsOnlyFromAProgramNoPlainUserMayChange) {
   const std::filesystem::path kProgram = std::filesystem::canonical(ordantest::ThisProgram().parent_path() / "portkeepd");
   const struct {
     const char* pszWhat;
-    std::string strOpened, strSaid;
-  } kCases[] = {{"the program", kProgram.string(), kProgram.string() + " is a file a plain user may change"},
-                {"its folder", kProgram.parent_path().string(),
+    std::vector<std::string> vOpened;
+    std::string strSaid;
+  } kCases[] = {{"the program", {kProgram.string()},
+                 kProgram.string() + " is a file a plain user may change"},
+                {"its folder", {kProgram.parent_path().string()},
+                 kProgram.parent_path().string() + " is a folder a plain user may change"},
+                {"both", {kProgram.string(), kProgram.parent_path().string()},
                  kProgram.parent_path().string() + " is a folder a plain user may change"}};
   const std::string kstrSaid = m_base + "/said.txt";
   for (const auto& krCase : kCases) {
@@ -1695,7 +1729,8 @@ TEST_F(PortMonitorBrokerTest, TheBrokerStartsOnlyFromAProgramNoPlainUserMayChang
     plat::PlatformRoot::Set(m_base + "/open-" + std::to_string(&krCase - kCases));
     plat::ObjectSecurity oOpen;
     oOpen.dacl = {{0, 0, 0x1F01FF, u"S-1-5-32-545"}};
-    ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::HostFileObjectName(krCase.strOpened), oOpen));
+    for (const std::string& krOpened : krCase.vOpened)
+      ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::HostFileObjectName(krOpened), oOpen));
     SaidIntoFile oSaid(kstrSaid);
     plat::PortMonitorBroker::Install();
     std::u16string strName = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
@@ -1710,7 +1745,7 @@ TEST_F(PortMonitorBrokerTest, TheBrokerStartsOnlyFromAProgramNoPlainUserMayChang
     const std::vector<pid_t> kvStarted = StartedBrokers();
     plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
     const std::string kstrText = oSaid.Said();
-    EXPECT_EQ(dwStatus, 1722u) << "a broker served from " << krCase.strOpened;
+    EXPECT_EQ(dwStatus, 1722u) << "a broker served from " << krCase.vOpened.front();
     EXPECT_TRUE(kvStarted.empty());
     EXPECT_EQ(kstrText, "portkeepd: the port monitor cannot start: " + krCase.strSaid + "\n");
   }
