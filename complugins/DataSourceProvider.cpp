@@ -1,5 +1,7 @@
 #include "DataSourceProvider.h"
 
+#include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "AttributeBytes.h"
@@ -46,7 +48,7 @@ DWORD TextCrc(const CXString& krcsText, const DWORD* kpdwStart) {
 // every model takes from the stored settings themselves
 // (StoredInstalledOptions), so that a change of them outdates no account's
 // state. Settings that do not decode count whole.
-DWORD ConfigurationCrc(const ByteBuffer& krbufSettings, DWORD dwWholeCrc) {
+DWORD DecodedConfigurationCrc(const ByteBuffer& krbufSettings, DWORD dwWholeCrc) {
   try {
     // Made from the state itself: an empty one made first would be thrown away.
     DriverVersion oVersion;
@@ -78,6 +80,46 @@ DWORD ConfigurationCrc(const ByteBuffer& krbufSettings, DWORD dwWholeCrc) {
   } catch (const std::exception&) {
     return dwWholeCrc;
   }
+}
+
+// The last settings judged and their CRC. Valid while the bytes and the
+// whole CRC are the same: the CRC is made of nothing else. Each provider of a
+// job judges the same stored settings.
+struct JudgedSettings {
+  std::mutex oLock;
+  std::vector<BYTE> vbSettings;
+  DWORD dwWholeCrc = 0;
+  DWORD dwCrc = 0;
+  bool fKept = false;
+};
+
+JudgedSettings& TheJudgedSettings() {
+  static auto* s_poJudged = new JudgedSettings();  // used until the process ends
+  return *s_poJudged;
+}
+
+DWORD ConfigurationCrc(const ByteBuffer& krbufSettings, DWORD dwWholeCrc) {
+  JudgedSettings& roJudged = TheJudgedSettings();
+  const BYTE* kpbSettings = krbufSettings.getLpbyte();
+  const size_t kcbSettings = krbufSettings.getDword();
+  {
+    std::lock_guard<std::mutex> oLock(roJudged.oLock);
+    if (roJudged.fKept && roJudged.dwWholeCrc == dwWholeCrc && roJudged.vbSettings.size() == kcbSettings &&
+        (kcbSettings == 0 || std::memcmp(roJudged.vbSettings.data(), kpbSettings, kcbSettings) == 0))
+      return roJudged.dwCrc;
+  }
+  const DWORD kdwCrc = DecodedConfigurationCrc(krbufSettings, dwWholeCrc);
+  try {
+    std::lock_guard<std::mutex> oLock(roJudged.oLock);
+    roJudged.fKept = false;
+    roJudged.vbSettings.assign(kpbSettings, kpbSettings + kcbSettings);
+    roJudged.dwWholeCrc = dwWholeCrc;
+    roJudged.dwCrc = kdwCrc;
+    roJudged.fKept = true;
+  } catch (const std::exception&) {
+    // Nothing kept: the next judgement decodes again.
+  }
+  return kdwCrc;
 }
 
 }  // namespace

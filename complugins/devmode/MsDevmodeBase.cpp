@@ -100,6 +100,7 @@ void MsDevmodeBase::InitializeVectorOfFeatures() {
   m_vecFeatures.clear();
   size_t cRows = 0;
   const MsFeatureRow* pTable = MsDevmodeTables::GetFeatureTable(cRows);
+  m_vecFeatures.reserve(cRows);
   for (size_t i = 0; i < cRows; ++i) {
     if (!RowFitsDriver(pTable[i])) continue;
     MsFeatureRow oRow = pTable[i];

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <iterator>
-#include <vector>
 
 namespace {
 
@@ -19,24 +18,47 @@ struct MsValueTableRow {
   MsDmValueRow oRow;
 };
 
-const MsValueTableRow kMsValueRows[] = {
+constexpr MsValueTableRow kMsValueRows[] = {
 #define ORDAN_MS_VALUE_ROW(table, dmValue, value, display, option, position) \
   {table, {LONG(dmValue), LONG(value), display, option[0] != 0 ? option : nullptr, LONG(position)}},
 #include "MsDevmodeValueTables.inc"
 #undef ORDAN_MS_VALUE_ROW
 };
 
-// Each table's rows followed by its end row, built once.
-const std::array<std::vector<MsDmValueRow>, MsDevmodeTables::kLastValueTable + 1>& MsValueTables() {
-  static const auto kTables = [] {
-    std::array<std::vector<MsDmValueRow>, MsDevmodeTables::kLastValueTable + 1> tables;
-    for (const MsValueTableRow& krRow : kMsValueRows) tables[size_t(krRow.iTable)].push_back(krRow.oRow);
-    for (auto& rTable : tables)
-      if (!rTable.empty()) rTable.push_back(MsDmValueRow{0, 0, nullptr, nullptr, 0});
-    return tables;
-  }();
-  return kTables;
-}
+constexpr size_t kcTables = MsDevmodeTables::kLastValueTable + 1;
+
+// Whether table t has rows, and where its rows begin in kMsValueTables: the
+// tables one after the other, in the order of their numbers, each ended by
+// its end row. Made when the library is built.
+struct MsValueTableLayout {
+  std::array<bool, kcTables> afUsed{};
+  std::array<size_t, kcTables> auiFirst{};
+  size_t cRows = 0;
+};
+
+constexpr MsValueTableLayout kMsValueTableLayout = [] {
+  MsValueTableLayout o;
+  for (const MsValueTableRow& krRow : kMsValueRows) o.afUsed[size_t(krRow.iTable)] = true;
+  for (size_t t = 0; t < kcTables; ++t) {
+    o.auiFirst[t] = o.cRows;
+    if (!o.afUsed[t]) continue;
+    for (const MsValueTableRow& krRow : kMsValueRows) o.cRows += size_t(krRow.iTable) == t ? 1 : 0;
+    ++o.cRows;  // the end row
+  }
+  return o;
+}();
+
+constexpr auto kMsValueTables = [] {
+  std::array<MsDmValueRow, kMsValueTableLayout.cRows> ao{};
+  size_t i = 0;
+  for (size_t t = 0; t < kcTables; ++t) {
+    if (!kMsValueTableLayout.afUsed[t]) continue;
+    for (const MsValueTableRow& krRow : kMsValueRows)
+      if (size_t(krRow.iTable) == t) ao[i++] = krRow.oRow;
+    ao[i++] = MsDmValueRow{0, 0, nullptr, nullptr, 0};
+  }
+  return ao;
+}();
 
 }  // namespace
 
@@ -49,8 +71,8 @@ const MsFeatureRow* GetFeatureTable(size_t& rcRows) {
 
 const MsDmValueRow* GetValueTable(int iTable) {
   if (iTable < kFirstValueTable || iTable > kLastValueTable) return nullptr;
-  const std::vector<MsDmValueRow>& krTable = MsValueTables()[size_t(iTable)];
-  return krTable.empty() ? nullptr : krTable.data();
+  return kMsValueTableLayout.afUsed[size_t(iTable)] ? &kMsValueTables[kMsValueTableLayout.auiFirst[size_t(iTable)]]
+                                                   : nullptr;
 }
 
 size_t CountValueRows(const MsDmValueRow* pTable) {

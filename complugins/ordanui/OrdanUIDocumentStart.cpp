@@ -457,7 +457,6 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
   const LONG klController = poProduct->GetControllerFamily(false);
   X_ASSERT_AS(klController != DataModelIds::VAL_UNSPECIFIED, "eControllerFamily != VAL_UNSPECIFIED",
            u"ERROR: eControllerFamily = VAL_UNSPECIFIED at DrvDocumentEvent_STARTDOCPOST!");
-  UserPreferenceVerticalFeature oPreferences(klController);
 
   // The viewer check: a user who chose to fix the viewer's settings first
   // cancels the job.

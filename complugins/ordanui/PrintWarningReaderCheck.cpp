@@ -28,6 +28,12 @@ bool IsAllDigits(const CXString& krcs) {
   return true;
 }
 
+// A job the warning may concern: the viewer's, of a colour product, through
+// the PostScript driver.
+bool MayConcernTheReader(const PrintWarningVerticalFeature::ReaderJobFacts& krFacts) {
+  return krFacts.fColorProduct && krFacts.csProgram.Compare(u"acrord32.exe") == 0 && krFacts.fPostScriptDriver;
+}
+
 }  // namespace
 
 bool PrintWarningVerticalFeature::CheckForAcrobatReaderSettingsIssue(HANDLE hDcOrPrinter, void*,
@@ -49,14 +55,13 @@ bool PrintWarningVerticalFeature::CheckForAcrobatReaderSettingsIssue(HANDLE hDcO
   if (roJobPrivate.InitializeMapOnFirstUse()) roJobPrivate.GetStringItem(kwPrivateItemProgram, oFacts.csProgram);
   oFacts.fPostScriptDriver =
       kfPrinter && (PrintDriver().GetDriverCapability(m_hPrinter, kullPostScriptDriverBit) & kullPostScriptDriverBit) != 0;
-  oFacts.csProgramVersion = Application().GetCallingApplicationOrDllVersionString();
+  // The program's version file is read only for a job it can matter to.
+  if (MayConcernTheReader(oFacts)) oFacts.csProgramVersion = Application().GetCallingApplicationOrDllVersionString();
   return CheckReaderFacts(oFacts);
 }
 
 bool PrintWarningVerticalFeature::CheckReaderFacts(const ReaderJobFacts& krFacts) {
-  if (!krFacts.fColorProduct) return true;
-  if (krFacts.csProgram.Compare(u"acrord32.exe") != 0) return true;
-  if (!krFacts.fPostScriptDriver) return true;
+  if (!MayConcernTheReader(krFacts)) return true;
   User oUser;
   if (oUser.GetUserDataLongFromRegistry(m_csAdobeReaderWarningValueName, m_csSettingsPreferenceValueName, 0, true) != 0)
     return true;

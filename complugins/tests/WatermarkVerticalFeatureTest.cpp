@@ -6,6 +6,15 @@
 
 #include "../../constraintengine/tests/RecordingConstraintsIntegrator.h"
 #include "../../datamodel/datamodeldll/tests/CapabilitiesTestModel.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesNewValueId.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesValueId.h"
+#include "CapabilityWordPrinter.h"
+#include "PersistentAttributes.h"
+#include "PrivatePartDevmode.h"
+#include "Spooler.h"
 #include "BooleanFeatureRef.h"
 #include "CTxtWaterMark.h"
 #include "EventNotification.h"
@@ -391,6 +400,66 @@ TEST_F(WatermarkVerticalFeatureTest, TheOptionWordFollowsTheJobsLayoutAndOrienta
   EXPECT_NE(0u, oFeature.GetWatermarkOptionBits({}) & 0x400000);
   oFeature.m_ePageLayout = DM::VAL_PAGE_LAYOUT_1_UP;
   EXPECT_EQ(0u, oFeature.GetWatermarkOptionBits({}) & 0x400000);
+}
+
+// The settings read for a mark give the job's own orientation, whatever the
+// public fields say, and tell so: the mark's drawing takes the DEVMODE's
+// otherwise. A DEVMODE without settings, or without a mark, reads none.
+class WatermarkPrinterTest : public recordedreports::RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    ASSERT_TRUE(m_oRoot.Enter("watermarkprinter", u"watermark-admin", true));
+  }
+  void TearDown() override { m_oRoot.Leave(); }
+  ordantest::FreshPlatformRoot m_oRoot;
+};
+
+TEST_F(WatermarkPrinterTest, TheSettingsReadForAMarkGiveTheJobsOrientation) {
+  const HANDLE khPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kPsColor);
+  ASSERT_NE(nullptr, khPrinter);
+  const auto Job = [](const char16_t* kpszWatermark) {
+    CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
+    oDm.Get()->dmFields |= DM_ORIENTATION;
+    oDm.Get()->dmOrientation = DMORIENT_PORTRAIT;
+    AttributeBytesIndexedList oList;
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MS_ORIENTATION),
+                            AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_MS_ORIENTATION_LANDSCAPE)));
+    if (kpszWatermark != nullptr)
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_WATERMARK),
+                              AttributeBytesOptionValue(std::unique_ptr<AttributeBytesId>(
+                                                            new AttributeBytesNewValueId(CXString(kpszWatermark))),
+                                                        true));
+    XDevmode oXDm;
+    oXDm.Initialize(oDm.Get());
+    oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    oXDm.GenerateBinary(oXDm.GetPOemDm());
+    return oDm;
+  };
+  const struct {
+    const char* pszCase;
+    const char16_t* kpszWatermark;  // null: no settings at all
+    bool fSettings;
+    bool fRead;
+    int iNumber;
+    DM::tagValueEnum eOrientation;
+  } kaCases[] = {
+      {"a mark", u"3", true, true, 3, DM::VAL_MS_ORIENTATION_LANDSCAPE},
+      {"no mark", u"0", true, false, 0, DM::VAL_MS_ORIENTATION_ROTATED_LANDSCAPE},
+      {"settings without a mark", nullptr, true, false, 0, DM::VAL_MS_ORIENTATION_ROTATED_LANDSCAPE},
+      {"no settings", nullptr, false, false, 7, DM::VAL_MS_ORIENTATION_ROTATED_LANDSCAPE},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.pszCase);
+    CoreDriverDevmode oDm = kr.fSettings ? Job(kr.kpszWatermark) : ticketprinter::DevmodeWithPrivatePart();
+    WatermarkVerticalFeature oFeature;
+    oFeature.SetWatermarkNumber(7);
+    oFeature.m_eOrientation = DM::VAL_MS_ORIENTATION_ROTATED_LANDSCAPE;
+    EXPECT_EQ(kr.fRead, oFeature.ReadWatermarkSettingsFromDevmode(khPrinter, oDm.Get(), nullptr));
+    EXPECT_EQ(kr.iNumber, oFeature.GetWatermarkNumber());
+    EXPECT_EQ(kr.eOrientation, oFeature.m_eOrientation);
+  }
+  ClosePrinter(khPrinter);
 }
 
 TEST_F(WatermarkVerticalFeatureTest, NoMacroBeforeTheDocumentStartsOrWithoutAJob) {

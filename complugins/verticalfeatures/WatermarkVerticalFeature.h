@@ -66,7 +66,9 @@ class WatermarkVerticalFeature : public DataSource, public IObserver {
   // 0 when sent or none is needed, E_FAIL when one was needed and could not
   // be made. The DEVMODE's paper fields come back as they were.
   HRESULT CreateWatermark(HANDLE hPrinter, HANDLE hDc, DEVMODEW* pDevmode, void* pCoreHelper);
-  void ReadWatermarkSettingsFromDevmode(HANDLE hPrinter, DEVMODEW* pDevmode, void* pCoreHelper);
+  // True when it read a watermark's settings to their end, the orientation
+  // the job's settings give with them.
+  bool ReadWatermarkSettingsFromDevmode(HANDLE hPrinter, DEVMODEW* pDevmode, void* pCoreHelper);
 
   // What the option word of a watermark depends on beside the members.
   struct OptionInputs {

@@ -140,17 +140,17 @@ DWORD WatermarkVerticalFeature::GetWatermarkOptionBits(const OptionInputs& kro) 
   return dw;
 }
 
-void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter, DEVMODEW* pDevmode,
+bool WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter, DEVMODEW* pDevmode,
                                                                 void* pCoreHelper) {
-  if (pDevmode == nullptr) return;
+  if (pDevmode == nullptr) return false;
   XDevmode oXDevmode(pDevmode);
   m_csApplicationName.Empty();
-  if (oXDevmode.IsAttributeBytesListEmpty()) return;
+  if (oXDevmode.IsAttributeBytesListEmpty()) return false;
   bool fFound = false;
   const CXString kcsKeyword = oXDevmode.GetNewValueIdFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_WATERMARK), &fFound);
   if (!fFound) {
     m_iWatermarkNumber = 0;
-    return;
+    return false;
   }
   // The keyword is the number in decimal; anything else is no watermark.
   m_iWatermarkNumber = 0;
@@ -162,7 +162,7 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
     }
     m_iWatermarkNumber = m_iWatermarkNumber * 10 + (ksKeyword[i] - u'0');
   }
-  if (m_iWatermarkNumber == 0) return;
+  if (m_iWatermarkNumber == 0) return false;
   if (oXDevmode.InitializeMapOnFirstUse()) {
     if (const ByteBuffer* kpSource = oXDevmode.FindItem(11); kpSource != nullptr && kpSource->size() >= 2)
       pDevmode->dmDefaultSource = static_cast<short>((*kpSource)[0] | ((*kpSource)[1] << 8));
@@ -194,10 +194,10 @@ void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
   // The job's orientation is its settings': the document event's helper
   // knows no driver features and answers portrait. A booklet's mark is made
   // for its page, which the booklet maker places on the pagelet.
-  if (apoManager) {
-    apoManager->AnswerFromJobSettings(&oXDevmode);
-    m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION));
-  }
+  if (!apoManager) return false;
+  apoManager->AnswerFromJobSettings(&oXDevmode);
+  m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION));
+  return true;
 }
 
 HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, DEVMODEW* pDevmode, void* pCoreHelper) {
@@ -212,9 +212,6 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
   HRESULT hr = S_OK;
   try {
     XDevmode oXDevmode(pDevmode);
-    std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
-        hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
-    if (apoManager) m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION));
     OptionInputs oInputs;
     std::unique_ptr<VirtualizedPDevJobDataMgr> apoJobData = WpJobData(hPrinter, hDc);
     LONG lState = 0;
@@ -234,10 +231,20 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
       X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Skipping Watermarks because the PDL type is unsupported!");
       return S_OK;
     }
-    ReadWatermarkSettingsFromDevmode(hPrinter, pDevmode, pCoreHelper);
+    const bool kfOrientationRead = ReadWatermarkSettingsFromDevmode(hPrinter, pDevmode, pCoreHelper);
     if (m_iWatermarkNumber <= 0) {
       X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Skipping Watermarks because the watermark ID is invalid!");
       return S_OK;
+    }
+    // Made only for a mark to draw. Its orientation is asked all the same:
+    // one that does not map makes no mark; it stands where the settings
+    // read gave none.
+    std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
+    if (apoManager) {
+      const auto keOrientation =
+          static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION));
+      if (!kfOrientationRead) m_eOrientation = keOrientation;
     }
     oInputs.eEffectiveOrientation = m_eOrientation;
     const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PAGE_LAYOUT));

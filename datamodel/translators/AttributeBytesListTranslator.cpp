@@ -574,11 +574,12 @@ bool IsKnownFeatureNumber(LONG lFeature) {
 
 // The identifier the import made for this feature number before, if any.
 const OdqSharedPtr<AttributeId>* KnownFeatureId(const SingleSettingsImportState& kroState, LONG lFeature) {
-  const std::vector<OdqSharedPtr<AttributeId>>& krvshpoKnown = kroState.m_vshpoKnownFeature;
+  const auto& krvshpoKnown = kroState.m_vshpoKnownFeature;
   const size_t uiFeature = static_cast<size_t>(lFeature);
-  if (!IsKnownFeatureNumber(lFeature) || uiFeature >= krvshpoKnown.size() || !krvshpoKnown[uiFeature])
+  if (!IsKnownFeatureNumber(lFeature) || uiFeature >= krvshpoKnown.size() || !krvshpoKnown[uiFeature] ||
+      !*krvshpoKnown[uiFeature])
     return nullptr;
-  return &krvshpoKnown[uiFeature];
+  return &*krvshpoKnown[uiFeature];
 }
 
 }  // namespace
@@ -842,7 +843,7 @@ const OdqSharedPtr<AttributeId>& AttributeBytesListTranslator::ConvertToAttribut
   if (IsKnownFeatureNumber(lNumber) && krshpoMade &&
       krshpoMade->GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
       static_cast<LONG>(static_cast<const FeatureId&>(*krshpoMade).GetFeatureEnum()) == lNumber) {
-    std::vector<OdqSharedPtr<AttributeId>>& rvshpoKnown = roState.m_vshpoKnownFeature;
+    auto& rvshpoKnown = roState.m_vshpoKnownFeature;
     const size_t uiFeature = static_cast<size_t>(lNumber);
     if (uiFeature >= rvshpoKnown.size()) rvshpoKnown.resize(uiFeature + 1);
     rvshpoKnown[uiFeature] = krshpoMade;

@@ -7,6 +7,7 @@
 // destination settings and owns none of them. Built for a translator, it
 // brackets the import with the translator's set-up and clean-up.
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "ImportState.h"
@@ -73,9 +74,10 @@ class HUBMODEL_API SingleSettingsImportState : public ImportState {
   // The identifiers of the feature numbers under kKnownFeatureLimit this
   // import already found defined and not deprecated, by number: their next
   // records need no dictionary look-up, and the attributes landed share
-  // them. Grown on use.
+  // them. Grown on use; an empty slot holds no holder, since a holder of
+  // nothing takes a count block of its own.
   static constexpr int32_t kKnownFeatureLimit = 8192;
-  std::vector<OdqSharedPtr<AttributeId>> m_vshpoKnownFeature;
+  std::vector<std::optional<OdqSharedPtr<AttributeId>>> m_vshpoKnownFeature;
   Attribute* m_poTimeZoneOffsetAttribute;
   std::vector<Attribute*> m_vpoImportedDateTimeAttributes;
   bool m_fReportFilteredFeatures;

@@ -516,6 +516,21 @@ TEST_F(AttributeBytesImportTest, AFeatureMetAgainInOneImportIsJudgedByItsPlaceAn
   EXPECT_EQ(IntOf(oSettings, SettingIdentifier(DM::FEAT_COPIES)), 3);
 }
 
+TEST_F(AttributeBytesImportTest, ANumberBelowOneMetBeforeIsJudgedAfreshEachTime) {
+  // A feature met first leaves the numbers below it unmet: an unknown one
+  // among them is still reported each time and a deprecated one skipped.
+  const auto keHigh = static_cast<DM::tagFeatureEnum>(2221);  // an integer feature above kUnknown
+  ASSERT_TRUE(FeatureId::DoesFeatureIdExist(keHigh));
+  ASSERT_FALSE(FeatureId::DoesFeatureIdExist(static_cast<DM::tagFeatureEnum>(kUnknown)));
+  Settings oSettings(Context());
+  Import(oSettings, Raw({Feature(keHigh, Int(7)), Feature(DM::FEAT_MEDIA_COL, List(1, {Feature(kUnknown, Int(1))})),
+                         Feature(kDeprecated, Int(1)), Feature(kUnknown, Int(2)), Feature(DM::FEAT_COPIES, Int(3))}));
+  EXPECT_EQ(IntOf(oSettings, SettingIdentifier(keHigh)), 7);
+  EXPECT_EQ(CountReports(u"in the incoming format is not recognized as a valid feature."), 2u);
+  EXPECT_EQ(IntOf(oSettings, SettingIdentifier(DM::FEAT_COPIES)), 3);
+  EXPECT_EQ(CountReports(u"Failure!"), 2u) << "the deprecated one goes silently";
+}
+
 TEST_F(AttributeBytesImportTest, UnknownWrongAndDeprecatedEntriesAreSkippedAndTheRestImported) {
   struct Case {
     const char* pszName;
