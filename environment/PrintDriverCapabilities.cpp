@@ -56,6 +56,30 @@ constexpr StateText kStates[] = {
     {INSTALLSTATE_COMPLETED, u"yes", u"phase2cdone"},
 };
 
+// A colour request is never cached by driver name, and the plug-ins ask it
+// on fresh objects several times a job: the printer's colour text is kept by
+// handle (the spooler never hands out a handle's value again) and who asked,
+// while the registry reads behind it hold (a write of the printer's data
+// moves them).
+using KeptColours = plat::RegistryStateCache<std::pair<HANDLE, std::u16string>, CXString, 64>;
+KeptColours& TheKeptColours() {
+  static auto* s_pKept = new KeptColours();  // outlives every static user
+  return *s_pKept;
+}
+
+template <class Read>
+CXString KeptColourText(HANDLE hPrinter, Read read) {
+  const auto kKey = std::make_pair(hPrinter, plat::Identity::Current().AccessText());
+  CXString csText;
+  if (TheKeptColours().Recall(kKey, [&](const CXString& krcsKept) { csText = krcsKept; })) return csText;
+  plat::RegistryReadRecording oRecording;
+  csText = read();
+  plat::RegistryReadStamp oStamp;
+  // An empty answer (a failure, reported at each ask) is read again.
+  if (!csText.IsEmpty() && oRecording.Seal(oStamp)) TheKeptColours().Keep(kKey, std::move(oStamp), csText);
+  return csText;
+}
+
 }  // namespace
 
 ULONGLONG PrintDriver::GetDriverCapability(HANDLE hPrinter, ULONGLONG ullRequest) {
@@ -219,7 +243,9 @@ ULONGLONG PrintDriver::GetPDLTypeFromHandle(HANDLE hPrinter) {
 ULONGLONG PrintDriver::GetColorModeFromHandle(HANDLE hPrinter) {
   ULONGLONG ullResult = 0;
   try {
-    const CXString csColor = GetDeviceFeatureValueStringEx(hPrinter, kDriverDataKey, u"xColor");
+    const CXString csColor = KeptColourText(hPrinter, [&] {
+      return GetDeviceFeatureValueStringEx(hPrinter, kDriverDataKey, u"xColor");
+    });
     X_ASSERT(!csColor.IsEmpty(),
              u"PrintDriver::GetColorModeFromHandle(): Unable to read driver color/mono value from PrinterDriverData.");
     const CXString csLower = Lower(csColor);

@@ -6,6 +6,7 @@
 #include "CXString.h"
 #include "DebugMessageManager.h"
 #include "ExceptionClasses.h"
+#include "Identity.h"
 #include "PrintDriver.h"
 #include "OrdanUtilities.h"
 #include "PlatformVersion.h"
@@ -172,6 +173,44 @@ TEST_F(PrintDriverCapabilityTest, AGivenDriverNameKeysTheCacheWithoutAnotherDriv
   // A name does not stand for a valid handle.
   EXPECT_THROW(PrintDriver().GetDriverCapability(INVALID_HANDLE_VALUE, DRVCAP_BASE_DRIVER_MASK, csGiven),
                ExceptionPrintDriverFailure);
+}
+
+// A handle's colour text is read once while nothing changes it: a colour
+// written past the spooler and another account each show at the next ask.
+TEST_F(PrintDriverCapabilityTest, KeptColourFollowsTheDataAndTheAccount) {
+  HANDLE h = Add(u"C:\\D\\unidrv.dll");
+  SetText(h, u"xColor", u"Color");
+  ASSERT_EQ(PrintDriver().GetDriverCapability(h, DRVCAP_COLOR_MODE_MASK), DRVCAP_COLOR);
+  SpoolerSeamReset();
+  EXPECT_EQ(PrintDriver().GetDriverCapability(h, DRVCAP_COLOR_MODE_MASK), DRVCAP_COLOR);
+  EXPECT_EQ(SpoolerSeamCallCount("GetPrinterDataExW"), 0u);
+
+  // Another account reads for itself.
+  const plat::Identity kSelf = plat::Identity::Current();
+  {
+    plat::Identity::ThreadScope oOther(plat::Identity(kSelf.UserName(), kSelf.Sid(), !kSelf.IsAdministrator()));
+    EXPECT_EQ(PrintDriver().GetDriverCapability(h, DRVCAP_COLOR_MODE_MASK), DRVCAP_COLOR);
+    EXPECT_EQ(SpoolerSeamCallCount("GetPrinterDataExW"), 1u);
+  }
+
+  // The colour written past the spooler, then through it.
+  const std::u16string printer = u"Printer of " + m_driver;
+  const std::u16string data =
+      u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\" + printer + u"\\PrinterDriverData";
+  HKEY hKey = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, data.c_str(), 0, KEY_SET_VALUE, &hKey), 0);
+  const std::u16string mono = u"Monochrome";
+  ASSERT_EQ(RegSetValueExW(hKey, u"xColor", 0, REG_SZ, reinterpret_cast<const BYTE*>(mono.c_str()),
+                           DWORD((mono.size() + 1) * 2)),
+            0);
+  RegCloseKey(hKey);
+  EXPECT_EQ(PrintDriver().GetDriverCapability(h, DRVCAP_COLOR_MODE_MASK), DRVCAP_MONOCHROME);
+  SetText(h, u"xColor", u"Color");
+  EXPECT_EQ(PrintDriver().GetDriverCapability(h, DRVCAP_COLOR_MODE_MASK), DRVCAP_COLOR);
+  // A printer of its own has its own colour.
+  HANDLE hSecond = Add(u"C:\\D\\unidrv.dll");
+  SetText(hSecond, u"xColor", u"Monochrome");
+  EXPECT_EQ(PrintDriver().GetDriverCapability(hSecond, DRVCAP_COLOR_MODE_MASK), DRVCAP_MONOCHROME);
 }
 
 TEST_F(PrintDriverCapabilityTest, InvalidHandlesFailEvenWhenTheBitsAreKnown) {
