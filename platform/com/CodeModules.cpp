@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,10 +27,29 @@
 
 namespace {
 
+// A file as a stat of it names it: the same identity is the same file,
+// unchanged (a write or a copy laid into place changes its times or inode).
+struct FileIdentity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  struct timespec mtime {0, 0}, ctime{0, 0};
+  static FileIdentity Of(const struct stat& st) {
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+  }
+  bool operator==(const FileIdentity& other) const {
+    return dev == other.dev && ino == other.ino && size == other.size && mtime.tv_sec == other.mtime.tv_sec &&
+           mtime.tv_nsec == other.mtime.tv_nsec && ctime.tv_sec == other.ctime.tv_sec &&
+           ctime.tv_nsec == other.ctime.tv_nsec;
+  }
+};
+
 struct LoadedCodeModule {
   void* pDl;                   // the one dlopen reference the table holds
   std::u16string windowsPath;  // as it was loaded
   long lReferences;
+  std::string host;       // the host file the first load named, a plain file then
+  FileIdentity loadedAs;  // that file as the first load found it
 };
 
 struct CodeModuleTable {
@@ -205,6 +225,15 @@ std::u16string FileNamePart(const std::u16string& path) {
   return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
+// Whether a module of the table was loaded from the host file, as it is now.
+bool LoadedFromFile(const std::string& host, const FileIdentity& now) {
+  CodeModuleTable& table = LoadedCodeModules();
+  std::lock_guard<std::mutex> guard(table.lock);
+  for (const auto& [hModule, module] : table.modules)
+    if (!module.host.empty() && module.host == host && module.loadedAs == now) return true;
+  return false;
+}
+
 bool ReleaseCodeModule(HMODULE hModule) {
   CodeModuleTable& table = LoadedCodeModules();
   void* pDl = nullptr;
@@ -294,32 +323,41 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
   constexpr DWORD kDataFlags =
       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE;
   // Empty for a name that is not a full path: nothing is searched for.
-  const std::string host = plat::ResolveHostPath(lpLibFileName);
+  struct stat named;
+  const std::string host = plat::ResolveHostPath(lpLibFileName, named);
   if (host.empty()) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
   if ((dwFlags & kDataFlags) != 0) return plat::LoadLibraryAsData(lpLibFileName);
-  // Opened once: its head tells what it is, and whether it is whole (asked
-  // only of a module not loaded yet, after its check).
-  const uint64_t kuCopiesBefore = g_uRefreshCopies.load();
-  const SharedObjectHead kHead(host);
-  if (!kHead.Elf()) return LoadLibraryW(lpLibFileName);
   // Unlocked: the module's constructors may load modules of their own.
   // Functions bind at their first call: binding the thousands a plug-in
   // imports at each load cost more than most jobs print. Data imports still
   // bind here, and the modules are linked with every import defined.
   const int iKeep = g_fKeepCodeModulesLoaded.load(std::memory_order_relaxed) ? RTLD_NODELETE : 0;
-  // A module not loaded yet is read and run with the caller's rights on its
-  // file; a loaded one is shared, and the reference its look-up answers
-  // with is this load's.
-  void* pDl = dlopen(host.c_str(), RTLD_LAZY | RTLD_NOLOAD | iKeep);
+  // A module loaded from this very file, unchanged since, is shared with no
+  // read of its head: the file is the module it was.
+  void* pDl = S_ISREG(named.st_mode) && LoadedFromFile(host, FileIdentity::Of(named))
+                  ? dlopen(host.c_str(), RTLD_LAZY | RTLD_NOLOAD | iKeep)
+                  : nullptr;
+  // Opened once: its head tells what it is, and whether it is whole (asked
+  // only of a module not loaded yet, after its check).
+  const uint64_t kuCopiesBefore = g_uRefreshCopies.load();
+  std::optional<SharedObjectHead> head;
+  if (pDl == nullptr) {
+    head.emplace(host);
+    if (!head->Elf()) return LoadLibraryW(lpLibFileName);
+    // A module not loaded yet is read and run with the caller's rights on
+    // its file; a loaded one is shared, and the reference its look-up
+    // answers with is this load's.
+    pDl = dlopen(host.c_str(), RTLD_LAZY | RTLD_NOLOAD | iKeep);
+  }
   if (pDl == nullptr) {
     if (!plat::PlatformSecurity::CheckFileOpen(host, FILE_READ_DATA | FILE_EXECUTE, false)) return nullptr;
     // An installed driver's copies of an older build would bind the
     // libraries of this one.
     RefreshInstalledCopies(std::filesystem::path(host).parent_path().string());
-    if (!(g_uRefreshCopies.load() == kuCopiesBefore ? kHead.Judge(false).fWhole : IsWholeSharedObject(host))) {
+    if (!(g_uRefreshCopies.load() == kuCopiesBefore ? head->Judge(false).fWhole : IsWholeSharedObject(host))) {
       SetLastError(ERROR_BAD_FORMAT);
       return nullptr;
     }
@@ -347,7 +385,9 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
   {
     CodeModuleTable& table = LoadedCodeModules();
     std::lock_guard<std::mutex> guard(table.lock);
-    auto [it, fInserted] = table.modules.try_emplace(hModule, LoadedCodeModule{pDl, lpLibFileName, 1});
+    auto [it, fInserted] = table.modules.try_emplace(
+        hModule, LoadedCodeModule{pDl, lpLibFileName, 1, S_ISREG(named.st_mode) ? host : std::string(),
+                                  FileIdentity::Of(named)});
     if (!fInserted) {
       ++it->second.lReferences;
       pSurplus = pDl;

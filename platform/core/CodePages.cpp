@@ -113,38 +113,52 @@ void BuildFromUnicode(const CodePageInfo& page, UConverter* converter) {
 }
 
 void BuildSingleByteTables(CodePageInfo& page, UConverter* converter) {
-  for (int b = 0; b < 256; ++b) {
-    const char byte = static_cast<char>(b);
-    UChar out[4];
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_reset(converter);
-    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    const int32_t n = ucnv_toUChars(converter, out, 4, &byte, 1, &status);
-    if (U_SUCCESS(status) && n == 1) {
-      page.toUnicode[b] = out[0];
-      page.toUnicodeMapped[b] = true;
-    } else {
-      page.toUnicode[b] = kReplacement;
-    }
+  // Every byte in one conversion, each unit's offset naming the byte it came
+  // from: a byte maps when it gives exactly one unit, and an unmapped one is
+  // skipped (the page is stateless: a byte reads alone as among the others).
+  char bytes[256];
+  for (int b = 0; b < 256; ++b) bytes[b] = static_cast<char>(b);
+  UChar units[512];
+  int32_t offsets[512];
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_reset(converter);
+  ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
+  const char* source = bytes;
+  UChar* target = units;
+  ucnv_toUnicode(converter, &target, units + 512, &source, bytes + 256, offsets, true, &status);
+  int cUnits[256] = {};
+  const ptrdiff_t kcUnits = U_SUCCESS(status) ? target - units : 0;
+  for (ptrdiff_t i = 0; i < kcUnits; ++i)
+    if (offsets[i] >= 0 && offsets[i] < 256) ++cUnits[offsets[i]];
+  for (ptrdiff_t i = 0; i < kcUnits; ++i) {
+    if (offsets[i] < 0 || offsets[i] >= 256 || cUnits[offsets[i]] != 1) continue;
+    page.toUnicode[offsets[i]] = units[i];
+    page.toUnicodeMapped[offsets[i]] = true;
   }
+  for (int b = 0; b < 256; ++b)
+    if (!page.toUnicodeMapped[b]) page.toUnicode[b] = kReplacement;
   // ASCII maps to itself both ways when every ASCII byte reads as itself
   // and every ASCII unit is in the round-trip set and writes as itself (its
-  // entry in the table from Unicode is kRoundTrip|unit).
-  UErrorCode status = U_ZERO_ERROR;
+  // entry in the table from Unicode is kRoundTrip|unit): the 128 units
+  // written in one go, each to one byte at its own offset, none refused.
+  status = U_ZERO_ERROR;
   USet* roundTrip = uset_openEmpty();
   ucnv_getUnicodeSet(converter, roundTrip, UCNV_ROUNDTRIP_SET, &status);
   ucnv_setFallback(converter, false);
   ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-  page.asciiIdentity = true;
-  for (int c = 0; c < 0x80 && page.asciiIdentity; ++c) {
-    const UChar unit = static_cast<UChar>(c);
-    char out[4];
-    UErrorCode convStatus = U_ZERO_ERROR;
-    ucnv_reset(converter);
+  UChar ascii[0x80];
+  for (int c = 0; c < 0x80; ++c) ascii[c] = static_cast<UChar>(c);
+  char written[0x100];
+  int32_t writtenFrom[0x100];
+  UErrorCode convStatus = U_ZERO_ERROR;
+  ucnv_reset(converter);
+  const UChar* from = ascii;
+  char* to = written;
+  ucnv_fromUnicode(converter, &to, written + sizeof written, &from, ascii + 0x80, writtenFrom, true, &convStatus);
+  page.asciiIdentity = U_SUCCESS(convStatus) && to - written == 0x80;
+  for (int c = 0; c < 0x80 && page.asciiIdentity; ++c)
     page.asciiIdentity = page.toUnicodeMapped[c] && page.toUnicode[c] == c && uset_contains(roundTrip, c) &&
-                         ucnv_fromUChars(converter, out, 4, &unit, 1, &convStatus) == 1 &&
-                         U_SUCCESS(convStatus) && static_cast<uint8_t>(out[0]) == c;
-  }
+                         writtenFrom[c] == c && static_cast<uint8_t>(written[c]) == c;
   uset_close(roundTrip);
 }
 

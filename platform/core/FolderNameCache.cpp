@@ -278,7 +278,7 @@ class Watches {
         const auto kept = m_scans.find(folder);
         if (kept != m_scans.end() && kept->second.stamp == plat::FileStamp(*pFolderStat)) {
           rcRead += kept->second.names.size() + 2;
-          return MatchAmong(kept->second.names, part);
+          return MatchAmong(kept->second, part);
         }
         return ScanAndKeep(folder, part, rcRead);
       }
@@ -292,18 +292,26 @@ class Watches {
   }
 
  private:
-  // A folder's entries as one read found them, with its times then.
+  // A folder's entries as one read found them, with its times then, and
+  // the hash of each one's folded name (HashOfName): a look-up compares
+  // only the names of its own hash.
   struct Scan {
     plat::FileStamp stamp;
     std::vector<std::string> names;
+    std::vector<uint32_t> hashes;
   };
 
   // The smallest by bytes of the names folding to `part`'s folded name.
-  static std::string MatchAmong(const std::vector<std::string>& krNames, const std::string& part) {
+  static std::string MatchAmong(const Scan& krScan, const std::string& part) {
     const std::u16string wanted = Folded(part);
+    const uint32_t kHash = HashOfFolded(wanted);
     const std::string* pMatch = nullptr;
-    for (const std::string& krName : krNames)
-      if ((pMatch == nullptr || pMatch->compare(krName) > 0) && FoldsTo(krName.c_str(), wanted)) pMatch = &krName;
+    for (size_t i = 0; i < krScan.names.size(); ++i) {
+      const std::string& krName = krScan.names[i];
+      if (krScan.hashes[i] == kHash && (pMatch == nullptr || pMatch->compare(krName) > 0) &&
+          FoldsTo(krName.c_str(), wanted))
+        pMatch = &krName;
+    }
     return pMatch == nullptr ? std::string() : *pMatch;
   }
 
@@ -329,11 +337,13 @@ class Watches {
         at += kpEntry->d_reclen;
         ++rcRead;
         const char* const pszName = kpEntry->d_name;
-        if (std::strcmp(pszName, ".") != 0 && std::strcmp(pszName, "..") != 0) scan.names.emplace_back(pszName);
+        if (std::strcmp(pszName, ".") == 0 || std::strcmp(pszName, "..") == 0) continue;
+        scan.names.emplace_back(pszName);
+        scan.hashes.push_back(HashOfName(pszName, scan.names.back().size()));
       }
     }
     close(fd);
-    std::string match = MatchAmong(scan.names, part);
+    std::string match = MatchAmong(scan, part);
     if (kfSettled && scan.names.size() <= kEntriesReadBeforeWatching) {
       if (m_scans.size() >= kMaxFolders) m_scans.clear();
       scan.stamp = plat::FileStamp(st);

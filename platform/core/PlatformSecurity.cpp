@@ -1570,6 +1570,9 @@ bool PlatformSecurity::ResolveObject(const std::string& hostPath, bool fFollowLa
     return true;
   }
   if (fFollowLast && RealPath(host, rObject)) return true;
+  // Followed to its end, the whole path was the way's first try: why it
+  // failed is kept for the walk's first step.
+  int tried = fFollowLast && host != "/" ? errno : 0;
   // The longest part of the way that exists, resolved; the rest is made
   // (or fails) below it. What stops the way at a link cannot be judged.
   std::string known = host, rest;
@@ -1580,13 +1583,14 @@ bool PlatformSecurity::ResolveObject(const std::string& hostPath, bool fFollowLa
   }
   for (;;) {
     std::string real;
-    if (RealPath(known, real)) {
+    if (tried == 0 && RealPath(known, real)) {
       rObject = (real == "/" ? std::string() : real) + rest;
       if (rObject.empty()) rObject = "/";
       return true;
     }
+    const int kWhy = tried != 0 ? std::exchange(tried, 0) : errno;
     struct stat st;
-    if ((errno != ENOENT && errno != ENOTDIR) || (lstat(known.c_str(), &st) == 0 && S_ISLNK(st.st_mode))) {
+    if ((kWhy != ENOENT && kWhy != ENOTDIR) || (lstat(known.c_str(), &st) == 0 && S_ISLNK(st.st_mode))) {
       SetLastError(ERROR_ACCESS_DENIED);
       return false;
     }

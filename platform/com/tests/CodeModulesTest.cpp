@@ -513,3 +513,31 @@ TEST_F(CodeModulesTest, AModuleCopiedIntoPlaceLeavesAMappingOfTheOlderOneWhole) 
   EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(m_root), std::filesystem::directory_iterator()))
       << "the module and its source only";
 }
+
+// A module loaded from a file is shared while that file stays as it was; a
+// file laid in its place since (another file, not a module) is read as what
+// it is now, as for a module loaded from it never.
+TEST_F(CodeModulesTest, ALoadedModulesFileReplacedSinceIsReadAgain) {
+  std::filesystem::create_directories(m_root + "/drive_c");
+  const std::string kstrCopy = m_root + "/drive_c/placed.dll";
+  std::filesystem::copy_file(m_host, kstrCopy);
+  const std::u16string kPath = plat::ToWindowsPath(kstrCopy);
+  const HMODULE h = LoadLibraryExW(kPath.c_str(), nullptr, 0);
+  ASSERT_NE(h, nullptr) << GetLastError();
+  EXPECT_EQ(LoadLibraryExW(kPath.c_str(), nullptr, 0), h) << "the same file: the loaded module";
+  EXPECT_TRUE(FreeLibrary(h));
+  const std::string kstrOther = m_root + "/drive_c/other.bin";
+  std::ofstream(kstrOther, std::ios::binary) << std::string(8192, 'x');
+  ASSERT_EQ(rename(kstrOther.c_str(), kstrCopy.c_str()), 0);
+  SetLastError(0);
+  const HMODULE hAgain = LoadLibraryExW(kPath.c_str(), nullptr, 0);
+  EXPECT_NE(hAgain, h) << "not a module now";
+  if (hAgain != nullptr && hAgain != h) {
+    EXPECT_TRUE(FreeLibrary(hAgain));
+  }
+  if (hAgain == h) {
+    EXPECT_TRUE(FreeLibrary(h));
+  }
+  EXPECT_TRUE(FreeLibrary(h));
+  EXPECT_FALSE(HostLoaded(kstrCopy));
+}

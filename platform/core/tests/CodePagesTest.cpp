@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <unicode/ucnv.h>
 
 #include <functional>
 #include <string>
@@ -338,5 +339,49 @@ TEST(CodePages, SingleBytePagesConvertAWholeTextAsCharacterByCharacter) {
         }
       }
     }
+  }
+}
+
+// A single-byte page's table, made in one conversion of all its bytes, reads
+// each byte as ICU's converter reads it alone: one unit, or none where the
+// page leaves the byte unassigned or illegal (refused when strict, else the
+// replacement); and its ASCII runs read as their bytes one by one do, the
+// EBCDIC page's too.
+TEST(CodePages, EachSingleByteReadsAsTheConverterReadsItAlone) {
+  const struct {
+    UINT uPage;
+    const char* pszIcu;
+  } kaPages[] = {{1250, "windows-1250"}, {1252, "windows-1252"}, {1253, "windows-1253"}, {1255, "windows-1255"},
+                 {874, "windows-874"},   {437, "ibm-437"},         {866, "ibm-866"},       {20127, "US-ASCII"},
+                 {28591, "ISO-8859-1"},  {28598, "ISO-8859-8"},    {37, "ibm-37"},         {1026, "ibm-1026"}};
+  for (const auto& krPage : kaPages) {
+    if (!IsValidCodePage(krPage.uPage)) continue;
+    SCOPED_TRACE(testing::Message() << "page " << krPage.uPage);
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(krPage.pszIcu, &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    std::u16string asciiExpected;
+    for (int b = 0; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      UChar units[4];
+      status = U_ZERO_ERROR;
+      ucnv_reset(converter);
+      ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+      const bool kfMapped = ucnv_toUChars(converter, units, 4, &byte, 1, &status) == 1 && U_SUCCESS(status);
+      WCHAR strict[2] = {}, lenient[2] = {};
+      SetLastError(0);
+      EXPECT_EQ(MultiByteToWideChar(krPage.uPage, MB_ERR_INVALID_CHARS, &byte, 1, strict, 2), kfMapped ? 1 : 0)
+          << "byte " << b;
+      if (!kfMapped) {
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_UNICODE_TRANSLATION)) << "byte " << b;
+      }
+      ASSERT_EQ(MultiByteToWideChar(krPage.uPage, 0, &byte, 1, lenient, 2), 1) << "byte " << b;
+      EXPECT_EQ(lenient[0], kfMapped ? units[0] : u'\xFFFD') << "byte " << b;
+      if (b >= 0x20 && b < 0x7F) asciiExpected += lenient[0];
+    }
+    ucnv_close(converter);
+    std::string ascii;
+    for (int b = 0x20; b < 0x7F; ++b) ascii.push_back(static_cast<char>(b));
+    EXPECT_EQ(ToWide(krPage.uPage, ascii), asciiExpected);
   }
 }

@@ -280,19 +280,34 @@ TEST_F(PlatformFilesTest, NamesBeyondAsciiMatchInAnyCase) {
 // A name in another case finds the entry that folds to it, the smallest by
 // bytes of several, among names of every kind: longer or shorter ones, ones
 // that differ in their last character, and names with letters past ASCII;
-// alike from a read of the folder and from the names a watch keeps.
+// alike from a read of the folder, from the names a read of the settled
+// folder keeps and from the names a watch keeps.
 TEST_F(PlatformFilesTest, ACaseInsensitiveLookupFindsTheSmallestEntryThatFoldsToIt) {
-  for (const bool kfWatched : {false, true}) {
-    SCOPED_TRACE(kfWatched ? "the folder watched" : "the folder read");
-    const fs::path kFolder = m_c / (kfWatched ? "Watched" : "Scan");
+  const struct {
+    const char* pszMode;
+    const char16_t* pszAsked;
+    const char* pszFolder;
+    bool fWatched, fSettled;
+  } kaModes[] = {{"the folder read", u"C:\\Scan\\", "Scan", false, false},
+                 {"the folder read after its times settled", u"C:\\Kept\\", "Kept", false, true},
+                 {"the folder watched", u"C:\\Watched\\", "Watched", true, false}};
+  for (const auto& krMode : kaModes) {
+    SCOPED_TRACE(krMode.pszMode);
+    const bool kfWatched = krMode.fWatched;
+    const fs::path kFolder = m_c / krMode.pszFolder;
     fs::create_directories(kFolder);
     for (const char* name : {"report.txt", "Report.TXT", "Report.TX", "Report.TXT2", "Report.TXU", "\xC3\x84rger.txt",
                              "\xC3\xA4rger.TXT", "R\xC3\xA9sum\xC3\xA9", "plain", "\xE2\x84\xAA" "elvin.dat"})
       std::ofstream(kFolder / name) << "";
-    const std::u16string kAsked = kfWatched ? u"C:\\Watched\\" : u"C:\\Scan\\";
+    const std::u16string kAsked = krMode.pszAsked;
     for (int i = 0; kfWatched && !Watched(kFolder) && i < 100000; ++i)
       plat::ResolveHostPath((kAsked + u"none.txt").c_str());
     ASSERT_EQ(kfWatched, Watched(kFolder));
+    if (krMode.fSettled) {
+      // One read of the settled folder keeps its names for the look-ups.
+      WaitUntilSettled(kFolder);
+      plat::ResolveHostPath((kAsked + u"none.txt").c_str());
+    }
     LookupsFindTheSmallestEntry(kFolder, kAsked);
   }
 }

@@ -1836,3 +1836,50 @@ TEST_F(PlatformSecurityCheckTest, APlainUserMayChangeAFileByAnyOneRightOfAChange
   EXPECT_EQ(PlatformSecurity::FirstAPlainUserMayChange({vAll[0], kLib + "/link.so"}), std::string::npos);
   EXPECT_EQ(PlatformSecurity::FirstAPlainUserMayChange({}), std::string::npos);
 }
+
+namespace {
+
+// What an object's name resolves to, the last name followed or not, for a
+// file, a missing file, a link and a dangling one, in a real folder and past a
+// folder link: the existing part of the way as the kernel names it, the rest
+// as written; a way stopped by a link is refused.
+TEST_F(PlatformSecurityCheckTest, ResolveObjectNamesTheRealWayAndTheRestAsWritten) {
+  const std::filesystem::path kReal = m_c / "Real", kLinked = m_c / "Linked";
+  std::filesystem::create_directories(kReal / "sub");
+  std::ofstream(kReal / "file.txt") << "x";
+  std::filesystem::create_directory_symlink(kReal, kLinked);
+  std::filesystem::create_symlink(kReal / "file.txt", kReal / "to-file");
+  std::filesystem::create_symlink(kReal / "gone.txt", kReal / "dangling");
+  const std::string kR = std::filesystem::canonical(kReal).string();
+  const struct {
+    std::filesystem::path oPath;
+    bool fFollowLast, fResolves;
+    std::string strObject;
+  } kaCases[] = {
+      {kReal / "file.txt", true, true, kR + "/file.txt"},
+      {kReal / "file.txt", false, true, kR + "/file.txt"},
+      {kReal / "missing.txt", true, true, kR + "/missing.txt"},
+      {kReal / "missing" / "deeper.txt", true, true, kR + "/missing/deeper.txt"},
+      {kLinked / "file.txt", true, true, kR + "/file.txt"},
+      {kLinked / "missing.txt", true, true, kR + "/missing.txt"},
+      {kLinked / "missing.txt", false, true, kR + "/missing.txt"},
+      {kReal / "to-file", true, true, kR + "/file.txt"},
+      {kReal / "to-file", false, true, kR + "/to-file"},
+      {kReal / "dangling", false, true, kR + "/dangling"},
+      {kReal / "dangling", true, false, ""},
+      {kReal / "dangling" / "below.txt", true, false, ""},
+      {kReal / "sub" / "", true, true, kR + "/sub"},
+      {"/", true, true, "/"},
+  };
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.oPath.string() + (krCase.fFollowLast ? " followed" : " not followed"));
+    std::string object;
+    EXPECT_EQ(plat::PlatformSecurity::ResolveObject(krCase.oPath.string(), krCase.fFollowLast, object),
+              krCase.fResolves);
+    if (krCase.fResolves) {
+      EXPECT_EQ(object, krCase.strObject);
+    }
+  }
+}
+
+}  // namespace
