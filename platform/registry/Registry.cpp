@@ -846,12 +846,15 @@ LSTATUS RegQueryMultipleValuesW(HKEY hKey, PVALENTW val_list, DWORD num_vals, LP
     RegistryHive::Transaction tx(*key.hive, false);
     status = tx.CheckKey(key.key);
     if (status != ERROR_SUCCESS) return status;
+    // Each name's fold in this thread's buffer, as a single query folds it.
+    thread_local plat::ThreadOwned<std::string> t_fold;
     for (DWORD i = 0; i < num_vals; ++i) {
-      bool tooLong = false;
-      RegistryName name = ValueName(val_list[i].ve_valuename, &tooLong);
-      if (tooLong) return ERROR_FILE_NOT_FOUND;
+      const LPCWSTR name = val_list[i].ve_valuename;
+      const size_t n = name != nullptr ? BoundedLength(name, RegistryName::kMaxValueName) : 0;
+      if (n > RegistryName::kMaxValueName) return ERROR_FILE_NOT_FOUND;
+      RegistryName::FoldInto(name, n, &t_fold.Get());
       RegistryHive::ValueView value;
-      status = tx.GetValue(key.key, name, &value);
+      status = tx.GetValueByFold(key.key, *t_fold, &value);
       if (status != ERROR_SUCCESS) return status;
       values.emplace_back(value.type, std::string(reinterpret_cast<const char*>(value.data), value.size));
     }

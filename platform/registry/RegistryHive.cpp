@@ -157,6 +157,15 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS vals_in_order ON vals(key, id);"
     "PRAGMA user_version=1;";
 
+// Every key below ?1 down the parent links, and ?1 itself (no parent, no
+// name), parents before their children: a loop of damaged rows ends (UNION),
+// and the root (id 1) is never taken for a key below. One statement for
+// each walk of a tree, prepared once for a connection.
+constexpr const char* kWalkBelow =
+    "WITH RECURSIVE t(id, parent, name) AS (SELECT ?1, NULL, NULL"
+    " UNION SELECT k.id, k.parent, k.name FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
+    " SELECT id, parent, name FROM t";
+
 // Bounds of what a hive keeps of its look-ups; past them it starts again.
 constexpr size_t kCacheMaxEntries = 16384;
 constexpr size_t kCacheMaxBytes = size_t(8) << 20;
@@ -1389,17 +1398,43 @@ LONG RegistryHive::Transaction::DeleteValue(int64_t key, const RegistryName& nam
   return Touch(key);
 }
 
-LONG RegistryHive::Transaction::DeleteRows(const char* const (&sql)[2], int64_t key) {
-  for (int i = 0; i < 2; ++i) {
-    sqlite3_stmt* st = Query(sql[i]);
-    if (st == nullptr) return m_status;
+LONG RegistryHive::Transaction::KeysBelow(int64_t key, std::vector<int64_t>* all, std::vector<int64_t>* reached) {
+  reached->clear();
+  all->assign(1, key);
+  sqlite3_stmt* st = Query(kWalkBelow);
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  sqlite3_bind_int64(st, 1, key);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    // Only the start has no parent. Each other row is a key's own (its id,
+    // parent and name), so it comes once: the start comes again only when
+    // a loop of damaged rows leads back to it.
+    if (sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
+    const int64_t id = sqlite3_column_int64(st, 0);
+    reached->push_back(id);
+    if (id != key) all->push_back(id);
+  }
+  return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
+}
+
+LONG RegistryHive::Transaction::DeleteRows(const std::vector<int64_t>& valuesOf, const std::vector<int64_t>& keys) {
+  sqlite3_stmt* st = Query("DELETE FROM vals WHERE key=?1");
+  for (size_t i = 0; st != nullptr && i < valuesOf.size(); ++i) {
     Step guard(st);
-    sqlite3_bind_int64(st, 1, key);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) m_keysGone.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_bind_int64(st, 1, valuesOf[i]);
+    const int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) return Fail(rc);
   }
-  return ERROR_SUCCESS;
+  if (st != nullptr) st = Query("DELETE FROM keys WHERE id=?1");
+  for (size_t i = 0; st != nullptr && i < keys.size(); ++i) {
+    Step guard(st);
+    sqlite3_bind_int64(st, 1, keys[i]);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return Fail(rc);
+    if (sqlite3_changes(m_hive.m_db) != 0) m_keysGone.push_back(keys[i]);
+  }
+  return st == nullptr ? m_status : ERROR_SUCCESS;
 }
 
 LONG RegistryHive::Transaction::DeleteTree(int64_t key) {
@@ -1415,15 +1450,9 @@ LONG RegistryHive::Transaction::DeleteTree(int64_t key) {
     if (rc != SQLITE_ROW) return Fail(rc);
     parent = sqlite3_column_int64(st, 0);
   }
-  // The walks below end on a loop of damaged rows (UNION), and never take the
-  // root (id 1) for a key's descendant.
-  static const char* const kSql[2] = {
-      "WITH RECURSIVE t(id) AS (SELECT ?1 UNION SELECT k.id FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
-      " DELETE FROM vals WHERE key IN t",
-      "WITH RECURSIVE t(id) AS (SELECT ?1 UNION SELECT k.id FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
-      " DELETE FROM keys WHERE id IN t RETURNING id",
-  };
-  if (DeleteRows(kSql, key) != ERROR_SUCCESS) return m_status;
+  // The key and every key the walk reaches, their values first.
+  std::vector<int64_t> all, reached;
+  if (KeysBelow(key, &all, &reached) != ERROR_SUCCESS || DeleteRows(all, all) != ERROR_SUCCESS) return m_status;
   if (parent == 0) return ERROR_SUCCESS;
   ++m_deleteTouches;
   return Touch(parent);
@@ -1435,10 +1464,7 @@ LONG RegistryHive::Transaction::Descendants(int64_t key, std::vector<std::u16str
   if (m_status != ERROR_SUCCESS) return m_status;
   // The walk of DeleteTree, parents before their children (each row comes
   // once, after the row that reached it).
-  sqlite3_stmt* st = Query(
-      "WITH RECURSIVE t(id, parent, name) AS (SELECT ?1, NULL, NULL"
-      " UNION SELECT k.id, k.parent, k.name FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
-      " SELECT id, parent, name FROM t WHERE id<>?1");
+  sqlite3_stmt* st = Query(kWalkBelow);
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
@@ -1446,6 +1472,7 @@ LONG RegistryHive::Transaction::Descendants(int64_t key, std::vector<std::u16str
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     const int64_t id = sqlite3_column_int64(st, 0), parent = sqlite3_column_int64(st, 1);
+    if (id == key) continue;
     const std::u16string name = ColumnName(st, 2);
     if (!IsSubKeyRow(st, 2, id, name) || named.count(id) != 0) continue;
     if (parent == key) {
@@ -1462,17 +1489,11 @@ LONG RegistryHive::Transaction::Descendants(int64_t key, std::vector<std::u16str
 
 LONG RegistryHive::Transaction::ClearKey(int64_t key) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  // The walks below end on a loop of damaged rows (UNION), and never take the
-  // root (id 1) for a key's descendant.
-  static const char* const kSql[2] = {
-      "WITH RECURSIVE t(id) AS (SELECT ?1 UNION SELECT k.id FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
-      " DELETE FROM vals WHERE key IN t",
-      "WITH RECURSIVE t(id) AS (SELECT id FROM keys WHERE parent=?1 AND id<>1"
-      " UNION SELECT k.id FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
-      " DELETE FROM keys WHERE id IN t RETURNING id",
-  };
+  // The values of the key and of every key the walk reaches, then those
+  // keys: the key itself only when a loop of damaged rows reached it.
+  std::vector<int64_t> all, reached;
   m_valuesCleared.push_back(key);
-  if (DeleteRows(kSql, key) != ERROR_SUCCESS) return m_status;
+  if (KeysBelow(key, &all, &reached) != ERROR_SUCCESS || DeleteRows(all, reached) != ERROR_SUCCESS) return m_status;
   ++m_deleteTouches;
   return Touch(key);
 }

@@ -230,9 +230,13 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     sqlite3_stmt* Query(const char* sql);
     LONG Fail(int rc);
     LONG Touch(int64_t key);
-    // Runs the two statements of a delete, values first, and takes the ids
-    // of the keys the second one returns as gone.
-    LONG DeleteRows(const char* const (&sql)[2], int64_t key);
+    // The key and the keys below it (`all`, the key first), and the keys the
+    // walk down from it reached (`reached`: the key itself only through a
+    // loop of damaged rows).
+    LONG KeysBelow(int64_t key, std::vector<int64_t>* all, std::vector<int64_t>* reached);
+    // Deletes the values of the keys `valuesOf`, then the keys `keys`, and
+    // takes those that were there as gone.
+    LONG DeleteRows(const std::vector<int64_t>& valuesOf, const std::vector<int64_t>& keys);
     // After the commit: the kept answers brought to the hive as it is now;
     // false when they must go.
     bool KeepCacheAfterCommit();

@@ -1,5 +1,9 @@
 #include "RegistryName.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "Registry.h"
 #include "WideString.h"
 
@@ -10,7 +14,24 @@ namespace {
 void FoldUnits(const char16_t* text, size_t size, std::string* fold) {
   fold->resize(size * 2);
   char* out = fold->data();
-  for (size_t i = 0; i < size; ++i) {
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Four ASCII units at a time, each a lane of 16 bits: a lane gets bit 7
+    // from adding 0x1F when it is 'a' or above, and from adding 5 when it is
+    // above 'z'; a small letter loses 0x20. Shifted up a byte, the lanes are
+    // the units big-endian.
+    constexpr uint64_t kHigh = 0xFF80FF80FF80FF80u, kBit7 = 0x0080008000800080u;
+    for (; i + 4 <= size; i += 4) {
+      uint64_t word;
+      std::memcpy(&word, text + i, sizeof(word));
+      if ((word & kHigh) != 0) break;
+      const uint64_t small = (word + 0x001F001F001F001Fu) & ~(word + 0x0005000500050005u) & kBit7;
+      word = (word - (small >> 2)) << 8;
+      std::memcpy(out, &word, sizeof(word));
+      out += sizeof(word);
+    }
+  }
+  for (; i < size; ++i) {
     const char16_t c = text[i];
     // Most names are ASCII: no call for those.
     const char16_t u = c < 0x80 ? (c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c) : RegistryName::Upper(c);

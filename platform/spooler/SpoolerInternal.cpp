@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "Identity.h"
 #include "LastError.h"
@@ -248,12 +249,27 @@ bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string&
 }
 
 DWORD PrinterStatus(const std::u16string& name) {
+  // Asked at every open of a printer: the answer of the key's open is kept
+  // while the reads of the open hold (the keys of the walk, the rights the
+  // keys' descriptors give), by printer and by who asks as an access check
+  // sees it. A store that cannot be read is no answer, and is asked again.
+  static RegistryStateCache<std::pair<std::u16string, std::u16string>, DWORD, 256> s_kept;
+  const std::pair<std::u16string, std::u16string> which(name, plat::Identity::Current().AccessText());
+  DWORD answer = ERROR_SUCCESS;
+  if (s_kept.Recall(which, [&](DWORD kept) { answer = kept; })) return answer;
+  plat::RegistryReadRecording recording;
   HKEY key = nullptr;
   const LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, KEY_READ, &key);
-  if (status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND) return ERROR_INVALID_PRINTER_NAME;
-  if (status != ERROR_SUCCESS) return DWORD(status);
-  RegCloseKey(key);
-  return ERROR_SUCCESS;
+  if (status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND) {
+    answer = ERROR_INVALID_PRINTER_NAME;
+  } else if (status != ERROR_SUCCESS) {
+    return DWORD(status);
+  } else {
+    RegCloseKey(key);
+  }
+  plat::RegistryReadStamp stamp;
+  if (recording.Seal(stamp)) s_kept.Keep(which, std::move(stamp), answer);
+  return answer;
 }
 
 bool PrinterExists(const std::u16string& name) { return PrinterStatus(name) == ERROR_SUCCESS; }

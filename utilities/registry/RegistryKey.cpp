@@ -23,6 +23,8 @@ const HKEY kAllOnesKey = reinterpret_cast<HKEY>(~static_cast<ULONG_PTR>(0));
 // A value that keeps growing between the size query and the data query is
 // read again this many times before the read gives up.
 constexpr int kMaxReadAttempts = 8;
+// The room a first read of several values takes before it is told their size.
+constexpr DWORD kcbFirstMultipleRead = 4096;
 
 CXString ErrorText(DWORD dwError) { return OrdanUtilities::FormatLastErrorDisplayString(dwError, true); }
 
@@ -611,15 +613,19 @@ bool RegistryKey::QueryMultipleValues(std::vector<value_entW>& rvEntries, ByteBu
   } else {
     const DWORD dwCount = static_cast<DWORD>(rvEntries.size());
     const bool fWasEmpty = rbufValues.empty();
-    WCHAR wcStandIn = 0;
-    DWORD dwTotal = fWasEmpty ? 1 : static_cast<DWORD>(rbufValues.size());
-    dwStatus = static_cast<DWORD>(RegQueryMultipleValuesW(
-        m_hKey, rvEntries.data(), dwCount,
-        fWasEmpty ? &wcStandIn : reinterpret_cast<LPWSTR>(rbufValues.data()), &dwTotal));
+    // A first read into room most lists fit: the values come in one call,
+    // and the buffer is cut to their size. Else it is sized as asked.
+    if (fWasEmpty) rbufValues.assign(kcbFirstMultipleRead, 0);
+    DWORD dwTotal = static_cast<DWORD>(rbufValues.size());
+    dwStatus = static_cast<DWORD>(RegQueryMultipleValuesW(m_hKey, rvEntries.data(), dwCount,
+                                                          reinterpret_cast<LPWSTR>(rbufValues.data()), &dwTotal));
+    if (fWasEmpty && dwStatus == ERROR_SUCCESS) {
+      rbufValues.resize(dwTotal != 0 ? dwTotal : 1);  // no move: the entries point into it
+    } else if (fWasEmpty && dwStatus != ERROR_MORE_DATA) {
+      rbufValues.assign(1, 0);
+    }
     // Values that grew between the size request and the read are read again.
-    for (int iAttempt = 0;
-         (dwStatus == ERROR_MORE_DATA || (fWasEmpty && iAttempt == 0)) && iAttempt < kMaxReadAttempts;
-         ++iAttempt) {
+    for (int iAttempt = 0; dwStatus == ERROR_MORE_DATA && iAttempt < kMaxReadAttempts; ++iAttempt) {
       X_DEBUG_MSG(DebugMessageCategories(),
                   u"RegQueryMultipleValues() requires a buffer size of %lu. Resizing and trying again",
                   dwTotal);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -437,13 +438,20 @@ ByteBuffer LowRightsStorage::GetEncryptedLowRightsDataValues(LPCWSTR pszDataName
 }
 
 std::u16string LowRightsStorage::ReadAnswerKey(char16_t cKind, LPCWSTR pszKeyName, LPCWSTR pszName) const {
-  std::u16string strWhich(1, char16_t(u'0' + int(m_eHive)));
+  // Asked at every read: the text is laid out once, at its whole length.
+  const CXString kcsPath = MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName);
+  const std::u16string kstrWho = plat::Identity::Current().AccessText();
+  const std::u16string_view kPath(kcsPath.GetLpcwstr());
+  const std::u16string_view kName(pszName != nullptr ? pszName : u"");
+  std::u16string strWhich;
+  strWhich.reserve(2 + kPath.size() + 1 + kName.size() + 1 + kstrWho.size() + 1);
+  strWhich += char16_t(u'0' + int(m_eHive));
   strWhich += cKind;
-  strWhich += MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName).GetLpcwstr();
+  strWhich += kPath;
   strWhich += u'\0';
-  if (pszName != nullptr) strWhich += pszName;
+  strWhich += kName;
   strWhich += u'\0';
-  strWhich += plat::Identity::Current().AccessText();
+  strWhich += kstrWho;
   strWhich += char16_t(u'0' + int(plat::GetProcessKind()));
   return strWhich;
 }

@@ -166,6 +166,66 @@ TEST_F(RegistryApi, DefaultValueIsTheNullOrEmptyName) {
   RegCloseKey(key);
 }
 
+// Names match whatever the case of their letters, and only of letters:
+// every printable ASCII unit at every place of a name of each length up to
+// a few words, among units above ASCII too. '@' and '`', '[' and '{' lie
+// 0x20 apart as capitals and small letters do, and never match.
+TEST_F(RegistryApi, EveryUnitOfANameMatchesOnlyItsOtherCase) {
+  const auto Swapped = [](std::u16string text) {
+    for (char16_t& c : text) {
+      if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) c ^= 0x20;
+      if (c == 0xE9 || c == 0xC9) c ^= 0x20;  // é and É
+    }
+    return text;
+  };
+  const auto Twin = [](std::u16string text) {
+    bool changed = false;
+    for (char16_t& c : text) {
+      if (c == u'@' || c == u'`' || c == u'[' || c == u'{') {
+        c ^= 0x20;
+        changed = true;
+      }
+    }
+    return changed ? text : std::u16string();
+  };
+  std::u16string printable;
+  for (char16_t c = 0x20; c < 0x7F; ++c) printable.push_back(c);
+  HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Folds");
+  int checked = 0, twins = 0;
+  for (size_t start = 0; start < printable.size(); ++start) {
+    for (size_t length : {1, 3, 4, 5, 8, 9, 12}) {
+      if (start + length > printable.size()) continue;
+      for (int mixed = 0; mixed < 2; ++mixed) {
+        std::u16string name = printable.substr(start, length);
+        if (mixed) name[(start + length) % length] = 0xE9;  // é
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        SetValue(key, name.c_str(), REG_DWORD, DwordBytes(7));
+        EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, Swapped(name).c_str(), nullptr, nullptr, nullptr, nullptr));
+        const std::u16string twin = Twin(name);
+        if (!twin.empty()) {
+          EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueExW(key, twin.c_str(), nullptr, nullptr, nullptr, nullptr));
+          ++twins;
+        }
+        // A key of the name below: the path folds as the value's name does.
+        if (name.find(u'\\') == std::u16string::npos && start % 5 == 0) {
+          RegCloseKey(CreateKey(key, name.c_str()));
+          HKEY found = nullptr;
+          EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExW(key, Swapped(name).c_str(), 0, KEY_READ, &found));
+          RegCloseKey(found);
+          if (!twin.empty() && twin.find(u'\\') == std::u16string::npos)
+            EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(key, twin.c_str(), 0, KEY_READ, &found));
+          EXPECT_EQ(ERROR_SUCCESS, RegDeleteKeyW(key, name.c_str()));
+        }
+        EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueW(key, name.c_str()));
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000);
+  EXPECT_GT(twins, 100);
+  RegCloseKey(key);
+}
+
 TEST_F(RegistryApi, NamesIgnoreCaseAndKeepTheirFirstCase) {
   HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"Software\\MixedCase\\Grüße");
   SetValue(key, u"ValueName", REG_DWORD, DwordBytes(1));

@@ -41,7 +41,64 @@ class RegistryDamagedHive : public TempRootTest {
     sqlite3_finalize(st);
     sqlite3_close_v2(db);
   }
+
+  // The rows of the machine hive's file that `sql` counts, read behind the
+  // registry's back.
+  int64_t CountRows(const char* sql) {
+    sqlite3* db = nullptr;
+    int64_t count = -1;
+    if (sqlite3_open_v2((Root() + "/registry/machine.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_busy_timeout(db, 5000);
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        count = sqlite3_column_int64(st, 0);
+      sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return count;
+  }
 };
+
+// What a delete takes leaves no row behind in the file: no value of a key
+// that went (no longer reachable, it would still fill the file), no key
+// below one that went; what stands keeps its rows.
+TEST_F(RegistryDamagedHive, DeletingATreeLeavesNoRowOfWhatWent) {
+  HKEY keep = CreateKey(HKEY_LOCAL_MACHINE, u"Keep");
+  SetValue(keep, u"Stays", REG_DWORD, DwordBytes(1));
+  HKEY top = CreateKey(HKEY_LOCAL_MACHINE, u"Tree");
+  SetValue(top, u"Top", REG_DWORD, DwordBytes(2));
+  for (const char16_t* path : {u"A", u"A\\B", u"A\\B\\C", u"D"}) {
+    HKEY key = CreateKey(top, path);
+    SetValue(key, u"One", REG_DWORD, DwordBytes(3));
+    SetValue(key, u"Two", REG_SZ, std::vector<BYTE>(6, 'x'));
+    RegCloseKey(key);
+  }
+  const char* const kKeys = "SELECT count(*) FROM keys";
+  const char* const kVals = "SELECT count(*) FROM vals";
+  const int64_t keysBefore = CountRows(kKeys), valsBefore = CountRows(kVals);
+  ASSERT_GT(keysBefore, 0);
+
+  // The contents of the key go, the key and its parent's stay.
+  ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(top, nullptr));
+  EXPECT_EQ(keysBefore - 4, CountRows(kKeys));
+  EXPECT_EQ(valsBefore - 9, CountRows(kVals));
+  SetValue(top, u"Again", REG_DWORD, DwordBytes(4));
+  HKEY again = CreateKey(top, u"A\\B");
+  SetValue(again, u"One", REG_DWORD, DwordBytes(5));
+  RegCloseKey(again);
+
+  // The whole tree goes; the other key and its value stay.
+  ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"Tree"));
+  EXPECT_EQ(keysBefore - 5, CountRows(kKeys));
+  EXPECT_EQ(valsBefore - 9, CountRows(kVals));
+  EXPECT_EQ(0, CountRows("SELECT count(*) FROM vals WHERE key NOT IN (SELECT id FROM keys)"));
+  DWORD type = 0, size = 0;
+  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(keep, u"Stays", nullptr, &type, nullptr, &size));
+  EXPECT_EQ(ERROR_KEY_DELETED, RegQueryValueExW(top, u"Again", nullptr, nullptr, nullptr, nullptr));
+  RegCloseKey(top);
+  RegCloseKey(keep);
+}
 
 // A volatile key of an earlier boot (its row says so) is gone for the next
 // process that opens the hive, and so is what it held.

@@ -168,6 +168,59 @@ TEST_F(SpoolerPrinterHandleTest, AKeptKeyOfADeletedPrinterAnswersNothingAndFollo
 
 // Threads that read through one new handle at once share the key the first
 // of them keeps; none is told the handle is not open.
+// Whether a printer opens follows the printer: its deletion here or by
+// another process, its making again, and the root it is asked in.
+TEST_F(SpoolerPrinterHandleTest, OpeningFollowsThePrinterWhoeverDeletesOrMakesItAndTheRoot) {
+  plat::Identity::ThreadScope admin(plat::Identity::Account(u"admin", true));
+  const auto Opens = [](const char16_t* name) {
+    HANDLE h = nullptr;
+    if (!OpenPrinterW(const_cast<LPWSTR>(name), &h, nullptr)) return GetLastError();
+    ClosePrinter(h);
+    return DWORD(ERROR_SUCCESS);
+  };
+  EXPECT_EQ(Opens(u"Coming Queue"), DWORD(ERROR_INVALID_PRINTER_NAME));
+  HANDLE hAdded = Add(u"Coming Queue", u"LPT1:");
+  ASSERT_NE(hAdded, nullptr);
+  EXPECT_EQ(Opens(u"Coming Queue"), DWORD(ERROR_SUCCESS));
+  EXPECT_EQ(Opens(u"Coming Queue"), DWORD(ERROR_SUCCESS));
+  ASSERT_TRUE(DeletePrinter(hAdded));
+  ClosePrinter(hAdded);
+  EXPECT_EQ(Opens(u"Coming Queue"), DWORD(ERROR_INVALID_PRINTER_NAME));
+  hAdded = Add(u"Coming Queue", u"LPT2:");
+  ASSERT_NE(hAdded, nullptr);
+  EXPECT_EQ(Opens(u"Coming Queue"), DWORD(ERROR_SUCCESS));
+
+  // Deleted by another process.
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) _exit(DeletePrinter(hAdded) ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Opens(u"Coming Queue"), DWORD(ERROR_INVALID_PRINTER_NAME));
+  ClosePrinter(hAdded);
+
+  // Made again by another process.
+  const pid_t maker = fork();
+  ASSERT_NE(maker, -1);
+  if (maker == 0) _exit(Add(u"Coming Queue", u"LPT3:") != nullptr ? 0 : 1);
+  ASSERT_EQ(waitpid(maker, &status, 0), maker);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Opens(u"Coming Queue"), DWORD(ERROR_SUCCESS));
+
+  // Another root knows no such printer; this one still does.
+  std::string other = ordantest::TempTemplate("spooler-handle-other-XXXXXX");
+  ASSERT_NE(mkdtemp(other.data()), nullptr);
+  plat::PlatformRoot::Set(other);
+  EXPECT_EQ(Opens(u"Coming Queue"), DWORD(ERROR_INVALID_PRINTER_NAME));
+  plat::PlatformRoot::Set(m_root);
+  EXPECT_EQ(Opens(u"Coming Queue"), DWORD(ERROR_SUCCESS));
+  std::error_code ec;
+  std::filesystem::remove_all(other, ec);
+}
+
 TEST_F(SpoolerPrinterHandleTest, ThreadsReadingThroughOneNewHandleAllGetTheirAnswers) {
   plat::Identity::ThreadScope admin(plat::Identity::Account(u"admin", true));
   const HANDLE hAdmin = Add(u"Shared Queue", u"LPT1:");

@@ -103,6 +103,43 @@ TEST_F(RegistryMultiValue, MissingDefaultsAreStoredThenEverythingIsReadInOneRequ
   EXPECT_EQ(u"A much longer name than before", Str(s.csName));
 }
 
+// A first read of a list of any size gives every value whole, in a buffer
+// of the values' size, whose entries point into it: a list of a few bytes,
+// of nothing, and of more than a first read's room.
+TEST_F(RegistryMultiValue, ListsOfEverySizeArriveWholeInABufferOfTheirSize) {
+  struct Case {
+    size_t cchText;  // 0: the empty text
+    size_t cbBlob;
+  } const kCases[] = {{1, 1}, {0, 0}, {100, 200}, {1500, 1200}, {2000, 40}, {3000, 9000}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.cchText * 10000 + c.cbBlob);
+    const std::u16string kText(c.cchText, u't');
+    const std::vector<BYTE> kBlob(c.cbBlob, 0x5A);
+    WriteRaw(HKEY_LOCAL_MACHINE, kPath, u"Text", REG_SZ, Utf16Bytes(kText, true));
+    WriteRaw(HKEY_LOCAL_MACHINE, kPath, u"Blob", REG_BINARY, kBlob);
+    RegistryKey oKey = OpenConfiguration(KEY_READ);
+    CXString csText(u"default");
+    RegistryMultiValueOperations oOps;
+    oOps.AddStringValueToOperateOn(CXString(u"Text"), &csText);
+    std::vector<value_entW>& rvEntries = oOps.m_vValueEntries;
+    rvEntries.push_back(value_entW{const_cast<LPWSTR>(u"Blob"), 0, 0, 0});
+    ASSERT_TRUE(oKey.QueryMultipleValues(rvEntries, oOps.m_oValueBuffer, true));
+    oOps.m_vpoDataMaps.front()->UpdateDataReferenceFromRegistryValue();
+    EXPECT_EQ(kText, Str(csText));
+    const size_t cbText = (c.cchText + 1) * 2;
+    const size_t cbTotal = ((cbText + 7) & ~size_t(7)) + c.cbBlob;
+    EXPECT_EQ(cbTotal, oOps.m_oValueBuffer.size());
+    ASSERT_EQ(c.cbBlob, rvEntries[1].ve_valuelen);
+    const BYTE* pbBlob = reinterpret_cast<const BYTE*>(rvEntries[1].ve_valueptr);
+    EXPECT_EQ(kBlob, std::vector<BYTE>(pbBlob, pbBlob + c.cbBlob));
+    for (const value_entW& e : rvEntries) {
+      const BYTE* p = reinterpret_cast<const BYTE*>(e.ve_valueptr);
+      EXPECT_GE(p, oOps.m_oValueBuffer.data());
+      EXPECT_LE(p + e.ve_valuelen, oOps.m_oValueBuffer.data() + oOps.m_oValueBuffer.size());
+    }
+  }
+}
+
 TEST_F(RegistryMultiValue, OneMissingValueFailsTheWholeReadQuietly) {
   WriteRaw(HKEY_LOCAL_MACHINE, kPath, u"Flag", REG_BINARY, {0});
   WriteRaw(HKEY_LOCAL_MACHINE, kPath, u"Level", REG_DWORD, {7, 0, 0, 0});
