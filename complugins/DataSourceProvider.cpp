@@ -93,9 +93,11 @@ struct JudgedSettings {
   bool fKept = false;
 };
 
+// The module's own, gone with it: a plug-in module is unloaded, and what it
+// kept on the heap would be lost at each unload.
 JudgedSettings& TheJudgedSettings() {
-  static auto* s_poJudged = new JudgedSettings();  // used until the process ends
-  return *s_poJudged;
+  static JudgedSettings s_oJudged;
+  return s_oJudged;
 }
 
 DWORD ConfigurationCrc(const ByteBuffer& krbufSettings, DWORD dwWholeCrc) {
