@@ -20,6 +20,7 @@
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "ScratchFolder.h"
+#include "TempPlatformRootTest.h"
 
 namespace {
 
@@ -64,18 +65,6 @@ class PlatformFilesTest : public ::testing::Test {
   // fresh Data folder read anew or watched; fSettled: each change comes
   // after a read of the folder once its times settled.
   void LookupsSeeEveryLaterChange(bool fWatched, bool fSettled = false);
-  // Waits (bounded) until the folder's times are older than the file
-  // system's tick, as those of a folder read long after its last change.
-  static void WaitUntilSettled(const fs::path& krFolder) {
-    for (int i = 0; i < 400; ++i) {
-      struct stat st;
-      if (lstat(krFolder.c_str(), &st) == 0 && !plat::FileTimeTooRecent(st.st_mtim) &&
-          !plat::FileTimeTooRecent(st.st_ctim))
-        return;
-      usleep(5000);
-    }
-    ADD_FAILURE() << krFolder << " kept changing";
-  }
   // The cases of ACaseInsensitiveLookupFindsTheSmallestEntryThatFoldsToIt in
   // krFolder, asked for by their Windows folder krAsked.
   void LookupsFindTheSmallestEntry(const fs::path& krFolder, const std::u16string& krAsked);
@@ -305,7 +294,7 @@ TEST_F(PlatformFilesTest, ACaseInsensitiveLookupFindsTheSmallestEntryThatFoldsTo
     ASSERT_EQ(kfWatched, Watched(kFolder));
     if (krMode.fSettled) {
       // One read of the settled folder keeps its names for the look-ups.
-      WaitUntilSettled(kFolder);
+      ordantest::WaitUntilSettled(kFolder);
       plat::ResolveHostPath((kAsked + u"none.txt").c_str());
     }
     LookupsFindTheSmallestEntry(kFolder, kAsked);
@@ -494,7 +483,7 @@ void PlatformFilesTest::LookupsSeeEveryLaterChange(bool fWatched, bool fSettled)
   for (const Step& step : kaSteps) {
     SCOPED_TRACE(step.pszChange);
     if (fSettled) {
-      WaitUntilSettled(data);
+      ordantest::WaitUntilSettled(data);
       EXPECT_EQ(data / "none.txt", fs::path(plat::ResolveHostPath(u"C:\\data\\none.txt")));
     }
     step.change();

@@ -238,18 +238,6 @@ TEST_F(PlatformVersionInfoTest, ASideFileIsFoundInAnyCaseAndAsSoonAsItIsThere) {
 TEST_F(PlatformVersionInfoTest, ASideFileLaidInASettledFolderAnswersTheNextLookUp) {
   const std::vector<uint8_t> vBlock = plat::BuildVersionInfoBlock(0x0001000200030004ull, 0x0409, 0x04B0,
                                                                   {{u"InternalName", u"plain"}});
-  // Bounded: until the folder's times are older than the file system's tick,
-  // as those of a folder looked at long after its last change.
-  const auto WaitUntilSettled = [](const fs::path& krFolder) {
-    for (int i = 0; i < 400; ++i) {
-      struct stat st;
-      if (lstat(krFolder.c_str(), &st) == 0 && !plat::FileTimeTooRecent(st.st_mtim) &&
-          !plat::FileTimeTooRecent(st.st_ctim))
-        return;
-      usleep(5000);
-    }
-    ADD_FAILURE() << krFolder << " kept changing";
-  };
   const auto LaidAs = [&](const char* pszName) {
     ASSERT_TRUE(plat::WriteVersionResourceForHostFile((m_c / "laid").string(), vBlock));
     fs::rename(m_c / "laid.rsrc", m_c / pszName);
@@ -267,7 +255,7 @@ TEST_F(PlatformVersionInfoTest, ASideFileLaidInASettledFolderAnswersTheNextLookU
     SCOPED_TRACE(c.what);
     for (const auto& krEntry : fs::directory_iterator(m_c))
       if (krEntry.path().extension() == ".rsrc" || krEntry.path().extension() == ".RSRC") fs::remove(krEntry.path());
-    WaitUntilSettled(m_c);
+    ordantest::WaitUntilSettled(m_c);
     for (int i = 0; i < 2; ++i) {
       EXPECT_EQ(0u, GetFileVersionInfoSizeW(u"C:\\plain.exe", nullptr));
       EXPECT_EQ(DWORD(ERROR_RESOURCE_TYPE_NOT_FOUND), GetLastError());

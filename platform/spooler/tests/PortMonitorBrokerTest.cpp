@@ -734,6 +734,13 @@ class PortMonitorBrokerProcessTest : public PortMonitorBrokerTest {
     if (reply != nullptr) reply->assign(out, out + std::min<DWORD>(needed, sizeof(out)));
     return status;
   }
+  // The broker's answer to "isready", asked as the user.
+  DWORD IsReady() {
+    plat::Identity::ThreadScope asUser(m_oUser);
+    DWORD needed = 0, status = 7;
+    EXPECT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
+    return status;
+  }
   // The process of the root's broker, from its end of a connection of our
   // own (0 while none listens).
   static pid_t BrokerProcess() {
@@ -771,18 +778,12 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerThatFindsTheRootLockedWaitsForItAndS
 // A broker that ends under its connection is followed by the next one: the
 // exchange after its end is answered, not refused.
 TEST_F(PortMonitorBrokerProcessTest, TheBrokerThatEndedIsFollowedByTheNext) {
-  const auto isReady = [this] {
-    plat::Identity::ThreadScope asUser(m_oUser);
-    DWORD needed = 0, status = 7;
-    EXPECT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
-    return status;
-  };
-  ASSERT_EQ(isReady(), 0u);
+  ASSERT_EQ(IsReady(), 0u);
   const pid_t kBroker = BrokerProcess();
   ASSERT_GT(kBroker, 0);
   ASSERT_EQ(kill(kBroker, SIGKILL), 0);
-  EXPECT_EQ(isReady(), 0u);
-  EXPECT_EQ(isReady(), 0u);
+  EXPECT_EQ(IsReady(), 0u);
+  EXPECT_EQ(IsReady(), 0u);
 }
 
 // A root deeper than a socket address holds: the broker starts there, its
@@ -882,26 +883,20 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerStartedAheadServesTheNextExchange) {
 // to the new root's broker, and the one after it on the old root again to
 // that root's, never over the connection of the other.
 TEST_F(PortMonitorBrokerProcessTest, AnExchangeAfterTheRootChangedGoesToThatRootsBroker) {
-  const auto isReady = [this] {
-    plat::Identity::ThreadScope asUser(m_oUser);
-    DWORD needed = 0, status = 7;
-    EXPECT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
-    return status;
-  };
-  ASSERT_EQ(isReady(), 0u);
-  ASSERT_EQ(isReady(), 0u);
+  ASSERT_EQ(IsReady(), 0u);
+  ASSERT_EQ(IsReady(), 0u);
   const pid_t kFirst = BrokerProcess();
   ASSERT_GT(kFirst, 0);
   const std::string kOther = m_base + "/other-root";
   std::filesystem::create_directories(kOther);
   plat::PlatformRoot::Set(kOther);
   EXPECT_EQ(BrokerProcess(), 0);
-  EXPECT_EQ(isReady(), 0u);
+  EXPECT_EQ(IsReady(), 0u);
   const pid_t kSecond = BrokerProcess();
   EXPECT_GT(kSecond, 0);
   EXPECT_NE(kSecond, kFirst);
   plat::PlatformRoot::Set(m_root);
-  EXPECT_EQ(isReady(), 0u);
+  EXPECT_EQ(IsReady(), 0u);
   EXPECT_GT(BrokerProcess(), 0);
   plat::PlatformRoot::Set(kOther);
   EXPECT_EQ(BrokerProcess(), 0) << "the other root's broker, started by this object, ended with its root";
