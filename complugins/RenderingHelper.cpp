@@ -7,6 +7,7 @@
 #include "DeviceSettingsManager.h"
 #include "DataModelIds.h"
 #include "Devmode.h"
+#include "DriverCallScope.h"
 #include "MsDevmodeValueMapper.h"
 #include "OrdanAssert.h"
 #include "PrintDriver.h"
@@ -57,7 +58,7 @@ bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, LONG lColorMode, const
       AttributeBytesFeatureId(DataModelIds::FEAT_DEVICE_BLACK_AND_WHITE_ONLY), &fFound);
   if (fFound && klBlackAndWhite == DataModelIds::VAL_DEVICE_BLACK_AND_WHITE_ONLY_ENABLED) return false;
   PrintDriver oDriver;
-  const ULONGLONG kullPdl = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK);
+  const ULONGLONG kullPdl = CallDriverCapability(oDriver, hPrinter, DRVCAP_PDL_MASK);
   if ((kullPdl & (DRVCAP_PDL_XPS | DRVCAP_PDL_PDF)) != 0) return true;
   bool fMonochrome = false;
   X_ASSERT(pDm != nullptr || ColorModeSays(lColorMode, fMonochrome), u"");

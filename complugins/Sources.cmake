@@ -11,6 +11,7 @@ set(COMPLUGINS_SHARED_SOURCES
   ApplicationFeatureServices/ApplicationFeatureServicesResolutions.cpp
   ApplicationFeatureServices/ApplicationFeatureServicesTrays.cpp
   DataSourceProvider.cpp
+  DriverCallScope.cpp
   DataSourceProviderWithDataSources/DataSourceProviderWithDataSources.cpp
   DataSourceProviderWithDataSources/ProductConstraintFile.cpp
   DataSourceProviderWithDataSources/StoredInstalledOptions.cpp

@@ -13,6 +13,7 @@
 #include "DataModelFeatureServices.h"
 #include "DeviceCapabilityRecords.h"
 #include "Dimension.h"
+#include "DriverCallScope.h"
 #include "DriverLoadedContext.h"
 #include "EventId.h"
 #include "EventNotification.h"
@@ -220,7 +221,7 @@ bool MSDeviceCapabilities::FinalizeInitialization(bool fCompleteAnyway) {
       }
       const bool fInstalled = (m_dwInitializationState & kdwDevInitInstalled) != 0;
       if (fInstalled && (m_dwInitializationState & kdwDevInitPdlRead) == 0) {
-        m_uiPDL = oDriver.GetDriverCapability(m_hPrinter, kullDevInitPdlRequest);
+        m_uiPDL = CallDriverCapability(oDriver, m_hPrinter, kullDevInitPdlRequest);
         m_dwInitializationState |= kdwDevInitPdlRead;
       }
       if ((m_dwInitializationState & kdwDevInitLowRightsCopied) == 0) {

@@ -9,6 +9,7 @@
 #include "ConfiguredProductCodes.h"
 #include "DataModelIds.h"
 #include "Devmode.h"
+#include "DriverCallScope.h"
 #include "FeatureId.h"
 #include "GlobalCaches.h"
 #include "MsFeatureManager.h"
@@ -87,7 +88,7 @@ PclHalftone::JobInputs PclHalftone::ReadJobInputs(HANDLE hPrinter, ProductData& 
   JobInputs oInputs;
   oInputs.fMonochrome = RenderingHelper::AsksForMonochrome(roFeatureManager);
   try {
-    oInputs.ullCapability = PrintDriver().GetDriverCapability(hPrinter, kullPhCapabilityMask);
+    oInputs.ullCapability = CallDriverCapability(hPrinter, kullPhCapabilityMask);
   } catch (const std::exception&) {
     oInputs.ullCapability = 0;
   }

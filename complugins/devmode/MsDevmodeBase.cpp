@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "DebugMessageCategories.h"
+#include "DriverCallScope.h"
 #include "ExceptionClasses.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
@@ -62,9 +63,9 @@ MsDevmodeBase::MsDevmodeBase(HANDLE hPrinter, DEVMODEW* pDm) : m_hPrinter(hPrint
   MsDevmodeCutNames(pDm);
   PrintDriver oDriver;
   CXString csDriverName;  // read once for the three requests
-  m_ullPdlBits = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK, csDriverName);
-  m_ullColorBits = oDriver.GetDriverCapability(hPrinter, DRVCAP_COLOR_MODE_MASK, csDriverName);
-  m_ullBaseDriverBits = oDriver.GetDriverCapability(hPrinter, DRVCAP_BASE_DRIVER_MASK, csDriverName);
+  m_ullPdlBits = CallDriverCapability(oDriver, hPrinter, DRVCAP_PDL_MASK, csDriverName);
+  m_ullColorBits = CallDriverCapability(oDriver, hPrinter, DRVCAP_COLOR_MODE_MASK, csDriverName);
+  m_ullBaseDriverBits = CallDriverCapability(oDriver, hPrinter, DRVCAP_BASE_DRIVER_MASK, csDriverName);
   m_fPostScriptBased = (m_ullBaseDriverBits & (DRVCAP_BASE_PSCRIPT | DRVCAP_BASE_XPS_PSCRIPT_UI)) != 0;
   InitializeVectorOfFeatures();
 }

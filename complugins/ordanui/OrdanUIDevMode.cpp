@@ -9,6 +9,7 @@
 #include "CXString.h"
 #include "DevmodeInMemoryCache.h"
 #include "Devmode.h"
+#include "DriverCallScope.h"
 #include "DriverLoadedContext.h"
 #include "ExecutionContextLifetime.h"
 #include "OrdanAssert.h"
@@ -54,6 +55,7 @@ void ShowDevModeException(const std::exception* kpoException, int iLine) {
 }  // namespace
 
 HRESULT OrdanUI::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
+  DriverCallScope oDriverCall;  // the asks of this call read the driver name once
   try {
     if (pOemDMParam == nullptr) {
       X_ASSERT(pOemDMParam, u"pOemDMParam is unexpectedly NULL. This is probably an OS bug! Cannot continue-Aborting "

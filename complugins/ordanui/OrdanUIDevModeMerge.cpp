@@ -12,6 +12,7 @@
 #include "CommonConfigurationDataManager.h"
 #include "CommonFeatureConfigMgr.h"
 #include "DeviceSettingsManager.h"
+#include "DriverCallScope.h"
 #include "MsDevmodeValueMapper.h"
 #include "OperatingSystem.h"
 #include "OrdanUtilities.h"
@@ -398,7 +399,7 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
                                                                               klExpectedColor);
 
   if (poManager != nullptr && oProduct.IsDriverCollationSupported() &&
-      (PrintDriver().GetDriverCapability(khPrinter, DRVCAP_PDL_MASK) & kullMergeDriverCollationPdl) != 0 &&
+      (CallDriverCapability(khPrinter, DRVCAP_PDL_MASK) & kullMergeDriverCollationPdl) != 0 &&
       pOut->dmCopies > 1 && pOut->dmCollate == kwMergeCollateTrue)
     poManager->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES,
                                        static_cast<LONG>(DataModelIds::VAL_MS_ADV_PRINTING_FEAT_ON));

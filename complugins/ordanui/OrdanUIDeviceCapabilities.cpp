@@ -10,6 +10,7 @@
 #include "CXString.h"
 #include "DataModelIds.h"
 #include "CommonConfigurationDataManager.h"
+#include "DriverCallScope.h"
 #include "DriverLoadedContext.h"
 #include "ExecutionContextLifetime.h"
 #include "Forms.h"
@@ -107,6 +108,7 @@ DWORD OrdanUI::GetOldValueForCapabilitiesHandler(WORD wCapability, bool fOutputG
 
 HRESULT OrdanUI::DeviceCapabilities_impl(POEMUIOBJ, HANDLE hPrinter, LPWSTR pDeviceName, WORD wCapability,
                                          void* pOutput, DEVMODEW* pPublicDM, void*, DWORD dwOld, DWORD* pdwResult) {
+  DriverCallScope oDriverCall;  // the asks of this call read the driver name once
   HRESULT hr = E_NOTIMPL;
   try {
     gfUtilDllEntryPointCalled = true;

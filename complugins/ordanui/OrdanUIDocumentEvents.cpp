@@ -7,6 +7,7 @@
 #include "CXString.h"
 #include "CoreDriverDocumentEvents.h"
 #include "DataModelIds.h"
+#include "DriverCallScope.h"
 #include "DriverLoadedContext.h"
 #include "ExecutionContextLifetime.h"
 #include "LayoutFeatureManager.h"
@@ -95,6 +96,7 @@ DEVMODEW* DocEventDevmodeFromInput(void* pvIn, bool fApplicationsNewDevmode = fa
 
 HRESULT OrdanUI::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut,
                                INT* piResult) {
+  DriverCallScope oDriverCall;  // the asks of this call read the driver name once
   gfUtilDllEntryPointCalled = true;
   m_pDocEventDevmodeViaLocalAlloc = nullptr;
   try {
@@ -117,8 +119,8 @@ HRESULT OrdanUI::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, v
       return E_FAIL;
     }
     // Keyed by the name the test above read: one driver read for both.
-    const ULONGLONG kullBase =
-        PrintDriver().GetDriverCapability(hPrinter, kullDocEventBaseDriverMask, csDriverName);
+    PrintDriver oDriver;
+    const ULONGLONG kullBase = CallDriverCapability(oDriver, hPrinter, kullDocEventBaseDriverMask, csDriverName);
     if ((kullBase & kullDocEventXpsClassBits) != 0) {
       if (hdc == reinterpret_cast<HDC>(INVALID_HANDLE_VALUE)) {
         X_DEBUG_MSG(DebugMessageCategories::devmode, u"XPS Document event (%s) / %s",
@@ -298,7 +300,7 @@ LONG OrdanUI::DrvDocumentEvent_CREATEDCPRE(WorkflowObjectWithReusableDataModel& 
   // a colour context, whatever the application asked.
   if (pAppDm != nullptr && roWorkflow.IsWorkflowInitialized() &&
       roWorkflow.GetWorkFlowType() == kdwDocEventUniversalWorkflow &&
-      (PrintDriver().GetDriverCapability(hPrinter, kullDocEventPdlMask) & DRVCAP_PDL_PCLXL) != 0) {
+      (CallDriverCapability(hPrinter, kullDocEventPdlMask) & DRVCAP_PDL_PCLXL) != 0) {
     ProductData* poProduct = roWorkflow.GetProductDataObj();
     if (poProduct != nullptr &&
         poProduct->GetPrinterColorModeSupportedFromModel(poProduct->GetModelName()) ==

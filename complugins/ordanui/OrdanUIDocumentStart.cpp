@@ -12,6 +12,7 @@
 #include "ByteBuffer.h"
 #include "DllManagerThread.h"
 #include "DlgplugLifetime.h"
+#include "DriverCallScope.h"
 #include "DriverLoadedContext.h"
 #include "FeatureId.h"
 #include "OperatingSystem.h"
@@ -132,7 +133,7 @@ HANDLE JobDataKey(HANDLE hPrinter, HDC hdc) {
 }
 
 bool IsVirtualPdevLanguage(HANDLE hPrinter) {
-  return (PrintDriver().GetDriverCapability(hPrinter, kullDocStartPdlMask) &
+  return (CallDriverCapability(hPrinter, kullDocStartPdlMask) &
           VirtualizedPDevJobDataMgr::kullVirtualPDevLanguages) != 0;
 }
 
@@ -183,20 +184,20 @@ bool CheckViewerSettings(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE
 
 void OrdanUI::StoreJobDataText(HANDLE hPrinter, HDC hdc, LONG lItemId, const CXString& krcsText) {
   VirtualizedPDevJobDataMgr oJobData(JobDataKey(hPrinter, hdc), hPrinter, 0,
-                                     PrintDriver().GetDriverCapability(hPrinter, kullDocStartPdlMask));
+                                     CallDriverCapability(hPrinter, kullDocStartPdlMask));
   oJobData.StorePDevItemViaVirtualizedPDev(lItemId, JobDataText(krcsText));
 }
 
 void OrdanUI::StoreJobDataLong(HANDLE hPrinter, HDC hdc, LONG lItemId, LONG lValue) {
   VirtualizedPDevJobDataMgr oJobData(JobDataKey(hPrinter, hdc), hPrinter, 0,
-                                     PrintDriver().GetDriverCapability(hPrinter, kullDocStartPdlMask));
+                                     CallDriverCapability(hPrinter, kullDocStartPdlMask));
   oJobData.StorePDevItemViaVirtualizedPDev(lItemId, lValue);
 }
 
 bool OrdanUI::ReadJobDataItem(HANDLE hPrinter, HDC hdc, LONG lItemId, ByteBuffer& rbufValue) {
   rbufValue.clear();
   VirtualizedPDevJobDataMgr oJobData(JobDataKey(hPrinter, hdc), hPrinter, 0,
-                                     PrintDriver().GetDriverCapability(hPrinter, kullDocStartPdlMask));
+                                     CallDriverCapability(hPrinter, kullDocStartPdlMask));
   if (oJobData.IsUsingEscape()) return GetJobDataEscape(hdc, DWORD(lItemId), rbufValue);
   if (VirtualPDevPropertyBagEntry* poEntry = oJobData.GetVirtualPDevPropertyBagEntry(lItemId))
     rbufValue.assign(poEntry->vbValue.begin(), poEntry->vbValue.end());

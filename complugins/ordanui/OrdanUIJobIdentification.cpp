@@ -8,6 +8,7 @@
 #include "CXString.h"
 #include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
+#include "DriverCallScope.h"
 #include "Gdi.h"
 #include "GdiDeviceCaps.h"
 #include "GdiFonts.h"
@@ -189,7 +190,7 @@ bool OrdanUI::ProcessJobIdentificationData(HANDLE hPrinter, HDC hdc, WorkflowObj
     if (pfError != nullptr) *pfError = 1;
     return false;
   }
-  const ULONGLONG kullCapability = PrintDriver().GetDriverCapability(hPrinter, kullPdlMask);
+  const ULONGLONG kullCapability = CallDriverCapability(hPrinter, kullPdlMask);
   ByteBuffer oRecord;
   const bool kfMeasured =
       MeasureJobIdentificationText(hMeasure, csText, kullCapability, kDpi.cx, kDpi.cy, oRecord, pfError);

@@ -9,6 +9,7 @@
 #include "CXString.h"
 #include "CodePages.h"
 #include "CoreDriverDocumentEvents.h"
+#include "DriverCallScope.h"
 #include "ExceptionClasses.h"
 #include "GdiPrinting.h"
 #include "OrdanAssert.h"
@@ -39,7 +40,7 @@ HANDLE XpsBagKey(HANDLE hPrinter, HDC hdc) {
   return hdc == reinterpret_cast<HDC>(INVALID_HANDLE_VALUE) ? hPrinter : static_cast<HANDLE>(hdc);
 }
 
-ULONGLONG XpsCapability(HANDLE hPrinter) { return PrintDriver().GetDriverCapability(hPrinter, kullXpsPdlMask); }
+ULONGLONG XpsCapability(HANDLE hPrinter) { return CallDriverCapability(hPrinter, kullXpsPdlMask); }
 
 LONG XpsReadLong(VirtualizedPDevJobDataMgr& roBag, LONG lItem) {
   LONG l = 0;

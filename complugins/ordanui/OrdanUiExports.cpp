@@ -8,6 +8,7 @@
 #include "DataModelManager.h"
 #include "DataModelIds.h"
 #include "Devmode.h"
+#include "DriverCallScope.h"
 #include "ExecutionContextLifetime.h"
 #include "MsFeatureManager.h"
 #include "OrdanAssert.h"
@@ -52,6 +53,7 @@ void GiveRestrictedValuesWay(DataModelManager& roModel, ProductStringLoader* poT
 
 WorkflowObjectWithReusableDataModel* OrdanUiInstantiateDataModelAndValidatePrintTimeDevmode(
     HANDLE hPrinter, DEVMODEW* pPublicDevmode, IPrintCoreHelper* pCoreHelper) {
+  DriverCallScope oDriverCall;  // the asks of this call read the driver name once
   XTIMING();
   ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
       ECIE_RENDERING_TIME_FULL_DATAMODEL_DEVMODE_VALIDATION, CXString(__FILE__),

@@ -2,6 +2,7 @@
 // colour job printed from the viewer's version 9 through the PostScript
 // driver, while the viewer's print preference is not set, warns the user.
 #include "Application.h"
+#include "DriverCallScope.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUIPrompts.h"
@@ -42,7 +43,7 @@ bool PrintWarningVerticalFeature::CheckForAcrobatReaderSettingsIssue(HANDLE hDcO
   if (!fInteractive) return true;
   const HANDLE hKey = hDcOrPrinter == INVALID_HANDLE_VALUE ? m_hPrinter : hDcOrPrinter;
   const bool kfPrinter = m_hPrinter != nullptr && m_hPrinter != INVALID_HANDLE_VALUE;
-  const ULONGLONG kullCapability = kfPrinter ? PrintDriver().GetDriverCapability(m_hPrinter, kullReaderCheckPdlMask) : 0;
+  const ULONGLONG kullCapability = kfPrinter ? CallDriverCapability(m_hPrinter, kullReaderCheckPdlMask) : 0;
   {
     VirtualizedPDevJobDataMgr oJobData(hKey, m_hPrinter, 0, kullCapability);
     LONG lSideJob = 0;
@@ -54,7 +55,7 @@ bool PrintWarningVerticalFeature::CheckForAcrobatReaderSettingsIssue(HANDLE hDcO
                          csColor.Compare(u"Color") == 0;
   if (roJobPrivate.InitializeMapOnFirstUse()) roJobPrivate.GetStringItem(kwPrivateItemProgram, oFacts.csProgram);
   oFacts.fPostScriptDriver =
-      kfPrinter && (PrintDriver().GetDriverCapability(m_hPrinter, kullPostScriptDriverBit) & kullPostScriptDriverBit) != 0;
+      kfPrinter && (CallDriverCapability(m_hPrinter, kullPostScriptDriverBit) & kullPostScriptDriverBit) != 0;
   // The program's version file is read only for a job it can matter to.
   if (MayConcernTheReader(oFacts)) oFacts.csProgramVersion = Application().GetCallingApplicationOrDllVersionString();
   return CheckReaderFacts(oFacts);

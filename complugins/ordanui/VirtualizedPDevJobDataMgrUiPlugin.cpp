@@ -5,6 +5,7 @@
 
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "DriverCallScope.h"
 #include "Gdi.h"
 #include "JobDataEscape.h"
 #include "OrdanAssert.h"
@@ -21,7 +22,7 @@ HANDLE JobDataKey(HANDLE hDc, HANDLE hPrinter) { return hDc == INVALID_HANDLE_VA
 
 ULONGLONG JobDataPdlBits(HANDLE hDc, HANDLE hPrinter) {
   if (JobDataKey(hDc, hPrinter) == nullptr) return 0;
-  return PrintDriver().GetDriverCapability(hPrinter, kullJobDataPdlMask);
+  return CallDriverCapability(hPrinter, kullJobDataPdlMask);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "BytesFeatureRef.h"
 #include "DataCache.h"
 #include "DataEncrypter.h"
+#include "DriverCallScope.h"
 #include "EventNotification.h"
 #include "EventWithFeatureNotification.h"
 #include "ExceptionClasses.h"
@@ -87,7 +88,7 @@ void StoreDocState(HANDLE hPrinter, HANDLE hDc, LONG lState) {
   const HANDLE khKey = DocKey(hPrinter, hDc);
   if (khKey == nullptr) return;
   VirtualizedPDevJobDataMgr oJobData(khKey, hPrinter, 0,
-                                     PrintDriver().GetDriverCapability(hPrinter, ZevOzeVerticalFeature::kullDriverCapabilityMask));
+                                     CallDriverCapability(hPrinter, ZevOzeVerticalFeature::kullDriverCapabilityMask));
   oJobData.StorePDevItemViaVirtualizedPDev(klItemDocState, lState);
 }
 

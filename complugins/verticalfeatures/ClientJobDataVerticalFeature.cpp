@@ -5,6 +5,7 @@
 
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "DriverCallScope.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
@@ -30,7 +31,7 @@ ULONGLONG SharedDataCapabilities(HANDLE hPrinter, HANDLE hKey) {
   if (hKey == nullptr) return 0;
   try {
     PrintDriver oDriver;
-    return oDriver.GetDriverCapability(hPrinter, kullSharedDataCapabilities);
+    return CallDriverCapability(oDriver, hPrinter, kullSharedDataCapabilities);
   } catch (const OrdanException&) {
     // No driver to ask: the items go by escape, as for any other language.
     return 0;

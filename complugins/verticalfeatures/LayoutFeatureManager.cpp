@@ -12,6 +12,7 @@
 #include "DataModelIds.h"
 #include "DeviceCapabilityRecords.h"
 #include "Devmode.h"
+#include "DriverCallScope.h"
 #include "MSDeviceCapabilities.h"
 #include "MsFeatureManager.h"
 #include "OptionFeatureRef.h"
@@ -138,9 +139,9 @@ void LayoutFeatureManager::Initialize(HANDLE hPrinter, XDevmode& roXDevmode) {
 bool LayoutFeatureManager::ReadLayoutSettings(HANDLE hPrinter, XDevmode& roXDevmode) {
   PrintDriver oDriver;
   CXString csDriverName;  // read once for the three requests
-  m_ullPdlType = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK, csDriverName);
-  m_ullBaseDriverType = oDriver.GetDriverCapability(hPrinter, DRVCAP_BASE_DRIVER_MASK, csDriverName);
-  m_fInboxMode = (oDriver.GetDriverCapability(hPrinter, DRVCAP_INBOX_MODE_MASK, csDriverName) & DRVCAP_INBOX) != 0;
+  m_ullPdlType = CallDriverCapability(oDriver, hPrinter, DRVCAP_PDL_MASK, csDriverName);
+  m_ullBaseDriverType = CallDriverCapability(oDriver, hPrinter, DRVCAP_BASE_DRIVER_MASK, csDriverName);
+  m_fInboxMode = (CallDriverCapability(oDriver, hPrinter, DRVCAP_INBOX_MODE_MASK, csDriverName) & DRVCAP_INBOX) != 0;
 
   if (roXDevmode.IsAttributeBytesListEmpty())
     X_DEBUG_MSG(DebugMessageCategories::devmode, u"LayoutFeatureManager::Initialize(): Ordan Dm is EMPTY.");
@@ -214,8 +215,8 @@ void LayoutFeatureManager::InitializeForDataSource(HANDLE hPrinter, bool fForceP
   }
   PrintDriver oDriver;
   CXString csDriverName;  // read once for both requests
-  m_ullPdlType = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK, csDriverName);
-  m_ullBaseDriverType = oDriver.GetDriverCapability(hPrinter, DRVCAP_BASE_DRIVER_MASK, csDriverName);
+  m_ullPdlType = CallDriverCapability(oDriver, hPrinter, DRVCAP_PDL_MASK, csDriverName);
+  m_ullBaseDriverType = CallDriverCapability(oDriver, hPrinter, DRVCAP_BASE_DRIVER_MASK, csDriverName);
   if ((m_ullPdlType & (DRVCAP_PDL_XPS | DRVCAP_PDL_PDF)) != 0)
     m_fPostScriptConstraints = false;
   else
@@ -225,7 +226,7 @@ void LayoutFeatureManager::InitializeForDataSource(HANDLE hPrinter, bool fForceP
 
 void LayoutFeatureManager::PrepareForStartDoc(HANDLE hPrinter, bool fAdvancedPrinting, ProductData& roProductData) {
   InitializeForDataSource(hPrinter, false, m_poApplicationFeatureServices);
-  m_fInboxMode = (PrintDriver().GetDriverCapability(hPrinter, DRVCAP_INBOX_MODE_MASK) & DRVCAP_INBOX) != 0;
+  m_fInboxMode = (CallDriverCapability(hPrinter, DRVCAP_INBOX_MODE_MASK) & DRVCAP_INBOX) != 0;
   m_fAdvancedPrintingNeeded =
       fAdvancedPrinting || (roProductData.IsModelRequireDriverCollation() && !m_fDriverBooklet);
 }
@@ -299,7 +300,7 @@ bool LayoutFeatureManager::IsPostScriptFitToPageNeeded(HANDLE hPrinter, const At
   if (!kfFitToOutput && !kfManualScaling) return false;
 
   PrintDriver oDriver;
-  if (!IsPostScriptDriver(oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK))) return false;
+  if (!IsPostScriptDriver(CallDriverCapability(oDriver, hPrinter, DRVCAP_PDL_MASK))) return false;
   LONG lBooklet = 0;
   if (pPdev != nullptr && pPdev->GetLongItem(kLfmPdevBookletItem, lBooklet) && lBooklet != 0) return false;
   const LONG klPageLayout = kroJob.GetOptionValueFromAttributeBytes(

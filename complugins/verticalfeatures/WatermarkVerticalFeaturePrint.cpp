@@ -8,6 +8,7 @@
 #include "DataModelIds.h"
 #include "ByteBuffer.h"
 #include "Devmode.h"
+#include "DriverCallScope.h"
 #include "FeatureId.h"
 #include "ValueId.h"
 #include "DriverLoadedContext.h"
@@ -57,7 +58,7 @@ std::unique_ptr<VirtualizedPDevJobDataMgr> WpJobData(HANDLE hPrinter, HANDLE hDc
   ULONGLONG ullCapability = 0;
   if (hKey != nullptr) {
     try {
-      ullCapability = PrintDriver().GetDriverCapability(hPrinter, kullWpPdlMask);
+      ullCapability = CallDriverCapability(hPrinter, kullWpPdlMask);
     } catch (const std::exception&) {
       ullCapability = 0;
     }
@@ -177,7 +178,7 @@ bool WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter,
       DataModelIds::VAL_WATERMARK_FIRSTPAGE_WM_FIRST_PAGE_ONLY_OFF));
   m_fRightHandFold = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
                          DataModelIds::FEAT_BOOKLET_IMAGE_ORDER)) == DM::VAL_BOOKLET_IMAGE_ORDER_RIGHT_HAND_FOLD;
-  for (int i = 0; i < 2 && m_ullPdlType == 0; ++i) m_ullPdlType = PrintDriver().GetDriverCapability(hPrinter, kullWpPdlMask);
+  for (int i = 0; i < 2 && m_ullPdlType == 0; ++i) m_ullPdlType = CallDriverCapability(hPrinter, kullWpPdlMask);
   std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
       hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
   if ((m_ullPdlType & kullWpPcl5) != 0) {
@@ -226,7 +227,7 @@ HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, D
       X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Skipping Watermarks because this is a watermark side job, not the main job.");
       return S_OK;
     }
-    m_ullPdlType = PrintDriver().GetDriverCapability(hPrinter, kullWpPdlMask);
+    m_ullPdlType = CallDriverCapability(hPrinter, kullWpPdlMask);
     if ((m_ullPdlType & (kullWpPs | kullWpPcl5 | kullWpPclXl)) == 0) {
       X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Skipping Watermarks because the PDL type is unsupported!");
       return S_OK;

@@ -13,6 +13,7 @@
 #include "ConstraintMkIIOptions.h"
 #include "ContextSet.h"
 #include "DataModelFeatureServices.h"
+#include "DriverCallScope.h"
 #include "EventNotification.h"
 #include "EventWithFeatureNotification.h"
 #include "ExceptionClasses.h"
@@ -212,7 +213,7 @@ void WatermarkVerticalFeature::AddSharedWatermarkConstraints() {
   if (m_oNoneValue.GetValueEnum() == DM::VAL_UNSPECIFIED) return;
   ULONGLONG ullCapability = 0;
   try {
-    ullCapability = PrintDriver().GetDriverCapability(m_hPrinter, kullWsXpsOrPdf);
+    ullCapability = CallDriverCapability(m_hPrinter, kullWsXpsOrPdf);
   } catch (const OrdanException&) {
     return;
   }

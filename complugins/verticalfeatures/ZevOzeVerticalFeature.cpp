@@ -6,6 +6,7 @@
 #include "DataCache.h"
 #include "DataEncrypter.h"
 #include "DataModelFeatureServices.h"
+#include "DriverCallScope.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "IntegerFeatureRef.h"
@@ -137,7 +138,7 @@ void ZevOzeVerticalFeature::Initialize(HANDLE hPrinter, ProductData* pProductDat
   m_csFaxPreferencesKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(m_csPrinterName, hPrinter) + u"\\" +
                           OrdanUtilities::GetZevOzePreferencesKey();
   PrintDriver oDriver;
-  m_ullDriverCapability = oDriver.GetDriverCapability(hPrinter, kullDriverCapabilityMask);
+  m_ullDriverCapability = CallDriverCapability(oDriver, hPrinter, kullDriverCapabilityMask);
   m_csDriverName = oDriver.GetDriverName(hPrinter);
   GenerateDataFileName(m_csPrinterName);
   LoadPersistPreferences();

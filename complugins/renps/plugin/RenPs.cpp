@@ -11,6 +11,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "DataModelIds.h"
 #include "DebugOutput.h"
+#include "DriverCallScope.h"
 #include "LastError.h"
 #include "LayoutFeatureManager.h"
 #include "OrdanAssert.h"
@@ -287,6 +288,7 @@ void RenPsDecideEmfSpooling(XDevmode& roXDevmode, MsFeatureManager* poFeatures, 
 HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns, HANDLE* phsurfPatterns,
                           ULONG cjGdiInfo, GDIINFO* pGdiInfo, ULONG cjDevInfo, DEVINFO* pDevInfo,
                           DRVENABLEDATA* pded, void** pDevOem) {
+  DriverCallScope oDriverCall;  // the asks of this call read the driver name once
   XOemPdevPs* poPdev = nullptr;
   try {
     if (pdevobj == nullptr || pDevOem == nullptr) return E_FAIL;
@@ -399,7 +401,7 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
     TextResourceLoader::Initialize(pdevobj->hPrinter, false);
     poPdev->m_pOemDriverPS = m_pOemDriverPS;
     poPdev->m_pWatermarkFeature = new WatermarkVerticalFeature();
-    const ULONGLONG kullCapability = PrintDriver().GetDriverCapability(pdevobj->hPrinter, 0x807C0);
+    const ULONGLONG kullCapability = CallDriverCapability(pdevobj->hPrinter, 0x807C0);
     poPdev->m_pWatermarkFeature->EnablePDEVHandler(pdevobj, &oXDevmode, pDevInfo, m_pOemDriverPS, kullCapability);
     poPdev->m_pZevOzeFeature = new ZevOzeVerticalFeature();
     poPdev->m_pZevOzeFeature->EnablePDEVHandler(pdevobj, &oXDevmode, m_pOemDriverPS, kullCapability,

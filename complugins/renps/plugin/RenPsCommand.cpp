@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "LayoutFeatureManager.h"
+#include "DriverCallScope.h"
 #include "WatermarkVerticalFeature.h"
 #include "ZevOzeVerticalFeature.h"
 #include "ApplicationFeatureServices.h"
@@ -129,6 +130,7 @@ HRESULT RenPs::WriteToSpool(PDEVOBJ pdevobj, const void* kpvBytes, DWORD cb) {
 }
 
 HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize, DWORD* pdwResult) {
+  DriverCallScope oDriverCall;  // the asks of this call read the driver name once
   DWORD dwLocalResult = 0;
   DWORD& rdwResult = pdwResult != nullptr ? *pdwResult : dwLocalResult;
   try {
@@ -307,7 +309,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
       if (lSideJob == 0 && fDeviceCommands && pWorking != nullptr) {
         ByteBuffer bbTicket;
         PrintDriver oDriver;
-        const ULONGLONG kullCapability = oDriver.GetDriverCapability(khPrinter, kullRenPsCmdCapabilityRequest);
+        const ULONGLONG kullCapability = CallDriverCapability(oDriver, khPrinter, kullRenPsCmdCapabilityRequest);
         if (GenerateJtkf(khPrinter, pWorking, *poPdev, oXDevmode, bbTicket, poPdev->m_ullOptions, kullCapability,
                          poPdev->m_pProductData, poServices, poPdev->m_pZevOzeFeature)) {
           // Older Tarvos and Fennick devices end the platform's separator

@@ -15,6 +15,7 @@
 #include "DataModelIds.h"
 #include "DebugOutput.h"
 #include "DeviceSettingsManager.h"
+#include "DriverCallScope.h"
 #include "LayoutFeatureManager.h"
 #include "MsFeatureManager.h"
 #include "ProductData.h"
@@ -481,6 +482,7 @@ bool RenPsAnswerRotate180(PDEVOBJ pdevobj, XOemPdevPs* pPdev) {
 }
 
 BOOL OEMStartPage(SURFOBJ* pso) {
+  DriverCallScope oDriverCall;  // the asks of this call read the driver name once
   PDEVOBJ pdevobj = nullptr;
   XOemPdevPs* pPdev = nullptr;
   if (!HookContext(pso, "pso->dhpdev", u"OEMStartPage", pdevobj, pPdev)) return FALSE;

@@ -12,6 +12,7 @@
 #include "CXString.h"
 #include "Devmode.h"
 #include "Dimension.h"
+#include "DriverCallScope.h"
 #include "DriverLoadedContext.h"
 #include "ExceptionClasses.h"
 #include "Forms.h"
@@ -256,7 +257,7 @@ HRESULT LayoutFeatureManager::Handle_GetPDEVAdjustment_PDEV_ADJUST_IMAGEABLE_ORI
       static_cast<unsigned>(pDevmode->dmPaperSize),
       static_cast<unsigned>(klMargins == DM::VAL_MARGINS_STANDARD));
   if (poProduct == nullptr) return S_OK;
-  const ULONGLONG kullPdl = PrintDriver().GetDriverCapability(poProduct->GetAssociatedPrinterHandle(), DRVCAP_PDL_MASK);
+  const ULONGLONG kullPdl = CallDriverCapability(poProduct->GetAssociatedPrinterHandle(), DRVCAP_PDL_MASK);
   const bool kfChanged =
       GetUnidrvPaperSizeData(*poProduct, poProduct->GetAssociatedPrinterHandle(), kullPdl, *pDevmode, pParam[0], pParam[1], pfFound);
   if (pbAdjustmentDone != nullptr) *pbAdjustmentDone = *pbAdjustmentDone || kfChanged;
