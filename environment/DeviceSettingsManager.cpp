@@ -147,6 +147,7 @@ struct RememberedSettings {
   plat::RegistryReadStamp oStamp;
   bool fFound = false;  // false: the printer had none that decode
   ByteBuffer bufData;
+  DWORD dwCrc = 0;  // of bufData, which it is kept with
   AttributeBytesRawList oDecoded;  // bufData decoded: a job's readers would decode the same bytes again
   // oDecoded indexed, once a reader asked for it (null until then): every
   // settings manager of a job indexed the same records again. Its copies
@@ -187,6 +188,7 @@ bool Recall(const std::u16string& krstrReader, RememberedSettings& roRemembered,
     roRemembered.oStamp = it->second.oStamp;
     roRemembered.fFound = it->second.fFound;
     roRemembered.bufData = it->second.bufData;
+    roRemembered.dwCrc = it->second.dwCrc;
     if (kfDecoded) roRemembered.oDecoded = it->second.oDecoded;
   }
   return roRemembered.oStamp.Holds();
@@ -203,6 +205,7 @@ bool RecallIndexed(const std::u16string& krstrReader, RememberedSettings& roReme
     roRemembered.oStamp = it->second.oStamp;
     roRemembered.fFound = it->second.fFound;
     roRemembered.bufData = it->second.bufData;
+    roRemembered.dwCrc = it->second.dwCrc;
     roRemembered.spIndexed = it->second.spIndexed;
   }
   return roRemembered.oStamp.Holds();
@@ -239,6 +242,10 @@ DeviceSettingsManager::~DeviceSettingsManager() = default;
 
 AttributeBytesIndexedList& DeviceSettingsManager::GetAttributeBytesIndexedListRef() {
   XTIMING();
+  return IndexedSettings();
+}
+
+AttributeBytesIndexedList& DeviceSettingsManager::IndexedSettings() {
   if (!m_apoDeviceSettings) {
     auto apoList = std::make_unique<AttributeBytesIndexedList>();
     // As GetDeviceSettingsRawListForDataModel reads them, then indexed.
@@ -246,7 +253,7 @@ AttributeBytesIndexedList& DeviceSettingsManager::GetAttributeBytesIndexedListRe
     RememberedSettings oRemembered;
     if (RecallIndexed(kstrReader, oRemembered)) {
       if (oRemembered.fFound) *apoList = *oRemembered.spIndexed;
-      SetCrc(oRemembered.fFound ? &oRemembered.bufData : nullptr);
+      SetCrc(oRemembered.fFound, oRemembered.dwCrc);
     } else {
       AttributeBytesRawList oRawList;
       if (GetDeviceSettingsRawListForDataModel(oRawList)) {
@@ -264,8 +271,12 @@ const AttributeBytesIndexedList& DeviceSettingsManager::GetAttributeBytesIndexed
 }
 
 void DeviceSettingsManager::SetCrc(const ByteBuffer* pkbufData) const {
-  m_fDeviceSettingsCrcValid = pkbufData != nullptr;
-  m_dwDeviceSettingsCrc = pkbufData != nullptr ? Crc32::GetCrc(pkbufData->getLpbyte(), pkbufData->getDword()) : 0;
+  SetCrc(pkbufData != nullptr, pkbufData != nullptr ? Crc32::GetCrc(pkbufData->getLpbyte(), pkbufData->getDword()) : 0);
+}
+
+void DeviceSettingsManager::SetCrc(bool fValid, DWORD dwCrc) const {
+  m_fDeviceSettingsCrcValid = fValid;
+  m_dwDeviceSettingsCrc = fValid ? dwCrc : 0;
 }
 
 bool DeviceSettingsManager::ReadPrinterDataSettings(ByteBuffer& rbufData) const {
@@ -287,7 +298,7 @@ bool DeviceSettingsManager::GetDeviceSettingsRawListForDataModel(AttributeBytesR
       return false;
     }
     roRawList = std::move(oRemembered.oDecoded);
-    SetCrc(&oRemembered.bufData);
+    SetCrc(true, oRemembered.dwCrc);
     return true;
   }
   ByteBuffer bufData;
@@ -295,20 +306,16 @@ bool DeviceSettingsManager::GetDeviceSettingsRawListForDataModel(AttributeBytesR
   const bool kfRead =
       (kfMayUseCache && m_oPrinter.GetCachedDeviceSettingsFromRegistry(bufData) && DecodeSettings(bufData, roRawList)) ||
       (ReadPrinterDataSettings(bufData) && DecodeSettings(bufData, roRawList));
+  if (!kfRead) SetCrc(nullptr); else SetCrc(&bufData);
   plat::RegistryReadStamp oStamp;
   if (!strReader.empty() && oRecording.Seal(oStamp)) {
     std::lock_guard<std::mutex> oLock(g_rememberedLock);
     auto& roMap = RememberedSettingsByReader();
     if (roMap.size() >= 64 && roMap.find(strReader) == roMap.end()) roMap.clear();
-    roMap[strReader] = kfRead ? RememberedSettings{std::move(oStamp), true, bufData, roRawList}
-                              : RememberedSettings{std::move(oStamp), false, ByteBuffer(), AttributeBytesRawList()};
+    roMap[strReader] = kfRead ? RememberedSettings{std::move(oStamp), true, bufData, m_dwDeviceSettingsCrc, roRawList, nullptr}
+                              : RememberedSettings{std::move(oStamp), false, ByteBuffer(), 0, AttributeBytesRawList(), nullptr};
   }
-  if (!kfRead) {
-    SetCrc(nullptr);
-    return false;
-  }
-  SetCrc(&bufData);
-  return true;
+  return kfRead;
 }
 
 bool DeviceSettingsManager::GetDeviceSettingsDataFromStorage(ByteBuffer& rbufData, DWORD& rdwCrc,
@@ -320,6 +327,7 @@ bool DeviceSettingsManager::GetDeviceSettingsDataFromStorage(ByteBuffer& rbufDat
   RememberedSettings oRemembered;
   AttributeBytesRawList oDecoded;
   bool fFound = Recall(strReader, oRemembered, false) && oRemembered.fFound;
+  const bool kfRecalled = fFound;
   if (fFound)
     rbufData = std::move(oRemembered.bufData);
   else
@@ -331,7 +339,7 @@ bool DeviceSettingsManager::GetDeviceSettingsDataFromStorage(ByteBuffer& rbufDat
     SetCrc(nullptr);
     return false;
   }
-  SetCrc(&rbufData);
+  if (kfRecalled) SetCrc(true, oRemembered.dwCrc); else SetCrc(&rbufData);
   rdwCrc = m_dwDeviceSettingsCrc;
   return true;
 }

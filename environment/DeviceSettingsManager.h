@@ -44,6 +44,9 @@ class TOOLBASE_API DeviceSettingsManager : public AttributeBytesReader {
   // the same list while the registry keys they read hold. Empty when the
   // printer has no name.
   std::u16string ReaderKey() const;
+  // The settings as GetAttributeBytesIndexedListRef keeps them, outside its
+  // timed scope (for a reader that is not a measured step).
+  AttributeBytesIndexedList& IndexedSettings();
 
   // Writes the kept list (nothing, after a failed check, when no list was
   // requested yet).
@@ -75,6 +78,7 @@ class TOOLBASE_API DeviceSettingsManager : public AttributeBytesReader {
   bool ReadPrinterDataSettings(ByteBuffer& rbufData) const;
   bool WritePrinterData(const char16_t* pszValue, const ByteBuffer& krbufData) const;
   void SetCrc(const ByteBuffer* pkbufData) const;
+  void SetCrc(bool fValid, DWORD dwCrc) const;
 
   Printer& m_oPrinter;
   std::unique_ptr<AttributeBytesIndexedList> m_apoDeviceSettings;

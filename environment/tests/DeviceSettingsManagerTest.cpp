@@ -580,3 +580,48 @@ TEST_F(DeviceSettingsManagerTest, ARefusedWriteOfTheDeviceSettingsAnswersFalse) 
   ASSERT_TRUE(DeviceSettingsManager(oPrinter).GetDeviceSettingsRawListForDataModel(oRaw));
   EXPECT_EQ(Language(oRaw), 9865);
 }
+
+// The bytes, their CRC and the list a later manager is given once an earlier
+// one has read the settings (and they are remembered) follow every change of
+// what they were read from: the printer data, a valid cache, the printer
+// data again (the cache holds while the data is what it was made against).
+TEST_F(DeviceSettingsManagerTest, RememberedBytesTheirCrcAndListFollowEachChangeOfTheSettings) {
+  Printer oPrinter(m_hPrinter);
+  const AttributeBytesFeatureId koLanguage(DataModelIds::FEAT_LANGUAGE);
+  const struct {
+    const char* pszWhat;
+    std::function<void()> change;
+    LONG lLanguage;
+  } kaCases[] = {
+      {"the printer data", [&] { WritePrinterData(State(9867)); }, 9867},
+      {"a valid cache", [&] { DeviceSettingsManager oWriter(oPrinter); StoreDataAndNewerCache(oPrinter, oWriter); },
+       9867},
+      {"the printer data over the cache", [&] { WritePrinterData(State(9870)); }, 9870},
+      // The data the cache was made against: by the cache's rule it holds again.
+      {"the printer data the cache was made against", [&] { WritePrinterData(State(9866)); }, 9867},
+      {"other printer data", [&] { WritePrinterData(State(9868)); }, 9868},
+  };
+  WritePrinterData(State(9865));
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszWhat);
+    {
+      AttributeBytesRawList oRaw;
+      ASSERT_TRUE(DeviceSettingsManager(oPrinter).GetDeviceSettingsRawListForDataModel(oRaw));
+    }
+    k.change();
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      DeviceSettingsManager oIndexed(oPrinter);
+      EXPECT_EQ(oIndexed.IndexedSettings().GetOptionValue(koLanguage), k.lLanguage);
+      DeviceSettingsManager oReader(oPrinter);
+      AttributeBytesRawList oRaw;
+      ASSERT_TRUE(oReader.GetDeviceSettingsRawListForDataModel(oRaw));
+      EXPECT_EQ(Language(oRaw), k.lLanguage);
+      ByteBuffer buf;
+      DWORD dwCrc = 0;
+      ASSERT_TRUE(oReader.GetDeviceSettingsDataFromStorage(buf, dwCrc, false));
+      EXPECT_EQ(buf, State(k.lLanguage));
+      EXPECT_EQ(dwCrc, Crc32::GetCrc(buf.data(), buf.getDword()));
+    }
+  }
+}

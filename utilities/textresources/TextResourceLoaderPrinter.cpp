@@ -52,13 +52,11 @@ namespace {
 LONG ReadLanguageSetting(void* hPrinter) {
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oSettings(oPrinter);
-  AttributeBytesRawList oRawList;
-  if (!oSettings.GetDeviceSettingsRawListForDataModel(oRawList)) return DataModelIds::VAL_UNSPECIFIED;
-  AttributeBytesIndexedList oList;
-  oList.ImportFromRawList(oRawList);
+  // Indexed once for the job's later readers too; none when they cannot be read.
+  const AttributeBytesIndexedList& kroList = oSettings.IndexedSettings();
   bool fFound = false;
   const LONG lValue =
-      oList.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_LANGUAGE), &fFound);
+      kroList.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_LANGUAGE), &fFound);
   return fFound ? lValue : DataModelIds::VAL_UNSPECIFIED;
 }
 
