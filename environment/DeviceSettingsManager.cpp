@@ -306,7 +306,7 @@ bool DeviceSettingsManager::GetDeviceSettingsRawListForDataModel(AttributeBytesR
   const bool kfRead =
       (kfMayUseCache && m_oPrinter.GetCachedDeviceSettingsFromRegistry(bufData) && DecodeSettings(bufData, roRawList)) ||
       (ReadPrinterDataSettings(bufData) && DecodeSettings(bufData, roRawList));
-  if (!kfRead) SetCrc(nullptr); else SetCrc(&bufData);
+  SetCrc(kfRead ? &bufData : nullptr);
   plat::RegistryReadStamp oStamp;
   if (!strReader.empty() && oRecording.Seal(oStamp)) {
     std::lock_guard<std::mutex> oLock(g_rememberedLock);

@@ -27,29 +27,12 @@
 
 namespace {
 
-// A file as a stat of it names it: the same identity is the same file,
-// unchanged (a write or a copy laid into place changes its times or inode).
-struct FileIdentity {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = 0;
-  struct timespec mtime {0, 0}, ctime{0, 0};
-  static FileIdentity Of(const struct stat& st) {
-    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-  }
-  bool operator==(const FileIdentity& other) const {
-    return dev == other.dev && ino == other.ino && size == other.size && mtime.tv_sec == other.mtime.tv_sec &&
-           mtime.tv_nsec == other.mtime.tv_nsec && ctime.tv_sec == other.ctime.tv_sec &&
-           ctime.tv_nsec == other.ctime.tv_nsec;
-  }
-};
-
 struct LoadedCodeModule {
   void* pDl;                   // the one dlopen reference the table holds
   std::u16string windowsPath;  // as it was loaded
   long lReferences;
   std::string host;       // the host file the first load named, a plain file then
-  FileIdentity loadedAs;  // that file as the first load found it
+  plat::FileStamp loadedAs;  // that file as the first load found it
 };
 
 struct CodeModuleTable {
@@ -226,7 +209,7 @@ std::u16string FileNamePart(const std::u16string& path) {
 }
 
 // Whether a module of the table was loaded from the host file, as it is now.
-bool LoadedFromFile(const std::string& host, const FileIdentity& now) {
+bool LoadedFromFile(const std::string& host, const plat::FileStamp& now) {
   CodeModuleTable& table = LoadedCodeModules();
   std::lock_guard<std::mutex> guard(table.lock);
   for (const auto& [hModule, module] : table.modules)
@@ -337,7 +320,7 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
   const int iKeep = g_fKeepCodeModulesLoaded.load(std::memory_order_relaxed) ? RTLD_NODELETE : 0;
   // A module loaded from this very file, unchanged since, is shared with no
   // read of its head: the file is the module it was.
-  void* pDl = S_ISREG(named.st_mode) && LoadedFromFile(host, FileIdentity::Of(named))
+  void* pDl = S_ISREG(named.st_mode) && LoadedFromFile(host, plat::FileStamp(named))
                   ? dlopen(host.c_str(), RTLD_LAZY | RTLD_NOLOAD | iKeep)
                   : nullptr;
   // Opened once: its head tells what it is, and whether it is whole (asked
@@ -387,7 +370,7 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
     std::lock_guard<std::mutex> guard(table.lock);
     auto [it, fInserted] = table.modules.try_emplace(
         hModule, LoadedCodeModule{pDl, lpLibFileName, 1, S_ISREG(named.st_mode) ? host : std::string(),
-                                  FileIdentity::Of(named)});
+                                  plat::FileStamp(named)});
     if (!fInserted) {
       ++it->second.lReferences;
       pSurplus = pDl;

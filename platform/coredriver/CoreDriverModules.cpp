@@ -20,35 +20,18 @@
 
 namespace {
 
-// What tells one file from another that took its place: a driver installed
-// anew is another inode, or at least other times.
-struct FileIdentity {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = 0;
-  timespec mtime{};
-  timespec ctime{};
-  bool operator==(const FileIdentity& kr) const {
-    return dev == kr.dev && ino == kr.ino && size == kr.size && mtime.tv_sec == kr.mtime.tv_sec &&
-           mtime.tv_nsec == kr.mtime.tv_nsec && ctime.tv_sec == kr.ctime.tv_sec &&
-           ctime.tv_nsec == kr.ctime.tv_nsec;
-  }
-};
-
-FileIdentity IdentityIn(const struct stat& krst) {
-  return FileIdentity{krst.st_dev, krst.st_ino, krst.st_size, krst.st_mtim, krst.st_ctim};
-}
-
-bool IdentityOf(const std::string& krstrHost, FileIdentity& roIdentity) {
+// What tells one file from another that took its place (plat::FileStamp):
+// a driver installed anew is another inode, or at least other times.
+bool IdentityOf(const std::string& krstrHost, plat::FileStamp& roIdentity) {
   struct stat st {};
   if (::stat(krstrHost.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  roIdentity = IdentityIn(st);
+  roIdentity = plat::FileStamp(st);
   return true;
 }
 
 struct KeptModule {
   HMODULE hModule;
-  FileIdentity oIdentity;
+  plat::FileStamp oIdentity;
 };
 
 struct KeptModules {
@@ -96,9 +79,9 @@ HMODULE CoreDriverLoadPluginModule(LPCWSTR pszFullPath) {
   // followed by a stat of its own.
   struct stat oFound {};
   const std::string kstrHost = pszFullPath != nullptr ? plat::ResolveHostPath(pszFullPath, oFound) : std::string();
-  FileIdentity oBefore;
+  plat::FileStamp oBefore;
   if (!kstrHost.empty() && S_ISREG(oFound.st_mode))
-    oBefore = IdentityIn(oFound);
+    oBefore = plat::FileStamp(oFound);
   else if (kstrHost.empty() || !IdentityOf(kstrHost, oBefore))
     return LoadLibraryExW(pszFullPath, nullptr, 0);
   KeptModules& roKept = Kept();
@@ -135,7 +118,7 @@ HMODULE CoreDriverLoadPluginModule(LPCWSTR pszFullPath) {
     fLoadedBefore = true;
   }
   const HMODULE khModule = LoadLibraryExW(pszFullPath, nullptr, 0);
-  FileIdentity oAfter;
+  plat::FileStamp oAfter;
   if (khModule == nullptr || fLoadedBefore || !IdentityOf(kstrHost, oAfter) || !(oAfter == oBefore))
     return khModule;
   const HMODULE khKeep = AnotherReference(khModule);
