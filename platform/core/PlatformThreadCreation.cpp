@@ -91,11 +91,17 @@ const pthread_key_t g_finishKey = [] {
 
 // glibc looks for its unwinder (libgcc_s) at the process's first
 // pthread_exit and ends the process when it cannot be opened, as when
-// memory has run out: a backtrace has it looked for at the load instead.
-const bool g_fUnwinderFound = [] {
-  void* apvFrame[1];
-  return backtrace(apvFrame, 1) > 0;
-}();
+// memory has run out: a backtrace has it looked for before the first thread
+// the platform starts (the threads ExitThread ends), not at the load, so a
+// process that starts none (the broker, its C++ runtime linked in) maps no
+// unwinder library.
+void FindUnwinder() {
+  static const bool s_fFound = [] {
+    void* apvFrame[1];
+    return backtrace(apvFrame, 1) > 0;
+  }();
+  (void)s_fFound;
+}
 
 // Ends the record of a thread the platform started: after the unwinding
 // (or the routine's return) and after the library is released.
@@ -142,6 +148,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T dwStackSize, LPTHREAD_START_RO
     SetLastError(ERROR_NOT_SUPPORTED);
     return nullptr;
   }
+  FindUnwinder();
   auto state = std::make_shared<ThreadState>();
   const HANDLE hThread = plat::InsertKernelObject(std::make_shared<ThreadObject>(state));
   if (hThread == nullptr) return nullptr;
@@ -186,6 +193,8 @@ DWORD GetThreadId(HANDLE Thread) {
 }
 
 void ExitThread(DWORD dwExitCode) {
+  // A thread the platform did not start, in a process that started none.
+  FindUnwinder();
   tlsPendingExit.exitCodeSet = true;
   tlsPendingExit.exitCode = dwExitCode;
   pthread_setspecific(g_finishKey, &tlsPendingExit);
