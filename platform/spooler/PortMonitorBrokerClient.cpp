@@ -429,6 +429,7 @@ bool PortMonitorBrokerClient::Connect(const std::string& socketPath) {
   }
   m_fd = fd;
   m_peer = peer.pid;
+  if (peer.pid == m_started) m_startedServed = true;
   m_fdPid = getpid();
   m_socket = socketPath;
   m_fdGeneration = m_pathGeneration;
@@ -443,8 +444,11 @@ bool PortMonitorBrokerClient::StartedEnded() {
   m_started = 0;
   m_startedExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   // Why it could not start, said to this process's starter as the broker
-  // said it (a child made by fork leaves them to its parent).
-  if (m_startedBy == getpid()) PassOnWords(m_startedWords);
+  // said it (a child made by fork leaves them to its parent). One started
+  // ahead that failed before it served is followed by one started for the
+  // request, which says the same: it is said once.
+  if (m_startedBy == getpid() && !(m_startedAhead && !m_startedServed && m_startedExit != 0))
+    PassOnWords(m_startedWords);
   CloseWords();
   return true;
 }
@@ -534,6 +538,7 @@ bool PortMonitorBrokerClient::Start(bool ahead) {
   m_startedSocket = PortMonitorBrokerServer::SocketPath();
   m_startedExit = -1;
   m_startedAhead = ahead;
+  m_startedServed = false;
   return true;
 }
 
@@ -589,8 +594,12 @@ DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended)
       NoteCannotStart(socketPath, ERROR_NOT_ENOUGH_MEMORY);
       return DWORD(ERROR_NOT_ENOUGH_MEMORY);
     }
+    // One that failed before it served in any other way (the loader found
+    // no library it needs, it crashed as it started) would fail the same
+    // way again: it is not followed either.
+    const bool kfFailedUnserved = !m_startedServed && m_startedExit != 0;
     if (m_startedAhead || (m_startedExit != PortMonitorBrokerServer::kExitDiskFull &&
-                           m_startedExit != PortMonitorBrokerServer::kExitCannotStart))
+                           m_startedExit != PortMonitorBrokerServer::kExitCannotStart && !kfFailedUnserved))
       return DWORD(0);
     const DWORD kdwStatus =
         m_startedExit == PortMonitorBrokerServer::kExitDiskFull ? DWORD(ERROR_DISK_FULL) : kServerUnavailable;

@@ -102,6 +102,7 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   std::string m_startedSocket;  // the socket of the root m_started serves
   int m_startedExit = -1;       // the exit status of the last one that ended
   bool m_startedAhead = false;  // whether m_started (or the last that ended) was started ahead
+  bool m_startedServed = false;  // whether this object was connected to m_started (or the last that ended)
   pid_t m_silent = 0;  // the broker the last Connect found silent (0: none)
   int m_startedWords = -1;  // the pipe m_started's standard error writes into
 };

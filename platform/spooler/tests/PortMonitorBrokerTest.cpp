@@ -1701,6 +1701,59 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
   plat::PlatformRoot::Set(m_root);
 }
 
+// A broker the loader cannot start (a library it needs is damaged) ends
+// before it serves, in the loader's one line. The channel says that line
+// once and answers at once that the server is out of reach, starting no
+// other broker for a while, where it started one every millisecond for ten
+// seconds at each request and passed on each one's line.
+TEST_F(PortMonitorBrokerTest, ABrokerTheLoaderCannotStartIsSaidOnceAndNotStartedAgain) {
+  const std::string kstrSaid = m_base + "/said.txt";
+  const std::string kstrLibraries = m_base + "/damaged-libraries";
+  std::filesystem::create_directories(kstrLibraries);
+  std::ofstream(kstrLibraries + "/libm.so.6").put('\0');
+  const char* kpszKept = std::getenv("LD_LIBRARY_PATH");
+  const std::string kstrKept = kpszKept != nullptr ? kpszKept : "";
+  for (const bool kfAhead : {false, true}) {
+    SCOPED_TRACE(kfAhead ? "started ahead" : "started for the request");
+    plat::PlatformRoot::Set(m_base + (kfAhead ? "/ahead" : "/requested"));
+    // Read by the broker's loader alone: this process's loader took its path at its start.
+    setenv("LD_LIBRARY_PATH", kstrLibraries.c_str(), 1);
+    plat::PortMonitorBrokerClient::PassToBrokerForTesting({"LD_LIBRARY_PATH"});
+    SaidIntoFile oSaid(kstrSaid);
+    plat::PortMonitorBroker::Install();
+    if (kfAhead) {
+      plat::PortMonitorBroker::StartAhead();
+      ordantest::WaitForWork([] { return StartedBrokers().empty(); });
+    }
+    std::u16string strName = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
+    HANDLE hXcv = nullptr;
+    std::vector<DWORD> vStatus;
+    if (OpenPrinterW(strName.data(), &hXcv, nullptr)) {
+      plat::Identity::ThreadScope asUser(m_oUser);
+      for (int i = 0; i < 2; ++i) {
+        DWORD dwNeeded = 0, dwStatus = 7;
+        if (!XcvDataW(hXcv, u"isready", nullptr, 0, nullptr, 0, &dwNeeded, &dwStatus)) dwStatus = kAbsent;
+        vStatus.push_back(dwStatus);
+      }
+      ClosePrinter(hXcv);
+    }
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    plat::PortMonitorBrokerClient::PassToBrokerForTesting({});
+    if (kpszKept != nullptr)
+      setenv("LD_LIBRARY_PATH", kstrKept.c_str(), 1);
+    else
+      unsetenv("LD_LIBRARY_PATH");
+    const std::string kstrText = oSaid.Said();
+    EXPECT_EQ(vStatus, std::vector<DWORD>(2, DWORD(RPC_S_SERVER_UNAVAILABLE)));
+    // One line, the loader's (a sanitizer's build gives each broker this
+    // process's standard error itself: the one started ahead says it too).
+    const long klLines = kfAhead && ordantest::kfSanitizedBuild ? 2 : 1;
+    EXPECT_EQ(std::count(kstrText.begin(), kstrText.end(), '\n'), klLines) << kstrText;
+    EXPECT_NE(kstrText.find("error while loading shared libraries"), std::string::npos) << kstrText;
+  }
+  plat::PlatformRoot::Set(m_root);
+}
+
 // The broker serves every account as the local system account: it starts
 // only from a program that no plain user may change, in a folder where none
 // may lay another, judged as it is opened. A program or folder an
