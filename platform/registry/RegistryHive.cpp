@@ -757,9 +757,16 @@ bool RegistryHive::Transaction::KeepCacheAfterCommit() {
   std::memcpy(&after, now + 8, sizeof after);
   if (after != before + 1) return false;
   ReadCache& cache = *m_hive.m_cache;
-  for (const auto& [key, fold] : m_valuesWritten) {
-    cache.values.erase(CacheKey(key, fold));
-    cache.wholeKeys.erase(key);
+  // A value written is kept as written, in the order of the writes: no other
+  // commit came between (the count above), so it is what the hive holds, and
+  // a key read whole stays whole.
+  for (ValueWritten& written : m_valuesWritten) {
+    std::string cacheKey = CacheKey(written.key, written.fold);
+    cache.bytes += cacheKey.size() + written.data.size();
+    ReadCache::Value& kept = cache.values[std::move(cacheKey)];
+    kept.found = written.there;
+    kept.type = written.there ? written.type : 0;
+    kept.data = std::move(written.data);
   }
   // A key made is found from now on, and a walk that failed may pass it.
   for (const Made& made : m_keysMade) {
@@ -1378,7 +1385,9 @@ LONG RegistryHive::Transaction::SetValue(int64_t key, const RegistryName& name, 
     int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) return Fail(rc);
   }
-  m_valuesWritten.emplace_back(key, name.Fold());
+  // The bytes are kept only when the answers will be.
+  m_valuesWritten.push_back({key, name.Fold(), true, type,
+                             m_keepsCache && size != 0 ? std::string(reinterpret_cast<const char*>(data), size) : std::string()});
   return Touch(key);
 }
 
@@ -1394,7 +1403,7 @@ LONG RegistryHive::Transaction::DeleteValue(int64_t key, const RegistryName& nam
     if (rc != SQLITE_DONE) return Fail(rc);
   }
   if (sqlite3_changes(m_hive.m_db) == 0) return ERROR_FILE_NOT_FOUND;
-  m_valuesWritten.emplace_back(key, name.Fold());
+  m_valuesWritten.push_back({key, name.Fold(), false, 0, std::string()});
   return Touch(key);
 }
 

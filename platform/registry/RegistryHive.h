@@ -286,7 +286,16 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
       int64_t written;  // as the write left it, -2 when not told
     };
     std::vector<Touched> m_touched;
-    std::vector<std::pair<int64_t, std::string>> m_valuesWritten;  // key, fold
+    // Each value this transaction wrote or deleted, in order: after the
+    // commit it is what the hive holds under the key and fold.
+    struct ValueWritten {
+      int64_t key;
+      std::string fold;
+      bool there;  // false: deleted
+      DWORD type;
+      std::string data;
+    };
+    std::vector<ValueWritten> m_valuesWritten;
     struct Made {
       int64_t parent;
       std::string fold;

@@ -652,6 +652,60 @@ TEST_F(RegistryProcesses, AnswersKeptOverOwnWritesFollowEveryWrite) {
   RegCloseKey(key);
 }
 
+// A key read whole keeps answering from what this process keeps after its
+// own writes: each value as the last write of the commit left it (type,
+// bytes, none at all, or gone), as another process reads it from the file.
+TEST_F(RegistryProcesses, ValuesWrittenOverAKeyReadWholeAnswerAsTheFileHoldsThem) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Written");
+  SetValue(key, u"A", REG_DWORD, DwordBytes(1));
+  SetValue(key, u"B", REG_SZ, SzBytes(u"b"));
+  struct Answer {
+    LONG status;
+    DWORD type;
+    std::vector<BYTE> data;
+    bool operator==(const Answer&) const = default;
+  };
+  const auto Read = [key](const char16_t* name) {
+    Answer answer{0, 0, {}};
+    answer.status = ReadValue(key, name, &answer.type, &answer.data);
+    if (answer.status != ERROR_SUCCESS) answer = {answer.status, 0, {}};
+    return answer;
+  };
+  const std::vector<BYTE> kBytes{1, 2, 3};
+  const std::vector<BYTE> kTwo = DwordBytes(2), kThree = DwordBytes(3), kWide = SzBytes(u"wide");
+  const Answer kMissing{ERROR_FILE_NOT_FOUND, 0, {}};
+  struct Case {
+    const char* what;
+    std::vector<plat::RegistryValueToSet> writes;  // empty: B deleted
+    std::vector<std::pair<const char16_t*, Answer>> expected;
+  } cases[] = {
+      {"another type and size", {{u"A", REG_BINARY, kBytes.data(), 3}}, {{u"A", {0, REG_BINARY, kBytes}}}},
+      {"no bytes", {{u"a", REG_BINARY, nullptr, 0}}, {{u"A", {0, REG_BINARY, {}}}}},
+      {"a new name written twice in one commit",
+       {{u"C", REG_DWORD, kTwo.data(), 4}, {u"c", REG_QWORD, kThree.data(), 4}},
+       {{u"C", {0, REG_QWORD, kThree}}, {u"A", {0, REG_BINARY, {}}}}},
+      {"a value deleted", {}, {{u"B", kMissing}, {u"C", {0, REG_QWORD, kThree}}}},
+      {"a deleted value written again", {{u"B", REG_EXPAND_SZ, kWide.data(), DWORD(kWide.size())}},
+       {{u"B", {0, REG_EXPAND_SZ, kWide}}, {u"D", kMissing}}},
+  };
+  // Every answer kept first: the key is read whole.
+  ASSERT_EQ((Answer{0, REG_DWORD, DwordBytes(1)}), Read(u"A"));
+  ASSERT_EQ(kMissing, Read(u"C"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.writes.empty())
+      ASSERT_EQ(ERROR_SUCCESS, RegDeleteValueW(key, u"B"));
+    else
+      ASSERT_EQ(ERROR_SUCCESS, plat::RegistrySetValues(key, c.writes.data(), c.writes.size()));
+    for (const auto& [name, answer] : c.expected) {
+      SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
+      EXPECT_EQ(answer, Read(name));
+      EXPECT_TRUE(InChild([&] { return Read(name) == answer; }));
+    }
+  }
+  RegCloseKey(key);
+}
+
 // What this process keeps of a hive outlives its own deletes of keys and
 // clearing of keys: a key deleted, and every key below it, is gone at once
 // by every path, handle and name that led to it, its values with it; a key
