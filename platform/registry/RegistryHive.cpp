@@ -660,13 +660,20 @@ bool RegistryHive::SharedHeader(unsigned char header[48]) {
   return header[12] != 0 && std::memcmp(header, second, sizeof(second)) == 0;
 }
 
-bool RegistryHive::CacheIsFresh() {
+bool RegistryHive::CacheIsFresh(bool* stale) {
   unsigned char header[48];
   if (!SharedHeader(header)) {
     m_cache->Clear();
     return false;
   }
   if (m_cache->valid && !m_cache->Full() && std::memcmp(header, m_cache->header, sizeof(header)) == 0) return true;
+  // Another connection committed: with every key's last write known, what
+  // is kept of the keys it did not touch may stay (told by the caller).
+  if (stale != nullptr && m_cache->valid && !m_cache->Full() && m_cache->wholeTree) {
+    std::memcpy(m_cache->header, header, sizeof(header));
+    *stale = true;
+    return true;
+  }
   m_cache->Clear();
   std::memcpy(m_cache->header, header, sizeof(header));
   m_cache->valid = true;
@@ -703,7 +710,9 @@ RegistryHive::Transaction::Transaction(RegistryHive& hive, bool write)
   m_status = m_hive.Connect();
   if (m_status != ERROR_SUCCESS) return;
   if (!write) {
-    m_cached = m_hive.CacheIsFresh();
+    bool stale = false;
+    m_cached = m_hive.CacheIsFresh(&stale);
+    if (stale && KeepWhatStillHolds() != ERROR_SUCCESS) return;
     if (m_cached && g_recordingCount.load(std::memory_order_acquire) != 0) {
       std::memcpy(m_seen, m_hive.m_cache->header, sizeof(m_seen));
       m_seenValid = true;
@@ -1588,6 +1597,41 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
     cache.children[std::move(row.key)] = row.id;
   }
   cache.wholeTree = true;
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryHive::Transaction::KeepWhatStillHolds() {
+  ReadCache& cache = *m_hive.m_cache;
+  // Every write of a key's values, and every key made or deleted below it,
+  // moves the key's last write (and row ids are never used again): values
+  // kept of a key whose last write is as it was are the key's values now.
+  // The rows of keys are read again whole (names below a key, walks).
+  std::unordered_map<int64_t, ReadCache::KeyRow> before;
+  before.swap(cache.keys);
+  cache.children.clear();
+  cache.walks.clear();
+  cache.wholeTree = false;
+  cache.treeTooBig = false;
+  cache.rowsRead = kRowsReadBeforeWholeTree;
+  if (KeepWholeTree() != ERROR_SUCCESS) return m_status;
+  const auto Holds = [&](int64_t id) {
+    const auto was = before.find(id);
+    if (was == before.end() || !was->second.writtenKnown || !was->second.there) return false;
+    const auto now = cache.keys.find(id);
+    return now != cache.keys.end() && now->second.there && now->second.written == was->second.written;
+  };
+  if (!cache.wholeTree) {
+    // Too many keys now to tell: nothing kept stays.
+    cache.values.clear();
+    cache.wholeKeys.clear();
+  }
+  for (auto it = cache.values.begin(); it != cache.values.end();) {
+    int64_t id = 0;
+    std::memcpy(&id, it->first.data(), sizeof(id));
+    it = Holds(id) ? std::next(it) : cache.values.erase(it);
+  }
+  for (auto it = cache.wholeKeys.begin(); it != cache.wholeKeys.end();)
+    it = Holds(*it) ? std::next(it) : cache.wholeKeys.erase(it);
   return ERROR_SUCCESS;
 }
 

@@ -261,6 +261,9 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     // it had a few look-ups of single keys (only while answers may be kept):
     // each look-up of a key is then answered from memory.
     LONG KeepWholeTree();
+    // After another connection's commit: reads the rows of every key again
+    // and keeps the values of the keys whose last write did not move.
+    LONG KeepWhatStillHolds();
     // What a note tells of its key now: its last write, 0 for one noted for
     // being there, -1 for a key gone.
     LONG Noted(int64_t note, int64_t* state);
@@ -325,8 +328,11 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
   // The first header of the shared write-ahead index, when both copies agree
   // (no commit is publishing one); false when the hive has none mapped.
   bool SharedHeader(unsigned char header[48]);
-  // Whether the kept answers hold for the hive as it is now; drops them when not.
-  bool CacheIsFresh();
+  // Whether the kept answers hold for the hive as it is now; drops them when
+  // not. With `stale`, answers kept against every key's last write are left
+  // when another connection committed, and *stale set: the caller keeps
+  // those that still hold (Transaction::KeepWhatStillHolds).
+  bool CacheIsFresh(bool* stale = nullptr);
 
   const Kind m_kind;
   const std::u16string m_name;

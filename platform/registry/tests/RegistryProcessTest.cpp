@@ -192,6 +192,102 @@ TEST_F(RegistryProcesses, ReadsKeptInMemorySeeEveryChangeOfAnotherProcess) {
   RegCloseKey(key);
 }
 
+// What this process keeps of a hive read whole outlives another process's
+// commit for the keys it did not touch: each read after it answers as the
+// file does, for the keys it changed, made or deleted and for those it left.
+TEST_F(RegistryProcesses, AnswersKeptOverAnotherProcessCommitFollowWhatItChanged) {
+  HKEY top = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Others");
+  HKEY left = CreateKey(top, u"Left");
+  HKEY changed = CreateKey(top, u"Changed");
+  SetValue(left, u"V", REG_DWORD, DwordBytes(1));
+  SetValue(changed, u"V", REG_DWORD, DwordBytes(2));
+  SetValue(changed, u"W", REG_DWORD, DwordBytes(3));
+  RegCloseKey(CreateKey(top, u"Gone"));
+  const auto Read = [](HKEY key, const char16_t* name) {
+    std::vector<BYTE> bytes;
+    DWORD type = 0;
+    const LONG status = ReadValue(key, name, &type, &bytes);
+    return std::make_pair(status, status == ERROR_SUCCESS ? bytes : std::vector<BYTE>());
+  };
+  const auto Opens = [](HKEY from, const char16_t* path) {
+    HKEY key = nullptr;
+    const LONG status = RegOpenKeyExW(from, path, 0, KEY_READ, &key);
+    if (status == ERROR_SUCCESS) RegCloseKey(key);
+    return status;
+  };
+  const auto Dword = [](uint32_t value) { return std::make_pair(LONG(ERROR_SUCCESS), DwordBytes(value)); };
+  const auto kMissing = std::make_pair(LONG(ERROR_FILE_NOT_FOUND), std::vector<BYTE>());
+  // Every answer kept first, the key rows read whole.
+  for (int pass = 0; pass < 3; ++pass) {
+    EXPECT_EQ(Dword(1), Read(left, u"V"));
+    EXPECT_EQ(Dword(2), Read(changed, u"V"));
+    EXPECT_EQ(kMissing, Read(changed, u"X"));
+    EXPECT_EQ(ERROR_SUCCESS, Opens(top, u"Gone"));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(top, u"Made"));
+  }
+  // What the other process does, and the answers here after it.
+  struct Case {
+    const char* what;
+    std::function<bool()> other;
+    std::function<void()> check;
+  } cases[] = {
+      {"a value changed and one added",
+       [&] {
+         std::vector<BYTE> two = DwordBytes(20), four = DwordBytes(4);
+         const plat::RegistryValueToSet values[] = {{u"V", REG_DWORD, two.data(), 4}, {u"X", REG_DWORD, four.data(), 4}};
+         return plat::RegistrySetValues(changed, values, 2) == ERROR_SUCCESS;
+       },
+       [&] {
+         EXPECT_EQ(Dword(20), Read(changed, u"V"));
+         EXPECT_EQ(Dword(3), Read(changed, u"W"));
+         EXPECT_EQ(Dword(4), Read(changed, u"X"));
+         EXPECT_EQ(Dword(1), Read(left, u"V"));
+       }},
+      {"a value deleted", [&] { return RegDeleteValueW(changed, u"W") == ERROR_SUCCESS; },
+       [&] {
+         EXPECT_EQ(kMissing, Read(changed, u"W"));
+         EXPECT_EQ(Dword(20), Read(changed, u"V"));
+         EXPECT_EQ(Dword(1), Read(left, u"V"));
+       }},
+      {"a key made and one deleted",
+       [&] {
+         HKEY made = nullptr;
+         return RegCreateKeyExW(top, u"Made", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &made, nullptr) ==
+                    ERROR_SUCCESS &&
+                RegDeleteTreeW(top, u"Gone") == ERROR_SUCCESS;
+       },
+       [&] {
+         EXPECT_EQ(ERROR_SUCCESS, Opens(top, u"Made"));
+         EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(top, u"Gone"));
+         EXPECT_EQ(Dword(1), Read(left, u"V"));
+       }},
+      {"a key deleted and made again",
+       [&] {
+         HKEY again = nullptr;
+         std::vector<BYTE> five = DwordBytes(5);
+         return RegDeleteTreeW(top, u"Left") == ERROR_SUCCESS &&
+                RegCreateKeyExW(top, u"Left", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &again, nullptr) ==
+                    ERROR_SUCCESS &&
+                RegSetValueExW(again, u"W", 0, REG_DWORD, five.data(), 4) == ERROR_SUCCESS;
+       },
+       [&] {
+         EXPECT_EQ(ERROR_KEY_DELETED, Read(left, u"V").first);
+         HKEY again = nullptr;
+         ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(top, u"Left", 0, KEY_READ, &again));
+         EXPECT_EQ(kMissing, Read(again, u"V"));
+         EXPECT_EQ(Dword(5), Read(again, u"W"));
+         RegCloseKey(again);
+         EXPECT_EQ(Dword(20), Read(changed, u"V"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(InChild(c.other));
+    for (int pass = 0; pass < 2; ++pass) c.check();
+  }
+  for (HKEY key : {changed, left, top}) RegCloseKey(key);
+}
+
 // A look-up of a missing name keeps every value of a small key in memory, so
 // that later misses cost no file read: a value added, changed or deleted
 // afterwards, through another handle or by another process, is still seen,
