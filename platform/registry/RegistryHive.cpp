@@ -701,6 +701,16 @@ std::string& ThreadCacheKey() {
   return *t_cacheKey;
 }
 
+// CacheKey built in the thread's buffer, for a look-up: most hit, and only a
+// miss keeps a key of its own. Valid until the thread's next look-up.
+const std::string& LookupKey(int64_t id, const void* fold, size_t size) {
+  std::string& key = ThreadCacheKey();
+  key.resize(sizeof(id) + size);
+  std::memcpy(&key[0], &id, sizeof(id));
+  if (size != 0) std::memcpy(&key[sizeof(id)], fold, size);
+  return key;
+}
+
 }  // namespace
 
 RegistryHive::Transaction::Transaction(RegistryHive& hive, bool write)
@@ -925,9 +935,8 @@ LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& na
 
 LONG RegistryHive::Transaction::FindChildByFold(int64_t parent, const char* fold, size_t size, int64_t* child) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  std::string cacheKey;
   if (m_cached) {
-    cacheKey = CacheKey(parent, fold, size);
+    const std::string& cacheKey = LookupKey(parent, fold, size);
     auto it = m_hive.m_cache->children.find(cacheKey);
     if (it != m_hive.m_cache->children.end()) {
       // A child found holds while it exists; none found, until the parent's
@@ -961,8 +970,8 @@ LONG RegistryHive::Transaction::FindChildByFold(int64_t parent, const char* fold
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
   const int64_t found = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
   if (m_cached) {
-    m_hive.m_cache->bytes += cacheKey.size();
-    m_hive.m_cache->children.emplace(std::move(cacheKey), found);
+    m_hive.m_cache->bytes += sizeof(parent) + size;
+    m_hive.m_cache->children.emplace(CacheKey(parent, fold, size), found);
   }
   if (rc == SQLITE_DONE) {
     Note(parent);
@@ -1007,7 +1016,7 @@ LONG RegistryHive::Transaction::WalkFolded(int64_t key, const std::string& folde
 bool RegistryHive::Transaction::KeptWalk(int64_t key, const std::string& foldedPath, LONG* status,
                                          int64_t* found) {
   if (m_status != ERROR_SUCCESS || !m_cached) return false;
-  auto it = m_hive.m_cache->walks.find(CacheKey(key, foldedPath));
+  auto it = m_hive.m_cache->walks.find(LookupKey(key, foldedPath.data(), foldedPath.size()));
   if (it == m_hive.m_cache->walks.end()) return false;
   // A kept failure does not tell which key lacked the next name: a recording
   // walks again and notes each key on the way. A kept success depends on
@@ -1294,13 +1303,8 @@ LONG RegistryHive::Transaction::GetValue(int64_t key, const RegistryName& name, 
 LONG RegistryHive::Transaction::GetValueByFold(int64_t key, const std::string& fold, ValueView* value) {
   Note(key);
   if (m_status != ERROR_SUCCESS) return m_status;
-  // The look-up key is built in this thread's buffer: most look-ups hit, and
-  // only a miss keeps a key of its own.
-  std::string& cacheKey = ThreadCacheKey();
+  const std::string& cacheKey = m_cached ? LookupKey(key, fold.data(), fold.size()) : ThreadCacheKey();
   if (m_cached) {
-    cacheKey.resize(sizeof(key) + fold.size());
-    std::memcpy(&cacheKey[0], &key, sizeof(key));
-    if (!fold.empty()) std::memcpy(&cacheKey[sizeof(key)], fold.data(), fold.size());
     auto it = m_hive.m_cache->values.find(cacheKey);
     if (it != m_hive.m_cache->values.end()) {
       const ReadCache::Value& kept = it->second;
