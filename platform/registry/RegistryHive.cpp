@@ -396,8 +396,52 @@ struct RegistryHive::ReadCache {
   bool treeTooBig = false;
   unsigned rowsRead = 0;  // look-ups of single keys' rows in the file
   size_t bytes = 0;
+  // The values of keys read whole in states before other connections'
+  // commits, by key, with the key's last write then. Every change of a key's
+  // values moves its last write, and row ids are never used again: they hold
+  // again for a key whose last write is read as it was (TakeEarlier).
+  struct Earlier {
+    int64_t written = 0;
+    std::vector<std::unordered_map<std::string, Value>::node_type> values;
+  };
+  std::unordered_map<int64_t, Earlier> earlier;
+  size_t earlierBytes = 0;
+
+  // Another connection committed: the values of the keys read whole are set
+  // apart (those set apart before and not read since stay), the rest goes.
+  void SetApart() {
+    std::unordered_map<int64_t, Earlier> now;
+    for (int64_t id : wholeKeys) {
+      const auto row = keys.find(id);
+      if (row != keys.end() && row->second.writtenKnown && row->second.there) now[id].written = row->second.written;
+    }
+    size_t nowBytes = 0;
+    for (auto it = values.begin(); !now.empty() && it != values.end();) {
+      int64_t id = 0;
+      std::memcpy(&id, it->first.data(), sizeof(id));
+      const auto kept = now.find(id);
+      if (kept == now.end()) {
+        ++it;
+        continue;
+      }
+      nowBytes += it->first.size() + it->second.data.size();
+      kept->second.values.push_back(values.extract(it++));
+    }
+    std::unordered_map<int64_t, Earlier> before;
+    before.swap(earlier);
+    const size_t beforeBytes = earlierBytes;
+    Clear();
+    if (beforeBytes + nowBytes <= kCacheMaxBytes) {
+      earlier = std::move(before);
+      earlierBytes = beforeBytes;
+    }
+    for (auto& [id, entry] : now) earlier[id] = std::move(entry);
+    earlierBytes += nowBytes;
+  }
 
   void Clear() {
+    earlier.clear();
+    earlierBytes = 0;
     valid = false;
     wholeTree = false;
     treeTooBig = false;
@@ -660,21 +704,19 @@ bool RegistryHive::SharedHeader(unsigned char header[48]) {
   return header[12] != 0 && std::memcmp(header, second, sizeof(second)) == 0;
 }
 
-bool RegistryHive::CacheIsFresh(bool* stale) {
+bool RegistryHive::CacheIsFresh() {
   unsigned char header[48];
   if (!SharedHeader(header)) {
     m_cache->Clear();
     return false;
   }
   if (m_cache->valid && !m_cache->Full() && std::memcmp(header, m_cache->header, sizeof(header)) == 0) return true;
-  // Another connection committed: with every key's last write known, what
-  // is kept of the keys it did not touch may stay (told by the caller).
-  if (stale != nullptr && m_cache->valid && !m_cache->Full() && m_cache->wholeTree) {
-    std::memcpy(m_cache->header, header, sizeof(header));
-    *stale = true;
-    return true;
-  }
-  m_cache->Clear();
+  // Another connection committed: the values of keys read whole are set
+  // apart, for the keys it did not touch.
+  if (m_cache->valid && !m_cache->Full())
+    m_cache->SetApart();
+  else
+    m_cache->Clear();
   std::memcpy(m_cache->header, header, sizeof(header));
   m_cache->valid = true;
   return true;
@@ -720,9 +762,7 @@ RegistryHive::Transaction::Transaction(RegistryHive& hive, bool write)
   m_status = m_hive.Connect();
   if (m_status != ERROR_SUCCESS) return;
   if (!write) {
-    bool stale = false;
-    m_cached = m_hive.CacheIsFresh(&stale);
-    if (stale && KeepWhatStillHolds() != ERROR_SUCCESS) return;
+    m_cached = m_hive.CacheIsFresh();
     if (m_cached && g_recordingCount.load(std::memory_order_acquire) != 0) {
       std::memcpy(m_seen, m_hive.m_cache->header, sizeof(m_seen));
       m_seenValid = true;
@@ -1261,6 +1301,7 @@ LONG RegistryHive::Transaction::KeepWholeKey(int64_t key) {
   if (m_status != ERROR_SUCCESS || !m_cached) return m_status;
   ReadCache& cache = *m_hive.m_cache;
   if (cache.wholeKeys.count(key) != 0) return ERROR_SUCCESS;
+  if (!cache.earlier.empty() && TakeEarlier(key)) return m_status;
   // One pass over the rows: a key found too large on the way is not kept.
   // Each row goes straight into what is kept: its name is not needed, its
   // fold is the look-up's.
@@ -1604,39 +1645,20 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
   return ERROR_SUCCESS;
 }
 
-LONG RegistryHive::Transaction::KeepWhatStillHolds() {
+bool RegistryHive::Transaction::TakeEarlier(int64_t key) {
   ReadCache& cache = *m_hive.m_cache;
-  // Every write of a key's values, and every key made or deleted below it,
-  // moves the key's last write (and row ids are never used again): values
-  // kept of a key whose last write is as it was are the key's values now.
-  // The rows of keys are read again whole (names below a key, walks).
-  std::unordered_map<int64_t, ReadCache::KeyRow> before;
-  before.swap(cache.keys);
-  cache.children.clear();
-  cache.walks.clear();
-  cache.wholeTree = false;
-  cache.treeTooBig = false;
-  cache.rowsRead = kRowsReadBeforeWholeTree;
-  if (KeepWholeTree() != ERROR_SUCCESS) return m_status;
-  const auto Holds = [&](int64_t id) {
-    const auto was = before.find(id);
-    if (was == before.end() || !was->second.writtenKnown || !was->second.there) return false;
-    const auto now = cache.keys.find(id);
-    return now != cache.keys.end() && now->second.there && now->second.written == was->second.written;
-  };
-  if (!cache.wholeTree) {
-    // Too many keys now to tell: nothing kept stays.
-    cache.values.clear();
-    cache.wholeKeys.clear();
+  const auto it = cache.earlier.find(key);
+  if (it == cache.earlier.end()) return false;
+  ReadCache::Earlier earlier = std::move(it->second);
+  cache.earlier.erase(it);
+  int64_t written = 0;
+  if (Written(key, &written) != ERROR_SUCCESS || written != earlier.written) return false;
+  for (auto& node : earlier.values) {
+    cache.bytes += node.key().size() + node.mapped().data.size();
+    cache.values.insert(std::move(node));
   }
-  for (auto it = cache.values.begin(); it != cache.values.end();) {
-    int64_t id = 0;
-    std::memcpy(&id, it->first.data(), sizeof(id));
-    it = Holds(id) ? std::next(it) : cache.values.erase(it);
-  }
-  for (auto it = cache.wholeKeys.begin(); it != cache.wholeKeys.end();)
-    it = Holds(*it) ? std::next(it) : cache.wholeKeys.erase(it);
-  return ERROR_SUCCESS;
+  cache.wholeKeys.insert(key);
+  return true;
 }
 
 void RegistryHive::Transaction::KeepKeyRow(int64_t key, int64_t written) {

@@ -261,9 +261,9 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     // it had a few look-ups of single keys (only while answers may be kept):
     // each look-up of a key is then answered from memory.
     LONG KeepWholeTree();
-    // After another connection's commit: reads the rows of every key again
-    // and keeps the values of the keys whose last write did not move.
-    LONG KeepWhatStillHolds();
+    // The values of the key set apart at another connection's commit, kept
+    // again when the key's last write is as it was then: false when not.
+    bool TakeEarlier(int64_t key);
     // What a note tells of its key now: its last write, 0 for one noted for
     // being there, -1 for a key gone.
     LONG Noted(int64_t note, int64_t* state);
@@ -329,10 +329,8 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
   // (no commit is publishing one); false when the hive has none mapped.
   bool SharedHeader(unsigned char header[48]);
   // Whether the kept answers hold for the hive as it is now; drops them when
-  // not. With `stale`, answers kept against every key's last write are left
-  // when another connection committed, and *stale set: the caller keeps
-  // those that still hold (Transaction::KeepWhatStillHolds).
-  bool CacheIsFresh(bool* stale = nullptr);
+  // not (those of keys read whole are set apart, for TakeEarlier).
+  bool CacheIsFresh();
 
   const Kind m_kind;
   const std::u16string m_name;
