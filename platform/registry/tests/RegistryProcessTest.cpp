@@ -192,9 +192,10 @@ TEST_F(RegistryProcesses, ReadsKeptInMemorySeeEveryChangeOfAnotherProcess) {
   RegCloseKey(key);
 }
 
-// What this process keeps of a hive read whole outlives another process's
-// commit for the keys it did not touch: each read after it answers as the
-// file does, for the keys it changed, made or deleted and for those it left.
+// What this process keeps of the keys it read whole outlives another
+// process's commit for the keys it did not touch: each read after it answers
+// as the file does, for the keys it changed, made or deleted and for those
+// it left.
 TEST_F(RegistryProcesses, AnswersKeptOverAnotherProcessCommitFollowWhatItChanged) {
   HKEY top = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Others");
   HKEY left = CreateKey(top, u"Left");
