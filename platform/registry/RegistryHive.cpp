@@ -413,7 +413,8 @@ struct RegistryHive::ReadCache {
     std::unordered_map<int64_t, Earlier> now;
     for (int64_t id : wholeKeys) {
       const auto row = keys.find(id);
-      if (row != keys.end() && row->second.writtenKnown && row->second.there) now[id].written = row->second.written;
+      if (row != keys.end() && row->second.writtenKnown && row->second.there)
+        now[id].written = row->second.written;
     }
     size_t nowBytes = 0;
     for (auto it = values.begin(); !now.empty() && it != values.end();) {
@@ -1440,8 +1441,9 @@ LONG RegistryHive::Transaction::SetValue(int64_t key, const RegistryName& name, 
     if (rc != SQLITE_DONE) return Fail(rc);
   }
   // The bytes are kept only when the answers will be.
-  m_valuesWritten.push_back({key, name.Fold(), true, type,
-                             m_keepsCache && size != 0 ? std::string(reinterpret_cast<const char*>(data), size) : std::string()});
+  m_valuesWritten.push_back(
+      {key, name.Fold(), true, type,
+       m_keepsCache && size != 0 ? std::string(reinterpret_cast<const char*>(data), size) : std::string()});
   return Touch(key);
 }
 

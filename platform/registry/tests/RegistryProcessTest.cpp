@@ -235,7 +235,8 @@ TEST_F(RegistryProcesses, AnswersKeptOverAnotherProcessCommitFollowWhatItChanged
       {"a value changed and one added",
        [&] {
          std::vector<BYTE> two = DwordBytes(20), four = DwordBytes(4);
-         const plat::RegistryValueToSet values[] = {{u"V", REG_DWORD, two.data(), 4}, {u"X", REG_DWORD, four.data(), 4}};
+         const plat::RegistryValueToSet values[] = {{u"V", REG_DWORD, two.data(), 4},
+                                                    {u"X", REG_DWORD, four.data(), 4}};
          return plat::RegistrySetValues(changed, values, 2) == ERROR_SUCCESS;
        },
        [&] {
@@ -782,7 +783,8 @@ TEST_F(RegistryProcesses, ValuesWrittenOverAKeyReadWholeAnswerAsTheFileHoldsThem
        {{u"C", REG_DWORD, kTwo.data(), 4}, {u"c", REG_QWORD, kThree.data(), 4}},
        {{u"C", {0, REG_QWORD, kThree}}, {u"A", {0, REG_BINARY, {}}}}},
       {"a value deleted", {}, {{u"B", kMissing}, {u"C", {0, REG_QWORD, kThree}}}},
-      {"a deleted value written again", {{u"B", REG_EXPAND_SZ, kWide.data(), DWORD(kWide.size())}},
+      {"a deleted value written again",
+       {{u"B", REG_EXPAND_SZ, kWide.data(), DWORD(kWide.size())}},
        {{u"B", {0, REG_EXPAND_SZ, kWide}}, {u"D", kMissing}}},
   };
   // Every answer kept first: the key is read whole.
