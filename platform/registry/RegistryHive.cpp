@@ -396,8 +396,53 @@ struct RegistryHive::ReadCache {
   bool treeTooBig = false;
   unsigned rowsRead = 0;  // look-ups of single keys' rows in the file
   size_t bytes = 0;
+  // The values of keys read whole in states before other connections'
+  // commits, by key, with the key's last write then. Every change of a key's
+  // values moves its last write, and row ids are never used again: they hold
+  // again for a key whose last write is read as it was (TakeEarlier).
+  struct Earlier {
+    int64_t written = 0;
+    std::vector<std::unordered_map<std::string, Value>::node_type> values;
+  };
+  std::unordered_map<int64_t, Earlier> earlier;
+  size_t earlierBytes = 0;
+
+  // Another connection committed: the values of the keys read whole are set
+  // apart (those set apart before and not read since stay), the rest goes.
+  void SetApart() {
+    std::unordered_map<int64_t, Earlier> now;
+    for (int64_t id : wholeKeys) {
+      const auto row = keys.find(id);
+      if (row != keys.end() && row->second.writtenKnown && row->second.there)
+        now[id].written = row->second.written;
+    }
+    size_t nowBytes = 0;
+    for (auto it = values.begin(); !now.empty() && it != values.end();) {
+      int64_t id = 0;
+      std::memcpy(&id, it->first.data(), sizeof(id));
+      const auto kept = now.find(id);
+      if (kept == now.end()) {
+        ++it;
+        continue;
+      }
+      nowBytes += it->first.size() + it->second.data.size();
+      kept->second.values.push_back(values.extract(it++));
+    }
+    std::unordered_map<int64_t, Earlier> before;
+    before.swap(earlier);
+    const size_t beforeBytes = earlierBytes;
+    Clear();
+    if (beforeBytes + nowBytes <= kCacheMaxBytes) {
+      earlier = std::move(before);
+      earlierBytes = beforeBytes;
+    }
+    for (auto& [id, entry] : now) earlier[id] = std::move(entry);
+    earlierBytes += nowBytes;
+  }
 
   void Clear() {
+    earlier.clear();
+    earlierBytes = 0;
     valid = false;
     wholeTree = false;
     treeTooBig = false;
@@ -667,7 +712,12 @@ bool RegistryHive::CacheIsFresh() {
     return false;
   }
   if (m_cache->valid && !m_cache->Full() && std::memcmp(header, m_cache->header, sizeof(header)) == 0) return true;
-  m_cache->Clear();
+  // Another connection committed: the values of keys read whole are set
+  // apart, for the keys it did not touch.
+  if (m_cache->valid && !m_cache->Full())
+    m_cache->SetApart();
+  else
+    m_cache->Clear();
   std::memcpy(m_cache->header, header, sizeof(header));
   m_cache->valid = true;
   return true;
@@ -692,6 +742,16 @@ namespace {
 std::string& ThreadCacheKey() {
   thread_local plat::ThreadOwned<std::string> t_cacheKey;
   return *t_cacheKey;
+}
+
+// CacheKey built in the thread's buffer, for a look-up: most hit, and only a
+// miss keeps a key of its own. Valid until the thread's next look-up.
+const std::string& LookupKey(int64_t id, const void* fold, size_t size) {
+  std::string& key = ThreadCacheKey();
+  key.resize(sizeof(id) + size);
+  std::memcpy(&key[0], &id, sizeof(id));
+  if (size != 0) std::memcpy(&key[sizeof(id)], fold, size);
+  return key;
 }
 
 }  // namespace
@@ -757,9 +817,16 @@ bool RegistryHive::Transaction::KeepCacheAfterCommit() {
   std::memcpy(&after, now + 8, sizeof after);
   if (after != before + 1) return false;
   ReadCache& cache = *m_hive.m_cache;
-  for (const auto& [key, fold] : m_valuesWritten) {
-    cache.values.erase(CacheKey(key, fold));
-    cache.wholeKeys.erase(key);
+  // A value written is kept as written, in the order of the writes: no other
+  // commit came between (the count above), so it is what the hive holds, and
+  // a key read whole stays whole.
+  for (ValueWritten& written : m_valuesWritten) {
+    std::string cacheKey = CacheKey(written.key, written.fold);
+    cache.bytes += cacheKey.size() + written.data.size();
+    ReadCache::Value& kept = cache.values[std::move(cacheKey)];
+    kept.found = written.there;
+    kept.type = written.there ? written.type : 0;
+    kept.data = std::move(written.data);
   }
   // A key made is found from now on, and a walk that failed may pass it.
   for (const Made& made : m_keysMade) {
@@ -909,9 +976,8 @@ LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& na
 
 LONG RegistryHive::Transaction::FindChildByFold(int64_t parent, const char* fold, size_t size, int64_t* child) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  std::string cacheKey;
   if (m_cached) {
-    cacheKey = CacheKey(parent, fold, size);
+    const std::string& cacheKey = LookupKey(parent, fold, size);
     auto it = m_hive.m_cache->children.find(cacheKey);
     if (it != m_hive.m_cache->children.end()) {
       // A child found holds while it exists; none found, until the parent's
@@ -945,8 +1011,8 @@ LONG RegistryHive::Transaction::FindChildByFold(int64_t parent, const char* fold
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
   const int64_t found = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
   if (m_cached) {
-    m_hive.m_cache->bytes += cacheKey.size();
-    m_hive.m_cache->children.emplace(std::move(cacheKey), found);
+    m_hive.m_cache->bytes += sizeof(parent) + size;
+    m_hive.m_cache->children.emplace(CacheKey(parent, fold, size), found);
   }
   if (rc == SQLITE_DONE) {
     Note(parent);
@@ -991,7 +1057,7 @@ LONG RegistryHive::Transaction::WalkFolded(int64_t key, const std::string& folde
 bool RegistryHive::Transaction::KeptWalk(int64_t key, const std::string& foldedPath, LONG* status,
                                          int64_t* found) {
   if (m_status != ERROR_SUCCESS || !m_cached) return false;
-  auto it = m_hive.m_cache->walks.find(CacheKey(key, foldedPath));
+  auto it = m_hive.m_cache->walks.find(LookupKey(key, foldedPath.data(), foldedPath.size()));
   if (it == m_hive.m_cache->walks.end()) return false;
   // A kept failure does not tell which key lacked the next name: a recording
   // walks again and notes each key on the way. A kept success depends on
@@ -1236,6 +1302,7 @@ LONG RegistryHive::Transaction::KeepWholeKey(int64_t key) {
   if (m_status != ERROR_SUCCESS || !m_cached) return m_status;
   ReadCache& cache = *m_hive.m_cache;
   if (cache.wholeKeys.count(key) != 0) return ERROR_SUCCESS;
+  if (!cache.earlier.empty() && TakeEarlier(key)) return m_status;
   // One pass over the rows: a key found too large on the way is not kept.
   // Each row goes straight into what is kept: its name is not needed, its
   // fold is the look-up's.
@@ -1278,13 +1345,8 @@ LONG RegistryHive::Transaction::GetValue(int64_t key, const RegistryName& name, 
 LONG RegistryHive::Transaction::GetValueByFold(int64_t key, const std::string& fold, ValueView* value) {
   Note(key);
   if (m_status != ERROR_SUCCESS) return m_status;
-  // The look-up key is built in this thread's buffer: most look-ups hit, and
-  // only a miss keeps a key of its own.
-  std::string& cacheKey = ThreadCacheKey();
+  const std::string& cacheKey = m_cached ? LookupKey(key, fold.data(), fold.size()) : ThreadCacheKey();
   if (m_cached) {
-    cacheKey.resize(sizeof(key) + fold.size());
-    std::memcpy(&cacheKey[0], &key, sizeof(key));
-    if (!fold.empty()) std::memcpy(&cacheKey[sizeof(key)], fold.data(), fold.size());
     auto it = m_hive.m_cache->values.find(cacheKey);
     if (it != m_hive.m_cache->values.end()) {
       const ReadCache::Value& kept = it->second;
@@ -1378,7 +1440,10 @@ LONG RegistryHive::Transaction::SetValue(int64_t key, const RegistryName& name, 
     int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) return Fail(rc);
   }
-  m_valuesWritten.emplace_back(key, name.Fold());
+  // The bytes are kept only when the answers will be.
+  m_valuesWritten.push_back(
+      {key, name.Fold(), true, type,
+       m_keepsCache && size != 0 ? std::string(reinterpret_cast<const char*>(data), size) : std::string()});
   return Touch(key);
 }
 
@@ -1394,7 +1459,7 @@ LONG RegistryHive::Transaction::DeleteValue(int64_t key, const RegistryName& nam
     if (rc != SQLITE_DONE) return Fail(rc);
   }
   if (sqlite3_changes(m_hive.m_db) == 0) return ERROR_FILE_NOT_FOUND;
-  m_valuesWritten.emplace_back(key, name.Fold());
+  m_valuesWritten.push_back({key, name.Fold(), false, 0, std::string()});
   return Touch(key);
 }
 
@@ -1580,6 +1645,22 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
   }
   cache.wholeTree = true;
   return ERROR_SUCCESS;
+}
+
+bool RegistryHive::Transaction::TakeEarlier(int64_t key) {
+  ReadCache& cache = *m_hive.m_cache;
+  const auto it = cache.earlier.find(key);
+  if (it == cache.earlier.end()) return false;
+  ReadCache::Earlier earlier = std::move(it->second);
+  cache.earlier.erase(it);
+  int64_t written = 0;
+  if (Written(key, &written) != ERROR_SUCCESS || written != earlier.written) return false;
+  for (auto& node : earlier.values) {
+    cache.bytes += node.key().size() + node.mapped().data.size();
+    cache.values.insert(std::move(node));
+  }
+  cache.wholeKeys.insert(key);
+  return true;
 }
 
 void RegistryHive::Transaction::KeepKeyRow(int64_t key, int64_t written) {

@@ -261,6 +261,9 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     // it had a few look-ups of single keys (only while answers may be kept):
     // each look-up of a key is then answered from memory.
     LONG KeepWholeTree();
+    // The values of the key set apart at another connection's commit, kept
+    // again when the key's last write is as it was then: false when not.
+    bool TakeEarlier(int64_t key);
     // What a note tells of its key now: its last write, 0 for one noted for
     // being there, -1 for a key gone.
     LONG Noted(int64_t note, int64_t* state);
@@ -286,7 +289,16 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
       int64_t written;  // as the write left it, -2 when not told
     };
     std::vector<Touched> m_touched;
-    std::vector<std::pair<int64_t, std::string>> m_valuesWritten;  // key, fold
+    // Each value this transaction wrote or deleted, in order: after the
+    // commit it is what the hive holds under the key and fold.
+    struct ValueWritten {
+      int64_t key;
+      std::string fold;
+      bool there;  // false: deleted
+      DWORD type;
+      std::string data;
+    };
+    std::vector<ValueWritten> m_valuesWritten;
     struct Made {
       int64_t parent;
       std::string fold;
@@ -316,7 +328,8 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
   // The first header of the shared write-ahead index, when both copies agree
   // (no commit is publishing one); false when the hive has none mapped.
   bool SharedHeader(unsigned char header[48]);
-  // Whether the kept answers hold for the hive as it is now; drops them when not.
+  // Whether the kept answers hold for the hive as it is now; drops them when
+  // not (those of keys read whole are set apart, for TakeEarlier).
   bool CacheIsFresh();
 
   const Kind m_kind;

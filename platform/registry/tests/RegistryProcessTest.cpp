@@ -192,6 +192,104 @@ TEST_F(RegistryProcesses, ReadsKeptInMemorySeeEveryChangeOfAnotherProcess) {
   RegCloseKey(key);
 }
 
+// What this process keeps of the keys it read whole outlives another
+// process's commit for the keys it did not touch: each read after it answers
+// as the file does, for the keys it changed, made or deleted and for those
+// it left.
+TEST_F(RegistryProcesses, AnswersKeptOverAnotherProcessCommitFollowWhatItChanged) {
+  HKEY top = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Others");
+  HKEY left = CreateKey(top, u"Left");
+  HKEY changed = CreateKey(top, u"Changed");
+  SetValue(left, u"V", REG_DWORD, DwordBytes(1));
+  SetValue(changed, u"V", REG_DWORD, DwordBytes(2));
+  SetValue(changed, u"W", REG_DWORD, DwordBytes(3));
+  RegCloseKey(CreateKey(top, u"Gone"));
+  const auto Read = [](HKEY key, const char16_t* name) {
+    std::vector<BYTE> bytes;
+    DWORD type = 0;
+    const LONG status = ReadValue(key, name, &type, &bytes);
+    return std::make_pair(status, status == ERROR_SUCCESS ? bytes : std::vector<BYTE>());
+  };
+  const auto Opens = [](HKEY from, const char16_t* path) {
+    HKEY key = nullptr;
+    const LONG status = RegOpenKeyExW(from, path, 0, KEY_READ, &key);
+    if (status == ERROR_SUCCESS) RegCloseKey(key);
+    return status;
+  };
+  const auto Dword = [](uint32_t value) { return std::make_pair(LONG(ERROR_SUCCESS), DwordBytes(value)); };
+  const auto kMissing = std::make_pair(LONG(ERROR_FILE_NOT_FOUND), std::vector<BYTE>());
+  // Every answer kept first, the key rows read whole.
+  for (int pass = 0; pass < 3; ++pass) {
+    EXPECT_EQ(Dword(1), Read(left, u"V"));
+    EXPECT_EQ(Dword(2), Read(changed, u"V"));
+    EXPECT_EQ(kMissing, Read(changed, u"X"));
+    EXPECT_EQ(ERROR_SUCCESS, Opens(top, u"Gone"));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(top, u"Made"));
+  }
+  // What the other process does, and the answers here after it.
+  struct Case {
+    const char* what;
+    std::function<bool()> other;
+    std::function<void()> check;
+  } cases[] = {
+      {"a value changed and one added",
+       [&] {
+         std::vector<BYTE> two = DwordBytes(20), four = DwordBytes(4);
+         const plat::RegistryValueToSet values[] = {{u"V", REG_DWORD, two.data(), 4},
+                                                    {u"X", REG_DWORD, four.data(), 4}};
+         return plat::RegistrySetValues(changed, values, 2) == ERROR_SUCCESS;
+       },
+       [&] {
+         EXPECT_EQ(Dword(20), Read(changed, u"V"));
+         EXPECT_EQ(Dword(3), Read(changed, u"W"));
+         EXPECT_EQ(Dword(4), Read(changed, u"X"));
+         EXPECT_EQ(Dword(1), Read(left, u"V"));
+       }},
+      {"a value deleted", [&] { return RegDeleteValueW(changed, u"W") == ERROR_SUCCESS; },
+       [&] {
+         EXPECT_EQ(kMissing, Read(changed, u"W"));
+         EXPECT_EQ(Dword(20), Read(changed, u"V"));
+         EXPECT_EQ(Dword(1), Read(left, u"V"));
+       }},
+      {"a key made and one deleted",
+       [&] {
+         HKEY made = nullptr;
+         return RegCreateKeyExW(top, u"Made", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &made, nullptr) ==
+                    ERROR_SUCCESS &&
+                RegDeleteTreeW(top, u"Gone") == ERROR_SUCCESS;
+       },
+       [&] {
+         EXPECT_EQ(ERROR_SUCCESS, Opens(top, u"Made"));
+         EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(top, u"Gone"));
+         EXPECT_EQ(Dword(1), Read(left, u"V"));
+       }},
+      {"a key deleted and made again",
+       [&] {
+         HKEY again = nullptr;
+         std::vector<BYTE> five = DwordBytes(5);
+         return RegDeleteTreeW(top, u"Left") == ERROR_SUCCESS &&
+                RegCreateKeyExW(top, u"Left", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &again, nullptr) ==
+                    ERROR_SUCCESS &&
+                RegSetValueExW(again, u"W", 0, REG_DWORD, five.data(), 4) == ERROR_SUCCESS;
+       },
+       [&] {
+         EXPECT_EQ(ERROR_KEY_DELETED, Read(left, u"V").first);
+         HKEY again = nullptr;
+         ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(top, u"Left", 0, KEY_READ, &again));
+         EXPECT_EQ(kMissing, Read(again, u"V"));
+         EXPECT_EQ(Dword(5), Read(again, u"W"));
+         RegCloseKey(again);
+         EXPECT_EQ(Dword(20), Read(changed, u"V"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(InChild(c.other));
+    for (int pass = 0; pass < 2; ++pass) c.check();
+  }
+  for (HKEY key : {changed, left, top}) RegCloseKey(key);
+}
+
 // A look-up of a missing name keeps every value of a small key in memory, so
 // that later misses cost no file read: a value added, changed or deleted
 // afterwards, through another handle or by another process, is still seen,
@@ -649,6 +747,61 @@ TEST_F(RegistryProcesses, AnswersKeptOverOwnWritesFollowEveryWrite) {
   ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(key, u"Sub"));
   EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(u"SOFTWARE\\Ordan\\Kept\\Sub"));
   EXPECT_EQ(DwordBytes(11), Read(u"A"));
+  RegCloseKey(key);
+}
+
+// A key read whole keeps answering from what this process keeps after its
+// own writes: each value as the last write of the commit left it (type,
+// bytes, none at all, or gone), as another process reads it from the file.
+TEST_F(RegistryProcesses, ValuesWrittenOverAKeyReadWholeAnswerAsTheFileHoldsThem) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Written");
+  SetValue(key, u"A", REG_DWORD, DwordBytes(1));
+  SetValue(key, u"B", REG_SZ, SzBytes(u"b"));
+  struct Answer {
+    LONG status;
+    DWORD type;
+    std::vector<BYTE> data;
+    bool operator==(const Answer&) const = default;
+  };
+  const auto Read = [key](const char16_t* name) {
+    Answer answer{0, 0, {}};
+    answer.status = ReadValue(key, name, &answer.type, &answer.data);
+    if (answer.status != ERROR_SUCCESS) answer = {answer.status, 0, {}};
+    return answer;
+  };
+  const std::vector<BYTE> kBytes{1, 2, 3};
+  const std::vector<BYTE> kTwo = DwordBytes(2), kThree = DwordBytes(3), kWide = SzBytes(u"wide");
+  const Answer kMissing{ERROR_FILE_NOT_FOUND, 0, {}};
+  struct Case {
+    const char* what;
+    std::vector<plat::RegistryValueToSet> writes;  // empty: B deleted
+    std::vector<std::pair<const char16_t*, Answer>> expected;
+  } cases[] = {
+      {"another type and size", {{u"A", REG_BINARY, kBytes.data(), 3}}, {{u"A", {0, REG_BINARY, kBytes}}}},
+      {"no bytes", {{u"a", REG_BINARY, nullptr, 0}}, {{u"A", {0, REG_BINARY, {}}}}},
+      {"a new name written twice in one commit",
+       {{u"C", REG_DWORD, kTwo.data(), 4}, {u"c", REG_QWORD, kThree.data(), 4}},
+       {{u"C", {0, REG_QWORD, kThree}}, {u"A", {0, REG_BINARY, {}}}}},
+      {"a value deleted", {}, {{u"B", kMissing}, {u"C", {0, REG_QWORD, kThree}}}},
+      {"a deleted value written again",
+       {{u"B", REG_EXPAND_SZ, kWide.data(), DWORD(kWide.size())}},
+       {{u"B", {0, REG_EXPAND_SZ, kWide}}, {u"D", kMissing}}},
+  };
+  // Every answer kept first: the key is read whole.
+  ASSERT_EQ((Answer{0, REG_DWORD, DwordBytes(1)}), Read(u"A"));
+  ASSERT_EQ(kMissing, Read(u"C"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.writes.empty())
+      ASSERT_EQ(ERROR_SUCCESS, RegDeleteValueW(key, u"B"));
+    else
+      ASSERT_EQ(ERROR_SUCCESS, plat::RegistrySetValues(key, c.writes.data(), c.writes.size()));
+    for (const auto& [name, answer] : c.expected) {
+      SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
+      EXPECT_EQ(answer, Read(name));
+      EXPECT_TRUE(InChild([&] { return Read(name) == answer; }));
+    }
+  }
   RegCloseKey(key);
 }
 
