@@ -434,7 +434,9 @@ bool XDevmode::GetLongItem(WORD wId, LONG& rlValue) {
   return true;
 }
 
-bool XDevmode::StoreItem(WORD wId, const ByteBuffer& krbufData) {
+bool XDevmode::StoreItem(WORD wId, const ByteBuffer& krbufData) { return StoreItem(wId, krbufData, nullptr); }
+
+bool XDevmode::StoreItem(WORD wId, const ByteBuffer& krbufData, const DWORD* kpdwKnownHash) {
   // The item's length is a 16-bit field of the private part.
   const bool kfFits = krbufData.size() <= kdwMaxItemDataSize;
   X_ASSERT(kfFits,
@@ -442,7 +444,9 @@ bool XDevmode::StoreItem(WORD wId, const ByteBuffer& krbufData) {
            static_cast<int>(wId), static_cast<unsigned>(krbufData.size()));
   if (!kfFits) return false;
   // Taken before anything changes: a state that cannot be read throws here.
-  const DWORD kdwHash = wId == DEVMODE_KEY_DATAMODEL_DATA ? GetDataModelDataHash(krbufData) : 0;
+  const DWORD kdwHash = wId != DEVMODE_KEY_DATAMODEL_DATA ? 0
+                        : kpdwKnownHash != nullptr    ? *kpdwKnownHash
+                                                      : GetDataModelDataHash(krbufData);
 
   InitializeMapOnFirstUse();
   OdqSharedPtr<ByteBuffer> spData = OdqSharedPtr<ByteBuffer>::Make(krbufData);
@@ -514,6 +518,11 @@ bool XDevmode::SetAttributeBytesIndexedList(const AttributeBytesNameSpacesId& kr
                                             const AttributeBytesIndexedList& kroList) {
   AttributeBytesRawList oRawList;
   oRawList.ImportFromIndexedList(kroList);
+  // The hash of the state's document-property list is that of the list put
+  // in (or of none): reading the state back would only decompress it again.
+  const DWORD kdwHash = Hash32::GetHash32(kroNameSpaceId == PersistentAttributes::GetDataModelDocPropNameSpaceId()
+                                              ? oRawList.GetAttributeBytesRawListState()
+                                              : AttributeBytesRawList().GetAttributeBytesRawListState());
   AttributeBytesNameSpaces oNameSpaces;
   oNameSpaces.SetNameSpaceAttributes(kroNameSpaceId, std::move(oRawList));
   const PersistentAttributes koState(oNameSpaces);
@@ -524,7 +533,8 @@ bool XDevmode::SetAttributeBytesIndexedList(const AttributeBytesNameSpacesId& kr
     const auto kit = m_oItemMap.find(kwId);
     vReplaced.emplace_back(kwId, kit == m_oItemMap.end() ? OdqSharedPtr<ByteBuffer>() : kit->second);
   }
-  if (StoreItem(DEVMODE_KEY_DATAMODEL_DATA, koState.GetPersistentAttributesState()) && GenerateBinary(m_pOemDm))
+  if (StoreItem(DEVMODE_KEY_DATAMODEL_DATA, koState.GetPersistentAttributesState(), &kdwHash) &&
+      GenerateBinary(m_pOemDm))
     return true;
   for (auto& [kwId, spData] : vReplaced) {
     if (spData)

@@ -183,6 +183,9 @@ class XDevmode : public AttributeBytesReader {
   void ResetBinding(DEVMODEW* pPublicDevmode, OEMDEV* pOemDm);
   void DropCachedList();
   DWORD GetStoredCrc() const;
+  // StoreItem with item 1's hash given by a caller that made the state from
+  // its list (null: read from the state).
+  bool StoreItem(WORD wId, const ByteBuffer& krbufData, const DWORD* kpdwKnownHash);
 
   ItemMapType m_oItemMap;
   OEMDEV* m_pOemDm;

@@ -574,12 +574,11 @@ bool IsKnownFeatureNumber(LONG lFeature) {
 
 // The identifier the import made for this feature number before, if any.
 const OdqSharedPtr<AttributeId>* KnownFeatureId(const SingleSettingsImportState& kroState, LONG lFeature) {
-  const auto& krvshpoKnown = kroState.m_vshpoKnownFeature;
+  const auto& krvuSlot = kroState.m_vuKnownFeatureSlot;
   const size_t uiFeature = static_cast<size_t>(lFeature);
-  if (!IsKnownFeatureNumber(lFeature) || uiFeature >= krvshpoKnown.size() || !krvshpoKnown[uiFeature] ||
-      !*krvshpoKnown[uiFeature])
-    return nullptr;
-  return &*krvshpoKnown[uiFeature];
+  if (!IsKnownFeatureNumber(lFeature) || uiFeature >= krvuSlot.size() || krvuSlot[uiFeature] == 0) return nullptr;
+  const OdqSharedPtr<AttributeId>& krshpoKnown = kroState.m_vshpoKnownFeature[krvuSlot[uiFeature] - 1];
+  return krshpoKnown ? &krshpoKnown : nullptr;
 }
 
 }  // namespace
@@ -843,10 +842,16 @@ const OdqSharedPtr<AttributeId>& AttributeBytesListTranslator::ConvertToAttribut
   if (IsKnownFeatureNumber(lNumber) && krshpoMade &&
       krshpoMade->GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
       static_cast<LONG>(static_cast<const FeatureId&>(*krshpoMade).GetFeatureEnum()) == lNumber) {
+    auto& rvuSlot = roState.m_vuKnownFeatureSlot;
     auto& rvshpoKnown = roState.m_vshpoKnownFeature;
     const size_t uiFeature = static_cast<size_t>(lNumber);
-    if (uiFeature >= rvshpoKnown.size()) rvshpoKnown.resize(uiFeature + 1);
-    rvshpoKnown[uiFeature] = krshpoMade;
+    if (uiFeature >= rvuSlot.size()) rvuSlot.resize(uiFeature + 1, 0);
+    if (rvuSlot[uiFeature] != 0) {
+      rvshpoKnown[rvuSlot[uiFeature] - 1] = krshpoMade;
+    } else {
+      rvshpoKnown.push_back(krshpoMade);
+      rvuSlot[uiFeature] = static_cast<uint16_t>(rvshpoKnown.size());
+    }
   }
   return krshpoMade;
 }

@@ -6,6 +6,7 @@
 // attributes landed and the time-zone offset attribute. It points into the
 // destination settings and owns none of them. Built for a translator, it
 // brackets the import with the translator's set-up and clean-up.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
@@ -72,12 +73,15 @@ class HUBMODEL_API SingleSettingsImportState : public ImportState {
   SetOfFeatureIdsInSettingsCache m_oNewFeaturesCache;
   SharedFeatureIdSet m_oNewFeaturesInCurrentList;
   // The identifiers of the feature numbers under kKnownFeatureLimit this
-  // import already found defined and not deprecated, by number: their next
-  // records need no dictionary look-up, and the attributes landed share
-  // them. Grown on use; an empty slot holds no holder, since a holder of
-  // nothing takes a count block of its own.
+  // import already found defined and not deprecated: their next records
+  // need no dictionary look-up, and the attributes landed share them. By
+  // number, the place of its identifier in m_vshpoKnownFeature plus one (0:
+  // none), both grown on use: the index by number takes two bytes a number,
+  // so that an import meeting high numbers touches few pages, and no holder
+  // stands empty (a holder of nothing takes a count block of its own).
   static constexpr int32_t kKnownFeatureLimit = 8192;
-  std::vector<std::optional<OdqSharedPtr<AttributeId>>> m_vshpoKnownFeature;
+  std::vector<uint16_t> m_vuKnownFeatureSlot;
+  std::vector<OdqSharedPtr<AttributeId>> m_vshpoKnownFeature;
   Attribute* m_poTimeZoneOffsetAttribute;
   std::vector<Attribute*> m_vpoImportedDateTimeAttributes;
   bool m_fReportFilteredFeatures;

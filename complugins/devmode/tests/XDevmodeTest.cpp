@@ -461,6 +461,38 @@ TEST_F(XDevmodeTest, AListThePartCannotTakeIsRefusedAndItemOneCanBeRemoved) {
   ASSERT_NE(reread.FindItem(5), nullptr);
 }
 
+TEST_F(XDevmodeTest, SettingTheListStoresTheHashItsStateReadsBackTo) {
+  AttributeBytesIndexedList oTwo = ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 2);
+  oTwo.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME),
+                         AttributeBytesStringValue(CXString(u"name")));
+  struct Case {
+    const char* name;
+    const AttributeBytesNameSpacesId* kpNameSpace;
+    AttributeBytesIndexedList list;
+  } const cases[] = {
+      {"a document list", &DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 5)},
+      {"a document list of two", &DocProp(), oTwo},
+      {"an empty document list", &DocProp(), AttributeBytesIndexedList()},
+      {"a device list: no document list", &DevCaps(), ListOf(DataModelIds::FEAT_MS_TRUE_TYPE_OPTION, 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto dm = MakeDevmode(
+        Core::PostScript, 200,
+        Part({{1, Bytes(StateOf({{&DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 1)}}))}}));
+    XDevmode x(dm.get());
+    ASSERT_TRUE(x.SetAttributeBytesIndexedList(*c.kpNameSpace, c.list));
+    const ByteBuffer* kpState = x.FindItem(DEVMODE_KEY_DATAMODEL_DATA);
+    ASSERT_NE(kpState, nullptr);
+    LONG lHash = 0;
+    ASSERT_TRUE(x.GetLongItem(DEVMODE_KEY_DATAMODEL_DATA_HASH, lHash));
+    EXPECT_EQ(static_cast<DWORD>(lHash), XDevmode::GetDataModelDataHash(*kpState));
+    XDevmode reread(dm.get());
+    ASSERT_TRUE(reread.GetLongItem(DEVMODE_KEY_DATAMODEL_DATA_HASH, lHash));
+    EXPECT_EQ(static_cast<DWORD>(lHash), XDevmode::GetDataModelDataHash(*reread.FindItem(DEVMODE_KEY_DATAMODEL_DATA)));
+  }
+}
+
 TEST_F(XDevmodeTest, SettingTheListKeepsOnlyItsNameSpace) {
   auto dm = MakeDevmode(
       Core::PostScript, 200,

@@ -241,6 +241,22 @@ TEST_F(CapabilityDictionaryTest, AFailedBuildLeavesNoHalfDictionaryBehind) {
   });
 }
 
+TEST_F(CapabilityDictionaryTest, AnArmedFillFaultFailsOnlyItsOwnThreadsBuild) {
+  OnNewThread([] {
+    DictionaryFillFault::ArmForTesting(10);
+    // Another thread's fill counts no rows of this thread's fault.
+    OnNewThread([] {
+      CoreDllPerThreadStorage* other = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker();
+      EXPECT_EQ(other->GetCapabilityDictionary()->GetDictionary().GetNumberOfEntries(), 1482u);
+    });
+    CoreDllPerThreadStorage* storage = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker();
+    EXPECT_THROW(storage->GetCapabilityDictionary(), std::bad_alloc);
+    EXPECT_EQ(storage->GetCapabilityDictionaryIfBuilt(), nullptr);
+    // The fault fires once: the next build is whole.
+    EXPECT_EQ(storage->GetCapabilityDictionary()->GetDictionary().GetNumberOfEntries(), 1482u);
+  });
+}
+
 TEST_F(CapabilityDictionaryTest, TheFillerAddsItsBuildersRowsInTurn) {
   Dictionary<CapabilityDictionaryEntry> store;
   store.AddIndex(std::make_unique<CapabilityEnumAndTypeIndex>());

@@ -516,6 +516,31 @@ TEST_F(AttributeBytesImportTest, AFeatureMetAgainInOneImportIsJudgedByItsPlaceAn
   EXPECT_EQ(IntOf(oSettings, SettingIdentifier(DM::FEAT_COPIES)), 3);
 }
 
+TEST_F(AttributeBytesImportTest, EachFeatureMetAgainLandsUnderItsOwnNumber) {
+  // The identifiers kept for numbers met before are told apart by number,
+  // whichever came first: items of one list each hold the members in
+  // another order.
+  const std::vector<std::vector<int32_t>> orders = {{43, 120, 121}, {121, 43, 120}, {120, 121, 43}, {43, 121}};
+  std::vector<AttributeBytes> vItems;
+  for (size_t i = 0; i < orders.size(); ++i) {
+    std::vector<AttributeBytes> vMembers;
+    for (int32_t n : orders[i]) vMembers.push_back(Feature(n, Int(static_cast<LONG>(1000 * i + n))));
+    vItems.push_back(Item(static_cast<int32_t>(i), List(1, {Feature(DM::FEAT_MEDIA_COL, List(1, vMembers))})));
+  }
+  Settings oSettings(Context());
+  Import(oSettings, Raw({Feature(DM::FEAT_PAGE_INSERT, List(0, vItems))}));
+  for (size_t i = 0; i < orders.size(); ++i) {
+    SCOPED_TRACE(i);
+    for (int32_t n : {43, 120, 121}) {
+      const bool kfCame = std::find(orders[i].begin(), orders[i].end(), n) != orders[i].end();
+      EXPECT_EQ(IntOf(oSettings, SettingIdentifier(DM::FEAT_PAGE_INSERT, static_cast<unsigned>(i),
+                                                   DM::FEAT_MEDIA_COL, F(n))),
+                kfCame ? static_cast<int32_t>(1000 * i + n) : -1)
+          << n;
+    }
+  }
+}
+
 TEST_F(AttributeBytesImportTest, ANumberBelowOneMetBeforeIsJudgedAfreshEachTime) {
   // A feature met first leaves the numbers below it unmet: an unknown one
   // among them is still reported each time and a deprecated one skipped.
