@@ -713,6 +713,35 @@ TEST_F(SpoolerTest, ADocumentsPagesAndBytesGoIntoItsJobsSpoolFile) {
   ClosePrinter(h);
 }
 
+// The spool folder, or any of its parents, gone between two jobs is made
+// again for the next one.
+TEST_F(SpoolerTest, AJobMakesItsSpoolFolderAndItsMissingParentsAgain) {
+  HANDLE h = Add(u"Queue");
+  ASSERT_NE(h, nullptr);
+  std::u16string strDocument = u"Report";
+  DOC_INFO_1W oDoc{strDocument.data(), nullptr, nullptr};
+  for (const char* kpszGone : {"", "drive_c/Windows/System32/spool/PRINTERS", "drive_c/Windows/System32/spool",
+                               "drive_c/Windows", "", "drive_c/Windows/System32/spool/PRINTERS"}) {
+    SCOPED_TRACE(kpszGone);
+    if (*kpszGone != 0) {
+      std::error_code ec;
+      std::filesystem::remove_all(std::filesystem::path(m_root) / kpszGone, ec);
+      ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(m_root) / kpszGone));
+    }
+    const DWORD kdwJob = StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc));
+    ASSERT_NE(0u, kdwJob);
+    char abBlock[] = "%!PS\n";
+    DWORD dwWritten = 0;
+    ASSERT_TRUE(WritePrinter(h, abBlock, 5, &dwWritten));
+    ASSERT_TRUE(EndDocPrinter(h));
+    std::vector<BYTE> vData;
+    ASSERT_TRUE(plat::ReadJobData(kdwJob, &vData));
+    EXPECT_EQ("%!PS\n", std::string(vData.begin(), vData.end()));
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(m_root) / "drive_c/Windows/System32/spool/PRINTERS"));
+  }
+  ClosePrinter(h);
+}
+
 TEST_F(SpoolerTest, ADocumentsBytesReachItsReadersInOrderBeforeItsEnd) {
   HANDLE h = Add(u"Gathering");
   ASSERT_NE(h, nullptr);
