@@ -139,11 +139,8 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver, DWORD& rdwError) {
     pRenderObject = g_pRenderForTesting;
   }
   std::u16string strUiPath, strRenderPath, strListedIni;
-  DWORD cbNeeded = 0;
-  GetPrinterDriverW(m_hPrinter, nullptr, 3, nullptr, 0, &cbNeeded);
-  std::vector<BYTE> vInfo(cbNeeded);
-  if (cbNeeded != 0 && GetPrinterDriverW(m_hPrinter, nullptr, 3, vInfo.data(), cbNeeded, &cbNeeded)) {
-    const auto* kpInfo = reinterpret_cast<const DRIVER_INFO_3W*>(vInfo.data());
+  std::vector<uint64_t> vInfo;
+  if (const DRIVER_INFO_3W* kpInfo = CoreDriverInfo3(m_hPrinter, vInfo)) {
     if (kpInfo->pName != nullptr) rstrDriver = kpInfo->pName;
     strUiPath = CoreDriverOemFile(kpInfo->pDataFile, kszOemUiPluginKey);
     strRenderPath = CoreDriverOemFile(kpInfo->pDataFile, kszOemRenderPluginKey);
