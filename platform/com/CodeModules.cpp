@@ -2,10 +2,10 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
-#include <errno.h>
 #include <elf.h>
-#include <sys/stat.h>
+#include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>

@@ -3,9 +3,9 @@
 #include <sys/mman.h>
 
 #include <atomic>
-#include <new>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "CoreDriverDocumentEvents.h"
@@ -218,7 +218,8 @@ bool CoreDriverGdi::Start(HDC hdc, const void* pdm, bool fInformationContext) {
     } oRoom;
     if (oRoom.pv == MAP_FAILED) throw std::bad_alloc();
     auto* const pOwn = static_cast<DEVMODEW*>(oRoom.pv);
-    if (DocumentPropertiesW(nullptr, m_hPrinter, strPrinter.data(), pOwn, nullptr, DM_OUT_BUFFER) == 1 &&  // IDOK
+    constexpr LONG klIdOk = 1;
+    if (DocumentPropertiesW(nullptr, m_hPrinter, strPrinter.data(), pOwn, nullptr, DM_OUT_BUFFER) == klIdOk &&
         size_t(pOwn->dmSize) + pOwn->dmDriverExtra >= sizeof(DEVMODEW))
       vDevmode = CoreGdiDevmodeBytes(pOwn);
   }

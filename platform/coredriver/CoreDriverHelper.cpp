@@ -78,8 +78,8 @@ void CoreDriverHelper::Put(std::vector<Feature>& rvecFeatures, Feature oFeature)
   rvecFeatures.push_back(std::move(oFeature));
 }
 
-void CoreDriverHelper::AddFeature(const std::string& krstrFeature, const std::vector<std::string>& krvecOptions,
-                                  const char* pszCurrent) {
+void CoreDriverHelper::AddFeature(const std::string& krstrFeature,
+                                  const std::vector<std::string>& krvecOptions, const char* pszCurrent) {
   Put(m_vecFeatures, MakeFeature(krstrFeature, krvecOptions, pszCurrent));
 }
 
@@ -96,10 +96,12 @@ const std::vector<CoreDriverHelper::Feature>& CoreDriverHelper::CoreDriverFeatur
     std::vector<Feature> v;
     // The PostScript core driver's own features ("%...") and the standard
     // ones of a PPD; a rotated landscape is landscape in the public part.
-    Put(v, MakePublicFeature("%Orientation", {"Portrait", "Landscape", "RotatedLandscape"}, F::Orientation, {1, 2, 2}));
+    Put(v, MakePublicFeature("%Orientation", {"Portrait", "Landscape", "RotatedLandscape"}, F::Orientation,
+                             {1, 2, 2}));
     Put(v, MakePublicFeature("Duplex", {"None", "DuplexNoTumble", "DuplexTumble"}, F::Duplex, {1, 2, 3}));
     Put(v, MakePublicFeature("Collate", {"False", "True"}, F::Collate, {0, 1}));
-    Put(v, MakePublicFeature("PageSize", {"A4", "Letter", "Legal", "A3", "A5"}, F::PaperSize, {9, 1, 5, 8, 11}));
+    Put(v,
+        MakePublicFeature("PageSize", {"A4", "Letter", "Legal", "A3", "A5"}, F::PaperSize, {9, 1, 5, 8, 11}));
     Put(v, MakePublicFeature("Resolution", {"600x600dpi", "1200x1200dpi"}, F::Resolution, kvecResolutions));
     Put(v, MakeFeature("%PagePerSheet", {"1", "2", "4", "6", "9", "16", "Booklet"}));
     Put(v, MakeFeature("%PageOrder", {"FrontToBack", "BackToFront"}));
@@ -120,7 +122,8 @@ const std::vector<CoreDriverHelper::Feature>& CoreDriverHelper::CoreDriverFeatur
     Put(v, MakePublicFeature("Orientation", {"PORTRAIT", "LANDSCAPE_CC90"}, F::Orientation, {1, 2}));
     Put(v, MakePublicFeature("Duplex", {"NONE", "VERTICAL", "HORIZONTAL"}, F::Duplex, {1, 2, 3}));
     Put(v, MakePublicFeature("Collate", {"OFF", "ON"}, F::Collate, {0, 1}));
-    Put(v, MakePublicFeature("PaperSize", {"A4", "LETTER", "LEGAL", "A3", "A5"}, F::PaperSize, {9, 1, 5, 8, 11}));
+    Put(v, MakePublicFeature("PaperSize", {"A4", "LETTER", "LEGAL", "A3", "A5"}, F::PaperSize,
+                             {9, 1, 5, 8, 11}));
     Put(v, MakePublicFeature("Resolution", {"Res600x600", "Res1200x1200"}, F::Resolution, kvecResolutions));
     Put(v, MakeFeature("%PagePerSheet", {"1", "2", "4", "6", "9", "16", "Booklet"}));
     Put(v, MakeFeature("%PageOrder", {"FrontToBack", "BackToFront"}));

@@ -77,8 +77,9 @@ class PLATCOREDRV_API CoreDriverHelper : public ComObject<IPrintCoreHelper> {
   static Feature MakeFeature(const std::string& krstrFeature, const std::vector<std::string>& krvecOptions,
                              const char* pszCurrent = nullptr);
   // Its field and values only when there is a value for each option.
-  static Feature MakePublicFeature(const std::string& krstrFeature, const std::vector<std::string>& krvecOptions,
-                                   CoreDriverPublicField eField, const std::vector<LONG>& krvecValues);
+  static Feature MakePublicFeature(const std::string& krstrFeature,
+                                   const std::vector<std::string>& krvecOptions, CoreDriverPublicField eField,
+                                   const std::vector<LONG>& krvecValues);
   // Replaces the feature of that keyword in place, or adds it last.
   static void Put(std::vector<Feature>& rvecFeatures, Feature oFeature);
   static const std::vector<Feature>& CoreDriverFeatures(CoreDriverKind eKind);

@@ -32,7 +32,8 @@ const DRIVER_INFO_3W* CoreDriverInfo3(HANDLE hPrinter, std::vector<uint64_t>& rv
     if (GetPrinterDriverW(hPrinter, nullptr, 3, reinterpret_cast<LPBYTE>(rvBuffer.data()),
                           DWORD(rvBuffer.size() * sizeof(uint64_t)), &cbNeeded))
       return reinterpret_cast<const DRIVER_INFO_3W*>(rvBuffer.data());
-    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || cbNeeded <= rvBuffer.size() * sizeof(uint64_t)) return nullptr;
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || cbNeeded <= rvBuffer.size() * sizeof(uint64_t))
+      return nullptr;
     rvBuffer.assign((cbNeeded + sizeof(uint64_t) - 1) / sizeof(uint64_t), 0);
   }
   return nullptr;

@@ -1362,8 +1362,9 @@ bool ReadDriverEntry(const std::u16string& name, DWORD level, DRIVER_INFO_6W& in
     } else {
       entry.info = info;
       for (size_t i = 0; i < texts.size() && i < DriverTextsAtLevel(kdwKept); ++i)
-        entry.texts.emplace_back(size_t(reinterpret_cast<BYTE*>(texts[i].first) - reinterpret_cast<BYTE*>(&info)),
-                                 texts[i].second);
+        entry.texts.emplace_back(
+            size_t(reinterpret_cast<BYTE*>(texts[i].first) - reinterpret_cast<BYTE*>(&info)),
+            texts[i].second);
     }
     g_driverEntries.Keep(std::make_pair(name, kdwKept), stamp, std::move(entry));
   }

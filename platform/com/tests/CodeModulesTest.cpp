@@ -192,7 +192,8 @@ TEST_F(CodeModulesTest, AnInstalledCopyOfAnotherBuildThanItsOriginIsRefreshedBef
       ASSERT_TRUE(plat::RecordModuleOrigin(kstrCopy, kstrOrigin));
     }
     if (c.eOrigin == kRebuiltUnended)
-      std::ofstream(kstrCopy + ".origin", std::ios::binary | std::ios::trunc) << fs::absolute(kstrOrigin).string();
+      std::ofstream(kstrCopy + ".origin", std::ios::binary | std::ios::trunc)
+          << fs::absolute(kstrOrigin).string();
     // The build goes on.
     if (c.eOrigin == kRebuilt || c.eOrigin == kRebuiltUnended) {
       fs::copy_file(kstrRebuilt, kstrOrigin, fs::copy_options::overwrite_existing);

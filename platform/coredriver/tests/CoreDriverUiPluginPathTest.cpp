@@ -39,13 +39,17 @@ TEST_P(CoreDriverUiPluginPathTest, IsTheOneThePluginFileNames) {
 INSTANTIATE_TEST_SUITE_P(
     Drivers, CoreDriverUiPluginPathTest,
     ::testing::Values(
-        UiPluginCase{"beside_the_file", "[OEMFiles]\r\nOEMConfigFile1=dlgplug.dll\r\n", u"C:\\drv\\dlgplug.dll"},
-        UiPluginCase{"another_name", "[OEMFiles]\r\nOEMConfigFile1=otherui.dll\r\nOEMDriverFile1=inkpath.dll\r\n",
+        UiPluginCase{"beside_the_file", "[OEMFiles]\r\nOEMConfigFile1=dlgplug.dll\r\n",
+                     u"C:\\drv\\dlgplug.dll"},
+        UiPluginCase{"another_name",
+                     "[OEMFiles]\r\nOEMConfigFile1=otherui.dll\r\nOEMDriverFile1=inkpath.dll\r\n",
                      u"C:\\drv\\otherui.dll"},
-        UiPluginCase{"full_path", "[OEMFiles]\r\nOEMConfigFile1=C:\\ui\\dlgplug.dll\r\n", u"C:\\ui\\dlgplug.dll"},
+        UiPluginCase{"full_path", "[OEMFiles]\r\nOEMConfigFile1=C:\\ui\\dlgplug.dll\r\n",
+                     u"C:\\ui\\dlgplug.dll"},
         UiPluginCase{"rendering_plugin_only", "[OEMFiles]\r\nOEMDriverFile1=inkpath.dll\r\n", u""},
         UiPluginCase{"no_plugin_file", nullptr, u""},
-        UiPluginCase{"many_files", "[OEMFiles]\r\nOEMConfigFile1=dlgplug.dll\r\n", u"C:\\drv\\dlgplug.dll", true}),
+        UiPluginCase{"many_files", "[OEMFiles]\r\nOEMConfigFile1=dlgplug.dll\r\n", u"C:\\drv\\dlgplug.dll",
+                     true}),
     [](const ::testing::TestParamInfo<UiPluginCase>& krInfo) { return std::string(krInfo.param.pszName); });
 
 }  // namespace

@@ -721,8 +721,9 @@ TEST_F(SpoolerTest, AJobMakesItsSpoolFolderAndItsMissingParentsAgain) {
   ASSERT_NE(h, nullptr);
   std::u16string strDocument = u"Report";
   DOC_INFO_1W oDoc{strDocument.data(), nullptr, nullptr};
-  for (const char* kpszGone : {"", "drive_c/Windows/System32/spool/PRINTERS", "drive_c/Windows/System32/spool",
-                               "drive_c/Windows", "", "drive_c/Windows/System32/spool/PRINTERS"}) {
+  for (const char* kpszGone :
+       {"", "drive_c/Windows/System32/spool/PRINTERS", "drive_c/Windows/System32/spool", "drive_c/Windows",
+        "", "drive_c/Windows/System32/spool/PRINTERS"}) {
     SCOPED_TRACE(kpszGone);
     if (*kpszGone != 0) {
       std::error_code ec;
@@ -738,7 +739,8 @@ TEST_F(SpoolerTest, AJobMakesItsSpoolFolderAndItsMissingParentsAgain) {
     std::vector<BYTE> vData;
     ASSERT_TRUE(plat::ReadJobData(kdwJob, &vData));
     EXPECT_EQ("%!PS\n", std::string(vData.begin(), vData.end()));
-    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(m_root) / "drive_c/Windows/System32/spool/PRINTERS"));
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(m_root) /
+                                              "drive_c/Windows/System32/spool/PRINTERS"));
   }
   ClosePrinter(h);
 }
@@ -974,7 +976,8 @@ TEST_F(SpoolerTest, ADriversInformationAtEachLevelIsItsOwnWhicheverLevelWasReadF
   HANDLE h = Add(u"Office");
   ASSERT_NE(h, nullptr);
   std::u16string name = u"Ordan Driver", path = u"C:\\drv\\3\\ordanui.dll", data = u"C:\\drv\\3\\model.gpd",
-                 config = u"C:\\drv\\3\\ordancfg.dll", help = u"C:\\drv\\3\\ordan.hlp", monitor = u"Ordan Monitor";
+                 config = u"C:\\drv\\3\\ordancfg.dll", help = u"C:\\drv\\3\\ordan.hlp",
+                 monitor = u"Ordan Monitor";
   DRIVER_INFO_3W info{};
   info.cVersion = 3;
   info.pName = name.data();
@@ -984,8 +987,10 @@ TEST_F(SpoolerTest, ADriversInformationAtEachLevelIsItsOwnWhicheverLevelWasReadF
   info.pHelpFile = help.data();
   info.pMonitorName = monitor.data();
   ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
-  const std::u16string kstrKey = std::u16string(
-      u"SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Drivers\\Version-3\\") + name;
+  const std::u16string kstrKey =
+      std::u16string(
+          u"SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Drivers\\Version-3\\") +
+      name;
   // A change of the entry that no level answers: every kept level is read again.
   int iRound = 0;
   auto Touch = [&](LPCWSTR pszValue, const std::u16string& krstrText) {
@@ -1001,9 +1006,10 @@ TEST_F(SpoolerTest, ADriversInformationAtEachLevelIsItsOwnWhicheverLevelWasReadF
   // the driver's entry as the spooler keeps it.
   auto PrinterTouched = [&] {
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office", 0,
-                            KEY_WRITE, &key),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office", 0,
+                      KEY_WRITE, &key),
+        ERROR_SUCCESS);
     EXPECT_EQ(RegSetValueExW(key, u"Printer Driver", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
                              DWORD((name.size() + 1) * sizeof(char16_t))),
               ERROR_SUCCESS);
@@ -1017,8 +1023,8 @@ TEST_F(SpoolerTest, ADriversInformationAtEachLevelIsItsOwnWhicheverLevelWasReadF
   auto Read = [&](DWORD dwLevel) {
     Answer oAnswer;
     std::vector<uint64_t> buffer(1024);
-    if (!GetPrinterDriverW(h, nullptr, dwLevel, reinterpret_cast<LPBYTE>(buffer.data()), DWORD(buffer.size() * 8),
-                           &oAnswer.cbNeeded))
+    if (!GetPrinterDriverW(h, nullptr, dwLevel, reinterpret_cast<LPBYTE>(buffer.data()),
+                           DWORD(buffer.size() * 8), &oAnswer.cbNeeded))
       return oAnswer;
     const auto* kp6 = reinterpret_cast<const DRIVER_INFO_6W*>(buffer.data());
     auto Text = [](LPCWSTR psz) { return psz != nullptr ? std::u16string(psz) : std::u16string(u"(null)"); };
@@ -1029,7 +1035,8 @@ TEST_F(SpoolerTest, ADriversInformationAtEachLevelIsItsOwnWhicheverLevelWasReadF
     oAnswer.vTexts = {Text(kp6->pName), Text(kp6->pEnvironment), Text(kp6->pDriverPath), Text(kp6->pDataFile),
                       Text(kp6->pConfigFile)};
     if (dwLevel >= 3)
-      for (LPCWSTR psz : {kp6->pHelpFile, kp6->pMonitorName, kp6->pDefaultDataType}) oAnswer.vTexts.push_back(Text(psz));
+      for (LPCWSTR psz : {kp6->pHelpFile, kp6->pMonitorName, kp6->pDefaultDataType})
+        oAnswer.vTexts.push_back(Text(psz));
     if (dwLevel == 6)
       for (LPCWSTR psz : {kp6->pszMfgName, kp6->pszProvider}) oAnswer.vTexts.push_back(Text(psz));
     return oAnswer;
@@ -1044,7 +1051,9 @@ TEST_F(SpoolerTest, ADriversInformationAtEachLevelIsItsOwnWhicheverLevelWasReadF
   }
   const std::u16string kstrEnvironment = u"Windows x64";
   size_t cbTexts = 0;
-  for (const std::u16string* kp : std::initializer_list<const std::u16string*>{&name, &kstrEnvironment, &path, &data, &config}) cbTexts += (kp->size() + 1) * 2;
+  for (const std::u16string* kp :
+       std::initializer_list<const std::u16string*>{&name, &kstrEnvironment, &path, &data, &config})
+    cbTexts += (kp->size() + 1) * 2;
   mExpected[2] = Answer{DWORD(((sizeof(DRIVER_INFO_2W) + 7) & ~size_t(7)) + cbTexts),
                         {name, kstrEnvironment, path, data, config}};
   EXPECT_EQ(mExpected[1].vTexts, std::vector<std::u16string>{name});
