@@ -1,9 +1,11 @@
 #include "CodeModules.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <elf.h>
-#include <sys/stat.h>
+#include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -162,6 +165,24 @@ std::string BuildIdentity(const std::string& host) { return ReadSharedObjectFile
 
 constexpr char kOriginSuffix[] = ".origin";
 
+// The file's first line (without its end); empty for a file that cannot be read.
+std::string FirstLineOf(const std::string& krstrFile) {
+  std::string strLine;
+  const int kfd = open(krstrFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (kfd < 0) return strLine;
+  char ach[4096];
+  for (;;) {
+    const ssize_t kcb = read(kfd, ach, sizeof ach);
+    if (kcb < 0 && errno == EINTR) continue;
+    if (kcb <= 0) break;
+    const char* const kpEnd = static_cast<const char*>(std::memchr(ach, '\n', size_t(kcb)));
+    strLine.append(ach, kpEnd != nullptr ? size_t(kpEnd - ach) : size_t(kcb));
+    if (kpEnd != nullptr) break;
+  }
+  close(kfd);
+  return strLine;
+}
+
 // Copies the refreshes laid into place so far: a load that read its file
 // before a refresh of its folder reads it again when one came.
 std::atomic<uint64_t> g_uRefreshCopies{0};
@@ -175,17 +196,23 @@ void RefreshInstalledCopies(const std::string& folder) {
   static std::set<std::string> s_setRefreshed;
   std::lock_guard<std::mutex> lock(s_mutex);
   if (!s_setRefreshed.insert(folder).second) return;
-  // A folder that cannot be read on (memory short) ends the refresh, not the
-  // process: the range loop's step throws.
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string kstrRecord = it->path().string();
-    if (kstrRecord.size() <= sizeof kOriginSuffix ||
-        kstrRecord.compare(kstrRecord.size() - (sizeof kOriginSuffix - 1), std::string::npos, kOriginSuffix) != 0)
-      continue;
-    std::ifstream in(kstrRecord, std::ios::binary);
-    std::string source;
-    std::getline(in, source);
+  // Read with the system's calls: a folder's walk and a record's read cost
+  // no stream's set-up each. A folder that cannot be read on ends the refresh.
+  std::vector<std::string> vRecords;
+  {
+    const std::unique_ptr<DIR, int (*)(DIR*)> kpFolder(opendir(folder.c_str()), closedir);
+    if (kpFolder == nullptr) return;
+    const std::string kstrFolder = !folder.empty() && folder.back() == '/' ? folder : folder + "/";
+    while (const dirent* kpEntry = readdir(kpFolder.get())) {
+      const size_t kcchName = std::strlen(kpEntry->d_name);
+      if (kcchName >= sizeof kOriginSuffix &&
+          std::memcmp(kpEntry->d_name + kcchName - (sizeof kOriginSuffix - 1), kOriginSuffix,
+                      sizeof kOriginSuffix - 1) == 0)
+        vRecords.push_back(kstrFolder + kpEntry->d_name);
+    }
+  }
+  for (const std::string& kstrRecord : vRecords) {
+    const std::string source = FirstLineOf(kstrRecord);
     if (source.empty()) continue;
     const std::string kstrInstalled = kstrRecord.substr(0, kstrRecord.size() - (sizeof kOriginSuffix - 1));
     const std::string kstrInstalledIdentity = BuildIdentity(kstrInstalled);

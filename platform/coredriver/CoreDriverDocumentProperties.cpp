@@ -34,14 +34,9 @@ struct ServedDriver {
 };
 
 bool FindServedDriver(HANDLE hPrinter, ServedDriver& roDriver) {
-  DWORD cbNeeded = 0;
-  GetPrinterDriverW(hPrinter, nullptr, 3, nullptr, 0, &cbNeeded);
-  if (cbNeeded == 0) return false;
-  std::vector<uint64_t> vBuffer((cbNeeded + 7) / 8);
-  if (!GetPrinterDriverW(hPrinter, nullptr, 3, reinterpret_cast<LPBYTE>(vBuffer.data()), cbNeeded, &cbNeeded))
-    return false;
-  const auto* kpInfo = reinterpret_cast<const DRIVER_INFO_3W*>(vBuffer.data());
-  if (kpInfo->pConfigFile == nullptr) return false;
+  std::vector<uint64_t> vBuffer;
+  const DRIVER_INFO_3W* kpInfo = CoreDriverInfo3(hPrinter, vBuffer);
+  if (kpInfo == nullptr || kpInfo->pConfigFile == nullptr) return false;
   const std::u16string kstrConfig = LowerFileName(kpInfo->pConfigFile);
   if (kstrConfig != u"unidrvui.dll" && kstrConfig != u"ps5ui.dll") return false;
   roDriver.eKind = kstrConfig == u"ps5ui.dll" ? CoreDriverKind::PostScript : CoreDriverKind::Gpd;

@@ -1,8 +1,11 @@
 #include "CoreDriverGdi.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "CoreDriverDocumentEvents.h"
@@ -139,11 +142,8 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver, DWORD& rdwError) {
     pRenderObject = g_pRenderForTesting;
   }
   std::u16string strUiPath, strRenderPath, strListedIni;
-  DWORD cbNeeded = 0;
-  GetPrinterDriverW(m_hPrinter, nullptr, 3, nullptr, 0, &cbNeeded);
-  std::vector<BYTE> vInfo(cbNeeded);
-  if (cbNeeded != 0 && GetPrinterDriverW(m_hPrinter, nullptr, 3, vInfo.data(), cbNeeded, &cbNeeded)) {
-    const auto* kpInfo = reinterpret_cast<const DRIVER_INFO_3W*>(vInfo.data());
+  std::vector<uint64_t> vInfo;
+  if (const DRIVER_INFO_3W* kpInfo = CoreDriverInfo3(m_hPrinter, vInfo)) {
     if (kpInfo->pName != nullptr) rstrDriver = kpInfo->pName;
     strUiPath = CoreDriverOemFile(kpInfo->pDataFile, kszOemUiPluginKey);
     strRenderPath = CoreDriverOemFile(kpInfo->pDataFile, kszOemRenderPluginKey);
@@ -205,14 +205,23 @@ bool CoreDriverGdi::Start(HDC hdc, const void* pdm, bool fInformationContext) {
     // The account's own default, as the driver makes it for an application
     // that asks for its DEVMODE (the user's stored one merged): a context
     // made without a DEVMODE prints what that application would print.
+    // Asked into room for the largest DEVMODE, with no call for its size
+    // first (a whole run of the driver and its plug-in): the kernel's zero
+    // pages, of which only those the driver writes are touched.
     std::u16string strPrinter = m_strPrinter;
-    const LONG kcb = DocumentPropertiesW(nullptr, m_hPrinter, strPrinter.data(), nullptr, nullptr, 0);
-    if (kcb >= LONG(sizeof(DEVMODEW))) {
-      std::vector<BYTE> vOwn(size_t(kcb), 0);
-      if (DocumentPropertiesW(nullptr, m_hPrinter, strPrinter.data(), reinterpret_cast<DEVMODEW*>(vOwn.data()),
-                              nullptr, DM_OUT_BUFFER) == 1)  // IDOK
-        vDevmode = CoreGdiDevmodeBytes(vOwn.data());
-    }
+    struct Room {
+      size_t cb = 2 * size_t(0xFFFF);  // dmSize and dmDriverExtra at their largest
+      void* pv = mmap(nullptr, cb, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      ~Room() {
+        if (pv != MAP_FAILED) munmap(pv, cb);
+      }
+    } oRoom;
+    if (oRoom.pv == MAP_FAILED) throw std::bad_alloc();
+    auto* const pOwn = static_cast<DEVMODEW*>(oRoom.pv);
+    constexpr LONG klIdOk = 1;
+    if (DocumentPropertiesW(nullptr, m_hPrinter, strPrinter.data(), pOwn, nullptr, DM_OUT_BUFFER) == klIdOk &&
+        size_t(pOwn->dmSize) + pOwn->dmDriverExtra >= sizeof(DEVMODEW))
+      vDevmode = CoreGdiDevmodeBytes(pOwn);
   }
   if (vDevmode.empty()) {
     // The printer's default.

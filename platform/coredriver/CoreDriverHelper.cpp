@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "LastError.h"
 #include "PrintTicketProvider.h"
@@ -46,63 +47,97 @@ CoreDriverHelper::CoreDriverHelper(const std::u16string& krstrPrinterName)
 
 CoreDriverHelper::~CoreDriverHelper() = default;
 
-void CoreDriverHelper::AddFeature(const std::string& krstrFeature, const std::vector<std::string>& krvecOptions,
-                                  const char* pszCurrent) {
+CoreDriverHelper::Feature CoreDriverHelper::MakeFeature(const std::string& krstrFeature,
+                                                        const std::vector<std::string>& krvecOptions,
+                                                        const char* pszCurrent) {
   Feature oFeature{krstrFeature, krvecOptions, 0, CoreDriverPublicField::None, {}};
   if (pszCurrent != nullptr) {
     oFeature.iSelected = size_t(std::find(krvecOptions.begin(), krvecOptions.end(), pszCurrent) - krvecOptions.begin());
   }
-  for (Feature& rFeature : m_vecFeatures) {
-    if (rFeature.strKeyword == krstrFeature) {
-      rFeature = oFeature;
+  return oFeature;
+}
+
+CoreDriverHelper::Feature CoreDriverHelper::MakePublicFeature(const std::string& krstrFeature,
+                                                              const std::vector<std::string>& krvecOptions,
+                                                              CoreDriverPublicField eField,
+                                                              const std::vector<LONG>& krvecValues) {
+  Feature oFeature = MakeFeature(krstrFeature, krvecOptions);
+  if (krvecValues.size() != krvecOptions.size()) return oFeature;
+  oFeature.eField = eField;
+  oFeature.vecValues = krvecValues;
+  return oFeature;
+}
+
+void CoreDriverHelper::Put(std::vector<Feature>& rvecFeatures, Feature oFeature) {
+  for (Feature& rFeature : rvecFeatures) {
+    if (rFeature.strKeyword == oFeature.strKeyword) {
+      rFeature = std::move(oFeature);
       return;
     }
   }
-  m_vecFeatures.push_back(oFeature);
+  rvecFeatures.push_back(std::move(oFeature));
+}
+
+void CoreDriverHelper::AddFeature(const std::string& krstrFeature,
+                                  const std::vector<std::string>& krvecOptions, const char* pszCurrent) {
+  Put(m_vecFeatures, MakeFeature(krstrFeature, krvecOptions, pszCurrent));
 }
 
 void CoreDriverHelper::AddPublicFeature(const std::string& krstrFeature, const std::vector<std::string>& krvecOptions,
                                         CoreDriverPublicField eField, const std::vector<LONG>& krvecValues) {
-  AddFeature(krstrFeature, krvecOptions);
-  Feature* pFeature = Find(krstrFeature.c_str());
-  if (pFeature == nullptr || krvecValues.size() != krvecOptions.size()) return;
-  pFeature->eField = eField;
-  pFeature->vecValues = krvecValues;
+  Put(m_vecFeatures, MakePublicFeature(krstrFeature, krvecOptions, eField, krvecValues));
+}
+
+const std::vector<CoreDriverHelper::Feature>& CoreDriverHelper::CoreDriverFeatures(CoreDriverKind eKind) {
+  // Made once a kind: a kind's features are constants, the same for every helper.
+  using F = CoreDriverPublicField;
+  static const std::vector<Feature> s_vecPostScript = [] {
+    const std::vector<LONG> kvecResolutions = {Dpi(600, 600), Dpi(1200, 1200)};
+    std::vector<Feature> v;
+    // The PostScript core driver's own features ("%...") and the standard
+    // ones of a PPD; a rotated landscape is landscape in the public part.
+    Put(v, MakePublicFeature("%Orientation", {"Portrait", "Landscape", "RotatedLandscape"}, F::Orientation,
+                             {1, 2, 2}));
+    Put(v, MakePublicFeature("Duplex", {"None", "DuplexNoTumble", "DuplexTumble"}, F::Duplex, {1, 2, 3}));
+    Put(v, MakePublicFeature("Collate", {"False", "True"}, F::Collate, {0, 1}));
+    Put(v,
+        MakePublicFeature("PageSize", {"A4", "Letter", "Legal", "A3", "A5"}, F::PaperSize, {9, 1, 5, 8, 11}));
+    Put(v, MakePublicFeature("Resolution", {"600x600dpi", "1200x1200dpi"}, F::Resolution, kvecResolutions));
+    Put(v, MakeFeature("%PagePerSheet", {"1", "2", "4", "6", "9", "16", "Booklet"}));
+    Put(v, MakeFeature("%PageOrder", {"FrontToBack", "BackToFront"}));
+    Put(v, MakeFeature("%MetafileSpooling", {"True", "False"}));
+    Put(v, MakeFeature("%OutputFormat", {"Speed", "Portability", "EPS", "Archive"}));
+    Put(v, MakeFeature("%Mirroring", {"False", "True"}));
+    Put(v, MakeFeature("%Negative", {"False", "True"}));
+    Put(v, MakeFeature("%OutputPSLevel", {"3", "2", "1"}));
+    Put(v, MakeFeature("%PSErrorHandler", {"True", "False"}));
+    Put(v, MakeFeature("%TTDownloadFormat", {"Automatic", "Outline", "Bitmap", "NativeTrueType"}));
+    Put(v, MakeFeature("%OutputProtocol", {"ASCII", "Binary"}));
+    return v;
+  }();
+  static const std::vector<Feature> s_vecGpd = [] {
+    const std::vector<LONG> kvecResolutions = {Dpi(600, 600), Dpi(1200, 1200)};
+    std::vector<Feature> v;
+    // The GPD core driver's standard features.
+    Put(v, MakePublicFeature("Orientation", {"PORTRAIT", "LANDSCAPE_CC90"}, F::Orientation, {1, 2}));
+    Put(v, MakePublicFeature("Duplex", {"NONE", "VERTICAL", "HORIZONTAL"}, F::Duplex, {1, 2, 3}));
+    Put(v, MakePublicFeature("Collate", {"OFF", "ON"}, F::Collate, {0, 1}));
+    Put(v, MakePublicFeature("PaperSize", {"A4", "LETTER", "LEGAL", "A3", "A5"}, F::PaperSize,
+                             {9, 1, 5, 8, 11}));
+    Put(v, MakePublicFeature("Resolution", {"Res600x600", "Res1200x1200"}, F::Resolution, kvecResolutions));
+    Put(v, MakeFeature("%PagePerSheet", {"1", "2", "4", "6", "9", "16", "Booklet"}));
+    Put(v, MakeFeature("%PageOrder", {"FrontToBack", "BackToFront"}));
+    Put(v, MakeFeature("%MetafileSpooling", {"True", "False"}));
+    Put(v, MakeFeature("%TextAsGraphics", {"False", "True"}));
+    return v;
+  }();
+  return eKind == CoreDriverKind::PostScript ? s_vecPostScript : s_vecGpd;
 }
 
 void CoreDriverHelper::AddCoreDriverFeatures(CoreDriverKind eKind) {
-  using F = CoreDriverPublicField;
-  const std::vector<LONG> kvecResolutions = {Dpi(600, 600), Dpi(1200, 1200)};
-  if (eKind == CoreDriverKind::PostScript) {
-    // The PostScript core driver's own features ("%...") and the standard
-    // ones of a PPD; a rotated landscape is landscape in the public part.
-    AddPublicFeature("%Orientation", {"Portrait", "Landscape", "RotatedLandscape"}, F::Orientation, {1, 2, 2});
-    AddPublicFeature("Duplex", {"None", "DuplexNoTumble", "DuplexTumble"}, F::Duplex, {1, 2, 3});
-    AddPublicFeature("Collate", {"False", "True"}, F::Collate, {0, 1});
-    AddPublicFeature("PageSize", {"A4", "Letter", "Legal", "A3", "A5"}, F::PaperSize, {9, 1, 5, 8, 11});
-    AddPublicFeature("Resolution", {"600x600dpi", "1200x1200dpi"}, F::Resolution, kvecResolutions);
-    AddFeature("%PagePerSheet", {"1", "2", "4", "6", "9", "16", "Booklet"});
-    AddFeature("%PageOrder", {"FrontToBack", "BackToFront"});
-    AddFeature("%MetafileSpooling", {"True", "False"});
-    AddFeature("%OutputFormat", {"Speed", "Portability", "EPS", "Archive"});
-    AddFeature("%Mirroring", {"False", "True"});
-    AddFeature("%Negative", {"False", "True"});
-    AddFeature("%OutputPSLevel", {"3", "2", "1"});
-    AddFeature("%PSErrorHandler", {"True", "False"});
-    AddFeature("%TTDownloadFormat", {"Automatic", "Outline", "Bitmap", "NativeTrueType"});
-    AddFeature("%OutputProtocol", {"ASCII", "Binary"});
-    return;
-  }
-  // The GPD core driver's standard features.
-  AddPublicFeature("Orientation", {"PORTRAIT", "LANDSCAPE_CC90"}, F::Orientation, {1, 2});
-  AddPublicFeature("Duplex", {"NONE", "VERTICAL", "HORIZONTAL"}, F::Duplex, {1, 2, 3});
-  AddPublicFeature("Collate", {"OFF", "ON"}, F::Collate, {0, 1});
-  AddPublicFeature("PaperSize", {"A4", "LETTER", "LEGAL", "A3", "A5"}, F::PaperSize, {9, 1, 5, 8, 11});
-  AddPublicFeature("Resolution", {"Res600x600", "Res1200x1200"}, F::Resolution, kvecResolutions);
-  AddFeature("%PagePerSheet", {"1", "2", "4", "6", "9", "16", "Booklet"});
-  AddFeature("%PageOrder", {"FrontToBack", "BackToFront"});
-  AddFeature("%MetafileSpooling", {"True", "False"});
-  AddFeature("%TextAsGraphics", {"False", "True"});
+  const std::vector<Feature>& krvecKind = CoreDriverFeatures(eKind);
+  m_vecFeatures.reserve(m_vecFeatures.size() + krvecKind.size());
+  for (const Feature& krFeature : krvecKind) Put(m_vecFeatures, krFeature);
 }
 
 size_t CoreDriverHelper::OptionInDevmode(const Feature& krFeature, const DEVMODEW* kpDevmode) {

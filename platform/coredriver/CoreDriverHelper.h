@@ -74,6 +74,15 @@ class PLATCOREDRV_API CoreDriverHelper : public ComObject<IPrintCoreHelper> {
     CoreDriverPublicField eField = CoreDriverPublicField::None;
     std::vector<LONG> vecValues;  // one per option with a public field
   };
+  static Feature MakeFeature(const std::string& krstrFeature, const std::vector<std::string>& krvecOptions,
+                             const char* pszCurrent = nullptr);
+  // Its field and values only when there is a value for each option.
+  static Feature MakePublicFeature(const std::string& krstrFeature,
+                                   const std::vector<std::string>& krvecOptions, CoreDriverPublicField eField,
+                                   const std::vector<LONG>& krvecValues);
+  // Replaces the feature of that keyword in place, or adds it last.
+  static void Put(std::vector<Feature>& rvecFeatures, Feature oFeature);
+  static const std::vector<Feature>& CoreDriverFeatures(CoreDriverKind eKind);
   // The option the DEVMODE's public field holds, or npos.
   static size_t OptionInDevmode(const Feature& krFeature, const DEVMODEW* kpDevmode);
   static void WriteToDevmode(const Feature& krFeature, DEVMODEW* pDevmode);

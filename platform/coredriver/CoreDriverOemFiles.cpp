@@ -23,6 +23,22 @@ std::u16string FoldedCase(std::u16string str) {
 
 }  // namespace
 
+const DRIVER_INFO_3W* CoreDriverInfo3(HANDLE hPrinter, std::vector<uint64_t>& rvBuffer) {
+  // Most drivers' answers fit the first room: one call, a second only for a
+  // longer one.
+  rvBuffer.assign(256, 0);
+  for (int iTry = 0; iTry < 2; ++iTry) {
+    DWORD cbNeeded = 0;
+    if (GetPrinterDriverW(hPrinter, nullptr, 3, reinterpret_cast<LPBYTE>(rvBuffer.data()),
+                          DWORD(rvBuffer.size() * sizeof(uint64_t)), &cbNeeded))
+      return reinterpret_cast<const DRIVER_INFO_3W*>(rvBuffer.data());
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || cbNeeded <= rvBuffer.size() * sizeof(uint64_t))
+      return nullptr;
+    rvBuffer.assign((cbNeeded + sizeof(uint64_t) - 1) / sizeof(uint64_t), 0);
+  }
+  return nullptr;
+}
+
 std::u16string CoreDriverListedPluginFile(LPCWSTR pszDataFile, LPCWSTR pszDependentFiles) {
   const std::u16string kstrIni = PluginFileOf(pszDataFile);
   if (kstrIni.empty() || pszDependentFiles == nullptr) return {};

@@ -3,10 +3,17 @@
 // its data file (the data file's name with ".ini") names them in
 // "[OEMFiles]", the UI plug-in as "OEMConfigFile1" and the rendering
 // plug-in as "OEMDriverFile1"; a name without a folder lies beside the file.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "PlatcoredrvExport.h"
 #include "PlatformTypes.h"
+#include "Spooler.h"
+
+// The printer's driver at level 3, laid in rvBuffer; null when the spooler
+// answers none.
+const DRIVER_INFO_3W* CoreDriverInfo3(HANDLE hPrinter, std::vector<uint64_t>& rvBuffer);
 
 inline constexpr const char16_t* kszOemUiPluginKey = u"OEMConfigFile1";
 inline constexpr const char16_t* kszOemRenderPluginKey = u"OEMDriverFile1";

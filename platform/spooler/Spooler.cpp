@@ -1326,6 +1326,10 @@ platspool::RegistryStateCache<std::pair<std::u16string, DWORD>, CachedDriverEntr
 bool ReadStoredDriverEntry(const std::u16string& name, DWORD level, DRIVER_INFO_6W& info,
                            platspool::DriverTexts& texts);
 
+// How many of a full read's texts a level holds (ReadStoredDriverEntry adds
+// them level by level).
+size_t DriverTextsAtLevel(DWORD level) { return level <= 1 ? 1 : level == 2 ? 5 : level <= 5 ? 9 : 13; }
+
 }  // namespace
 
 namespace platspool {
@@ -1339,16 +1343,32 @@ bool ReadDriverEntry(const std::u16string& name, DWORD level, DRIVER_INFO_6W& in
           texts.emplace_back(reinterpret_cast<LPWSTR*>(reinterpret_cast<BYTE*>(&info) + offset), text);
       }))
     return true;
+  // A level's entry is the start of a higher one's, read from the same key:
+  // levels 2 and 3 are read as 3 and 6 as itself, and the lower levels are
+  // kept from that read too (the handle checks ask for 1, 2 and 3 in turn).
+  const DWORD kdwRead = level == 2 ? 3 : level;
   plat::RegistryReadRecording recording;
-  if (!ReadStoredDriverEntry(name, level, info, texts)) return false;
+  if (!ReadStoredDriverEntry(name, kdwRead, info, texts)) return false;
   plat::RegistryReadStamp stamp;
-  if (recording.Seal(stamp)) {
+  const bool kfSealed = recording.Seal(stamp);
+  std::vector<DWORD> vKept;
+  for (const DWORD kdwLevel : {1u, 2u, 3u, 6u})
+    if (kfSealed && kdwLevel <= kdwRead) vKept.push_back(kdwLevel);
+  if (kfSealed && (vKept.empty() || vKept.back() != kdwRead)) vKept.push_back(kdwRead);
+  for (const DWORD kdwKept : vKept) {
     CachedDriverEntry entry;
-    entry.info = info;
-    for (const auto& [field, text] : texts)
-      entry.texts.emplace_back(size_t(reinterpret_cast<BYTE*>(field) - reinterpret_cast<BYTE*>(&info)), text);
-    g_driverEntries.Keep(kKey, std::move(stamp), std::move(entry));
+    if (kdwKept == 1) {
+      entry.texts.emplace_back(0, name);
+    } else {
+      entry.info = info;
+      for (size_t i = 0; i < texts.size() && i < DriverTextsAtLevel(kdwKept); ++i)
+        entry.texts.emplace_back(
+            size_t(reinterpret_cast<BYTE*>(texts[i].first) - reinterpret_cast<BYTE*>(&info)),
+            texts[i].second);
+    }
+    g_driverEntries.Keep(std::make_pair(name, kdwKept), stamp, std::move(entry));
   }
+  if (kdwRead != level) texts.resize(std::min(texts.size(), DriverTextsAtLevel(level)));
   return true;
 }
 

@@ -235,10 +235,14 @@ plat::ObjectSecurity JobSecurity(const plat::Identity& owner) {
 // Called by StartDocPrinterW once the job exists: a fresh, empty spool file.
 bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId, const plat::Identity& owner) {
   AsSpooler self;
-  CreateDirectoryW(u"C:\\Windows", nullptr);
-  CreateDirectoryW(u"C:\\Windows\\System32", nullptr);
-  CreateDirectoryW(u"C:\\Windows\\System32\\spool", nullptr);
-  CreateDirectoryW(kSpoolFolder, nullptr);
+  // A folder that stands needs none of its parents made: any other answer
+  // of its make makes them all, from the top, and the folder again.
+  if (!CreateDirectoryW(kSpoolFolder, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    CreateDirectoryW(u"C:\\Windows", nullptr);
+    CreateDirectoryW(u"C:\\Windows\\System32", nullptr);
+    CreateDirectoryW(u"C:\\Windows\\System32\\spool", nullptr);
+    CreateDirectoryW(kSpoolFolder, nullptr);
+  }
   // What the job holds (its PIN and account code too) is read by its owner,
   // administrators and the spooler only: the file is made with that descriptor.
   const HANDLE hFile = plat::CreateFileWithDescriptor(SpoolFileOf(jobId).c_str(), GENERIC_WRITE, CREATE_NEW,

@@ -156,13 +156,14 @@ TEST_F(CodeModulesTest, LoadsByPathCountsReferencesAndUnloadsWithTheLast) {
 // An installed copy whose origin was rebuilt is a copy of the older build:
 // loading a module of its folder makes it the origin's copy again, with the
 // origin's resources. A copy of the same build, a copy with no origin, a
-// damaged copy and one whose origin is gone load as they are.
+// damaged copy and one whose origin is gone load as they are. A record is
+// its first line, or the whole of it without a line's end.
 TEST_F(CodeModulesTest, AnInstalledCopyOfAnotherBuildThanItsOriginIsRefreshedBeforeItLoads) {
   namespace fs = std::filesystem;
   const std::string kstrRebuilt = fs::path(m_host).parent_path().string() + "/rebuilt/samplecode.dll";
   ASSERT_TRUE(fs::exists(kstrRebuilt)) << kstrRebuilt;
   const std::string kstrDamaged(4096, 'Z');
-  enum Origin { kSameBuild, kRebuilt, kNone, kGone };
+  enum Origin { kSameBuild, kRebuilt, kRebuiltUnended, kNone, kGone };
   const struct {
     const char* pszCase;
     Origin eOrigin;
@@ -171,7 +172,7 @@ TEST_F(CodeModulesTest, AnInstalledCopyOfAnotherBuildThanItsOriginIsRefreshedBef
   } kaCases[] = {
       {"same build", kSameBuild, false, 42}, {"rebuilt origin", kRebuilt, false, 43},
       {"no origin", kNone, false, 42},       {"origin gone", kGone, false, 42},
-      {"damaged copy", kRebuilt, true, 0},
+      {"damaged copy", kRebuilt, true, 0},   {"record without its line's end", kRebuiltUnended, false, 43},
   };
   int iCase = 0;
   for (const auto& c : kaCases) {
@@ -190,8 +191,11 @@ TEST_F(CodeModulesTest, AnInstalledCopyOfAnotherBuildThanItsOriginIsRefreshedBef
     if (c.eOrigin != kNone) {
       ASSERT_TRUE(plat::RecordModuleOrigin(kstrCopy, kstrOrigin));
     }
+    if (c.eOrigin == kRebuiltUnended)
+      std::ofstream(kstrCopy + ".origin", std::ios::binary | std::ios::trunc)
+          << fs::absolute(kstrOrigin).string();
     // The build goes on.
-    if (c.eOrigin == kRebuilt) {
+    if (c.eOrigin == kRebuilt || c.eOrigin == kRebuiltUnended) {
       fs::copy_file(kstrRebuilt, kstrOrigin, fs::copy_options::overwrite_existing);
       std::ofstream(kstrOrigin + ".rsrc", std::ios::trunc) << "resources of the second build";
     }

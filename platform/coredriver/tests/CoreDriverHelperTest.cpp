@@ -204,3 +204,39 @@ TEST(CoreDriverHelperFeaturesTest, FieldsOutsideTheDevmodeOrUnmarkedAreNeitherWr
 }
 
 }  // namespace
+
+// Every helper starts from its kind's features with their first options,
+// whatever another helper of the kind selected; a feature of the same
+// keyword the helper had is replaced where it stood, its others stay.
+TEST(CoreDriverHelperFeaturesTest, EachHelperStartsFromItsKindsFeaturesWhateverAnotherSelected) {
+  const struct {
+    CoreDriverKind eKind;
+    const char* pszFeature;
+    const char* pszFirst;
+    const char* pszOther;
+  } cases[] = {
+      {CoreDriverKind::PostScript, "%Orientation", "Portrait", "Landscape"},
+      {CoreDriverKind::Gpd, "Orientation", "PORTRAIT", "LANDSCAPE_CC90"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszFeature);
+    for (int iHelper = 0; iHelper < 2; ++iHelper) {
+      HelperPtr pHelper(new CoreDriverHelper(u"Printer"));
+      pHelper->AddFeature("Collate", {"Mine"});
+      pHelper->AddFeature("%Own", {"A", "B"}, "B");
+      pHelper->AddCoreDriverFeatures(c.eKind);
+      EXPECT_EQ(pHelper->SelectedOption(c.pszFeature), c.pszFirst);
+      EXPECT_EQ(pHelper->SelectedOption("Collate"), c.eKind == CoreDriverKind::PostScript ? "False" : "OFF");
+      EXPECT_EQ(pHelper->SelectedOption("%Own"), "B");
+      // The helper's own selection, which the next helper does not start from.
+      const PRINT_FEATURE_OPTION pair{c.pszFeature, c.pszOther};
+      CoreDriverDevmode dm(c.eKind, 724);
+      DWORD cWritten = 0, dwResult = 0;
+      ASSERT_EQ(pHelper->SetOptions(dm.Get(), DWORD(dm.Size()), TRUE, &pair, 1, &cWritten, &dwResult), S_OK);
+      EXPECT_EQ(pHelper->SelectedOption(c.pszFeature), c.pszOther);
+      // Added again: the kind's features as they are made.
+      pHelper->AddCoreDriverFeatures(c.eKind);
+      EXPECT_EQ(pHelper->SelectedOption(c.pszFeature), c.pszFirst);
+    }
+  }
+}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -713,6 +714,37 @@ TEST_F(SpoolerTest, ADocumentsPagesAndBytesGoIntoItsJobsSpoolFile) {
   ClosePrinter(h);
 }
 
+// The spool folder, or any of its parents, gone between two jobs is made
+// again for the next one.
+TEST_F(SpoolerTest, AJobMakesItsSpoolFolderAndItsMissingParentsAgain) {
+  HANDLE h = Add(u"Queue");
+  ASSERT_NE(h, nullptr);
+  std::u16string strDocument = u"Report";
+  DOC_INFO_1W oDoc{strDocument.data(), nullptr, nullptr};
+  for (const char* kpszGone :
+       {"", "drive_c/Windows/System32/spool/PRINTERS", "drive_c/Windows/System32/spool", "drive_c/Windows",
+        "", "drive_c/Windows/System32/spool/PRINTERS"}) {
+    SCOPED_TRACE(kpszGone);
+    if (*kpszGone != 0) {
+      std::error_code ec;
+      std::filesystem::remove_all(std::filesystem::path(m_root) / kpszGone, ec);
+      ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(m_root) / kpszGone));
+    }
+    const DWORD kdwJob = StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc));
+    ASSERT_NE(0u, kdwJob);
+    char abBlock[] = "%!PS\n";
+    DWORD dwWritten = 0;
+    ASSERT_TRUE(WritePrinter(h, abBlock, 5, &dwWritten));
+    ASSERT_TRUE(EndDocPrinter(h));
+    std::vector<BYTE> vData;
+    ASSERT_TRUE(plat::ReadJobData(kdwJob, &vData));
+    EXPECT_EQ("%!PS\n", std::string(vData.begin(), vData.end()));
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(m_root) /
+                                              "drive_c/Windows/System32/spool/PRINTERS"));
+  }
+  ClosePrinter(h);
+}
+
 TEST_F(SpoolerTest, ADocumentsBytesReachItsReadersInOrderBeforeItsEnd) {
   HANDLE h = Add(u"Gathering");
   ASSERT_NE(h, nullptr);
@@ -934,6 +966,115 @@ TEST_F(SpoolerTest, ADriversInformationFollowsEveryChangeOfItsEntry) {
   EXPECT_EQ(DriverPath(), u"(none)");
   ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, kstrKey.c_str()), ERROR_SUCCESS);
   EXPECT_EQ(DriverPath(), u"(none)");
+  ClosePrinter(h);
+}
+
+// Each level answers its own part of the driver's entry, whichever level was
+// read first and kept, and follows a change of the entry made after a
+// higher level was read.
+TEST_F(SpoolerTest, ADriversInformationAtEachLevelIsItsOwnWhicheverLevelWasReadFirst) {
+  HANDLE h = Add(u"Office");
+  ASSERT_NE(h, nullptr);
+  std::u16string name = u"Ordan Driver", path = u"C:\\drv\\3\\ordanui.dll", data = u"C:\\drv\\3\\model.gpd",
+                 config = u"C:\\drv\\3\\ordancfg.dll", help = u"C:\\drv\\3\\ordan.hlp",
+                 monitor = u"Ordan Monitor";
+  DRIVER_INFO_3W info{};
+  info.cVersion = 3;
+  info.pName = name.data();
+  info.pDriverPath = path.data();
+  info.pDataFile = data.data();
+  info.pConfigFile = config.data();
+  info.pHelpFile = help.data();
+  info.pMonitorName = monitor.data();
+  ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
+  const std::u16string kstrKey =
+      std::u16string(
+          u"SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Drivers\\Version-3\\") +
+      name;
+  // A change of the entry that no level answers: every kept level is read again.
+  int iRound = 0;
+  auto Touch = [&](LPCWSTR pszValue, const std::u16string& krstrText) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kstrKey.c_str(), 0, KEY_WRITE, &key), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExW(key, pszValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(krstrText.c_str()),
+                             DWORD((krstrText.size() + 1) * sizeof(char16_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  };
+  auto Untouched = [&] { Touch(u"Round", std::u16string(size_t(++iRound), u'x')); };
+  // The printer's key written as it was: its answers are read again, from
+  // the driver's entry as the spooler keeps it.
+  auto PrinterTouched = [&] {
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office", 0,
+                      KEY_WRITE, &key),
+        ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExW(key, u"Printer Driver", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                             DWORD((name.size() + 1) * sizeof(char16_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  };
+  struct Answer {
+    DWORD cbNeeded = 0;
+    std::vector<std::u16string> vTexts;
+    bool operator==(const Answer&) const = default;
+  };
+  auto Read = [&](DWORD dwLevel) {
+    Answer oAnswer;
+    std::vector<uint64_t> buffer(1024);
+    if (!GetPrinterDriverW(h, nullptr, dwLevel, reinterpret_cast<LPBYTE>(buffer.data()),
+                           DWORD(buffer.size() * 8), &oAnswer.cbNeeded))
+      return oAnswer;
+    const auto* kp6 = reinterpret_cast<const DRIVER_INFO_6W*>(buffer.data());
+    auto Text = [](LPCWSTR psz) { return psz != nullptr ? std::u16string(psz) : std::u16string(u"(null)"); };
+    if (dwLevel == 1) {
+      oAnswer.vTexts = {Text(reinterpret_cast<const DRIVER_INFO_1W*>(buffer.data())->pName)};
+      return oAnswer;
+    }
+    oAnswer.vTexts = {Text(kp6->pName), Text(kp6->pEnvironment), Text(kp6->pDriverPath), Text(kp6->pDataFile),
+                      Text(kp6->pConfigFile)};
+    if (dwLevel >= 3)
+      for (LPCWSTR psz : {kp6->pHelpFile, kp6->pMonitorName, kp6->pDefaultDataType})
+        oAnswer.vTexts.push_back(Text(psz));
+    if (dwLevel == 6)
+      for (LPCWSTR psz : {kp6->pszMfgName, kp6->pszProvider}) oAnswer.vTexts.push_back(Text(psz));
+    return oAnswer;
+  };
+  // Each level read first, alone, is the level as it is stored; level 2 is
+  // its structure and its five texts.
+  std::map<DWORD, Answer> mExpected;
+  for (const DWORD kdwLevel : {1u, 3u, 6u}) {
+    Untouched();
+    mExpected[kdwLevel] = Read(kdwLevel);
+    ASSERT_NE(mExpected[kdwLevel].cbNeeded, 0u) << kdwLevel;
+  }
+  const std::u16string kstrEnvironment = u"Windows x64";
+  size_t cbTexts = 0;
+  for (const std::u16string* kp :
+       std::initializer_list<const std::u16string*>{&name, &kstrEnvironment, &path, &data, &config})
+    cbTexts += (kp->size() + 1) * 2;
+  mExpected[2] = Answer{DWORD(((sizeof(DRIVER_INFO_2W) + 7) & ~size_t(7)) + cbTexts),
+                        {name, kstrEnvironment, path, data, config}};
+  EXPECT_EQ(mExpected[1].vTexts, std::vector<std::u16string>{name});
+  EXPECT_EQ(mExpected[3].vTexts[5], help);
+  for (const std::vector<DWORD>& krvOrder :
+       std::vector<std::vector<DWORD>>{{2, 1, 3, 6}, {3, 2, 1, 6}, {6, 3, 2, 1}, {1, 2, 3}, {2, 2, 3, 3}}) {
+    Untouched();
+    for (const DWORD kdwLevel : krvOrder) {
+      PrinterTouched();
+      EXPECT_EQ(Read(kdwLevel), mExpected[kdwLevel]) << "level " << kdwLevel;
+    }
+  }
+  // Read at a higher level, then changed: the lower levels answer the change.
+  EXPECT_EQ(Read(3), mExpected[3]);
+  const std::u16string kstrNewData = u"C:\\drv\\3\\other.gpd";
+  Touch(u"Data File", kstrNewData);
+  EXPECT_EQ(Read(2).vTexts[3], kstrNewData);
+  EXPECT_EQ(Read(3).vTexts[3], kstrNewData);
+  Touch(u"Data File", data);
+  EXPECT_EQ(Read(6), mExpected[6]);
+  EXPECT_EQ(Read(2), mExpected[2]);
   ClosePrinter(h);
 }
 
