@@ -1,6 +1,7 @@
 #include "MappingData.h"
 
 #include <exception>
+#include <string_view>
 
 #include "HKeyRegistry.h"
 #include "OrdanAssert.h"
@@ -89,21 +90,46 @@ CXString MappingData::GetData(LPCWSTR pszKey, bool fModelNameValidated) const {
   return csValue;
 }
 
-bool MappingData::MatchesModel(const CXString& krcsModel) const {
-  auto words = [](const CXString& krcsText) {
-    std::vector<CXString> vecWords;
-    for (const CXString& krcsWord : krcsText.Tokenize(u' ')) {
-      if (krcsWord.Compare(u"Ordan") != 0) vecWords.push_back(krcsWord);
+namespace {
+
+// The words of a text between single spaces, up to its first NUL, the
+// company's name left out; read in place: a job matches models often.
+class ModelWords {
+ public:
+  explicit ModelWords(LPCWSTR kpsz) : m_svRest(kpsz != nullptr ? kpsz : u"") {}
+  // False when no word is left.
+  bool Next(std::u16string_view& rsvWord) {
+    while (m_fMore) {
+      const size_t kcch = m_svRest.find(u' ');
+      rsvWord = m_svRest.substr(0, kcch);
+      if (kcch == std::u16string_view::npos) {
+        m_fMore = false;
+      } else {
+        m_svRest.remove_prefix(kcch + 1);
+      }
+      if (rsvWord != u"Ordan") return true;
     }
-    return vecWords;
-  };
-  const std::vector<CXString> vecMine = words(m_sModel);
-  const std::vector<CXString> vecTheirs = words(krcsModel);
-  if (vecMine.size() != vecTheirs.size()) return false;
-  for (size_t i = 0; i < vecMine.size(); ++i) {
-    if (!Equal(vecMine[i], vecTheirs[i])) return false;
+    return false;
   }
-  return true;
+
+ private:
+  std::u16string_view m_svRest;
+  bool m_fMore = true;
+};
+
+}  // namespace
+
+bool MappingData::MatchesModel(const CXString& krcsModel) const {
+  ModelWords oMine(m_sModel.GetLpcwstr());
+  ModelWords oTheirs(krcsModel.GetLpcwstr());
+  std::u16string_view svMine;
+  std::u16string_view svTheirs;
+  for (;;) {
+    const bool kfMine = oMine.Next(svMine);
+    if (kfMine != oTheirs.Next(svTheirs)) return false;
+    if (!kfMine) return true;
+    if (svMine != svTheirs) return false;
+  }
 }
 
 bool MappingData::MatchesSysObjectId(const CXString& krcsSysObjectId) const {

@@ -15,11 +15,26 @@ LPBYTE PrintJob::GetJobInfo(HANDLE hPrinter, DWORD dwJobId, DWORD dwLevel) {
     m_dwJobInfoLevel = 0xFFFFFFFF;
     m_oJobInfoBuffer.clear();
   }
+  // Most records fit a first room: one read instead of a size query and a
+  // read. The spooler lays the strings right behind the record, so the
+  // first cbNeeded bytes hold it whole; shrinking keeps them where they are.
+  constexpr DWORD kcbFirstRoom = 4096;
   DWORD cbNeeded = 0;
-  GetJobW(hPrinter, dwJobId, dwLevel, nullptr, 0, &cbNeeded);
-  if (cbNeeded == 0) return nullptr;
-  m_oJobInfoBuffer.assign(cbNeeded, 0);
-  if (!GetJobW(hPrinter, dwJobId, dwLevel, m_oJobInfoBuffer.data(), cbNeeded, &cbNeeded)) return nullptr;
+  m_oJobInfoBuffer.assign(kcbFirstRoom, 0);
+  BOOL fRead = GetJobW(hPrinter, dwJobId, dwLevel, m_oJobInfoBuffer.data(), kcbFirstRoom, &cbNeeded);
+  DWORD cbAsked = cbNeeded <= kcbFirstRoom ? cbNeeded : 0;
+  if (!fRead && cbNeeded > kcbFirstRoom) {
+    cbAsked = cbNeeded;
+    m_oJobInfoBuffer.assign(cbAsked, 0);
+    fRead = GetJobW(hPrinter, dwJobId, dwLevel, m_oJobInfoBuffer.data(), cbAsked, &cbNeeded);
+  }
+  if (!fRead || cbNeeded == 0) {
+    // As a size query and a failed read leave it: the size asked for in
+    // zero bytes, or nothing when no size was given.
+    m_oJobInfoBuffer.assign(cbAsked, 0);
+    return nullptr;
+  }
+  m_oJobInfoBuffer.resize(cbNeeded);
   m_dwJobInfoLevel = dwLevel;
   return m_oJobInfoBuffer.data();
 }

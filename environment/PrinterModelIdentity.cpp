@@ -10,6 +10,10 @@
 #include "PrintDriver.h"
 #include "Printer.h"
 #include "Spooler.h"
+#include "WideString.h"
+
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -20,6 +24,19 @@ CXString LowerFileName(const CXString& krcsPath) {
   if (iCut >= 0) csName = csName.Mid(iCut + 1);
   csName.MakeLower();
   return csName;
+}
+
+// Whether the part of a path after its last backslash is, lower-cased, the
+// lower-case name: LowerFileName's rule, read in place (every driver call
+// that checks its handle walks the driver's files).
+bool FileNameIs(LPCWSTR kpszPath, std::u16string_view svLowerName) {
+  std::u16string_view svName(kpszPath);
+  const size_t kuCut = svName.rfind(u'\\');
+  if (kuCut != std::u16string_view::npos) svName.remove_prefix(kuCut + 1);
+  if (svName.size() != svLowerName.size()) return false;
+  for (size_t i = 0; i < svName.size(); ++i)
+    if (plat::towlower(svName[i]) != svLowerName[i]) return false;
+  return true;
 }
 
 // This library's own file name, lower-cased: the same for the life of the
@@ -76,8 +93,9 @@ bool Printer::TestPrinterHandle(HANDLE hPrinter, CXString& sDetails, CXString* p
     if (prcsDriverName != nullptr && pInfo3 != nullptr && pInfo3->pName != nullptr)
       *prcsDriverName = CXString(pInfo3->pName);
     if (!csModule.IsEmpty() && pInfo3 != nullptr && pInfo3->pDependentFiles != nullptr) {
-      for (LPCWSTR p = pInfo3->pDependentFiles; *p != 0 && !fResult; p += CXString(p).GetLength() + 1)
-        fResult = LowerFileName(CXString(p)).Compare(csModule) == 0;
+      const std::u16string_view ksvModule(csModule.GetLpcwstr());
+      for (LPCWSTR p = pInfo3->pDependentFiles; *p != 0 && !fResult; p += std::char_traits<WCHAR>::length(p) + 1)
+        fResult = FileNameIs(p, ksvModule);
     }
   } catch (const OrdanException& e) {
     OrdanException::DisplayExceptionMessage(

@@ -416,8 +416,15 @@ void ProductData::DeserializeProductMappings(const ByteBuffer& krbufRecord, std:
   rvecEntries.swap(vecEntries);
 }
 
-void ProductData::UpdateCachedMapData(bool fForce) {
+CXString ProductData::UpdatedCacheName() {
   const CXString csName = GetCacheName();
+  if (!m_bTransient) UpdateCachedMapData(csName, false);
+  return csName;
+}
+
+void ProductData::UpdateCachedMapData(bool fForce) { UpdateCachedMapData(GetCacheName(), fForce); }
+
+void ProductData::UpdateCachedMapData(const CXString& csName, bool fForce) {
   {
     OwnedCriticalResource oLock(m_CriticalStaticResource);
     if ((!m_oProductMappings[csName].empty() && !fForce) || m_bTransient) return;
@@ -650,8 +657,7 @@ void ProductData::UpdateRegistryWithProductDataValues() {
 // Model identity
 
 bool ProductData::ValidateModelInfo(const CXString& krcsModel, bool fIsModelName) {
-  if (!m_bTransient) UpdateCachedMapData(false);
-  const CXString csName = GetCacheName();
+  const CXString csName = UpdatedCacheName();
   OwnedCriticalResource oLock(m_CriticalStaticResource);
   for (const MappingData& kroEntry : m_oProductMappings[csName]) {
     const bool fMatch = fIsModelName ? kroEntry.MatchesModel(krcsModel) : kroEntry.MatchesSysObjectId(krcsModel);
@@ -665,8 +671,7 @@ bool ProductData::ValidateModelInfo(const CXString& krcsModel, bool fIsModelName
 }
 
 bool ProductData::ValidateUsbProductId(const CXString& krcsUsbProductId) {
-  if (!m_bTransient) UpdateCachedMapData(false);
-  const CXString csName = GetCacheName();
+  const CXString csName = UpdatedCacheName();
   OwnedCriticalResource oLock(m_CriticalStaticResource);
   for (const MappingData& kroEntry : m_oProductMappings[csName]) {
     if (CXString::CXStringEqualsCXString(kroEntry.GetData(u"USB_PRODUCT_ID", false), krcsUsbProductId)) {
@@ -1376,8 +1381,7 @@ tagValueEnum ProductData::GetColorModeFromMappingData(const MappingData& kroData
 
 bool ProductData::FindMappingForModel(const CXString& krcsModel, MappingData& roFound) {
   if (IsBlankText(krcsModel)) return false;
-  if (!m_bTransient) UpdateCachedMapData(false);
-  const CXString csName = GetCacheName();
+  const CXString csName = UpdatedCacheName();
   OwnedCriticalResource oLock(m_CriticalStaticResource);
   for (const MappingData& kroEntry : m_oProductMappings[csName]) {
     if (kroEntry.MatchesModel(krcsModel)) {
@@ -1398,8 +1402,7 @@ bool ProductData::GetSysObjectIdsFromModel(const CXString& krcsModel, std::vecto
 
 CXString ProductData::GetModelFromSysObjectId(const CXString& krcsSysObjectId) {
   if (IsBlankText(krcsSysObjectId) || krcsSysObjectId.Find(u'.') < 0) return CXString();
-  if (!m_bTransient) UpdateCachedMapData(false);
-  const CXString csName = GetCacheName();
+  const CXString csName = UpdatedCacheName();
   OwnedCriticalResource oLock(m_CriticalStaticResource);
   for (const MappingData& kroEntry : m_oProductMappings[csName]) {
     if (kroEntry.MatchesSysObjectId(krcsSysObjectId)) return kroEntry.GetModel();
@@ -1440,8 +1443,7 @@ ULONGLONG ProductData::GetPrinterPDLsSupportedFromSysObjectId(const CXString& kr
 bool ProductData::GetSupportedModelsFromController(tagValueEnum eController, std::vector<CXString>& rvecModels) {
   rvecModels.clear();
   if (eController == DataModelIds::VAL_UNSPECIFIED) return false;
-  if (!m_bTransient) UpdateCachedMapData(false);
-  const CXString csName = GetCacheName();
+  const CXString csName = UpdatedCacheName();
   OwnedCriticalResource oLock(m_CriticalStaticResource);
   for (const MappingData& kroEntry : m_oProductMappings[csName]) {
     if (GetControllerFromMappingData(kroEntry) == eController) rvecModels.push_back(kroEntry.GetModel());
@@ -1583,8 +1585,7 @@ bool ProductData::IsPrinterLocalPrinter() {
 
 void ProductData::EnumerateInstalledDriverModels(std::set<CXString, CXStringCodeUnitLess>& rsetModels,
                                                  ULONGLONG ullPdl) {
-  UpdateCachedMapData(false);
-  const CXString csName = GetCacheName();
+  const CXString csName = UpdatedCacheName();
   OwnedCriticalResource oLock(m_CriticalStaticResource);
   // One language at a time: a combination of bits names none.
   if (GetSupportedPDLS(CXString(u"pcl6 pcl5 xraster pscript xps pdf")) & ullPdl && (ullPdl & (ullPdl - 1)) == 0) {

@@ -502,6 +502,10 @@ class TOOLBASE_API ProductData {
   bool IsInfoExactlyYes(InfoType eType);
 
   CXString GetCacheName();
+  // The cache's name, its map data filled first as by UpdateCachedMapData
+  // (the printer's name is read once for both).
+  CXString UpdatedCacheName();
+  void UpdateCachedMapData(const CXString& csName, bool fForce);
   // Unpacks every cabinet (".cab" in any case) below the folder into its
   // own folder; with the flag a cabinet goes once it was unpacked. Links
   // are not followed.

@@ -29,6 +29,12 @@ constexpr char16_t kszBuildTypesKey[] = u"UserPreferenceVerticalFeature\\BuildTy
 constexpr char16_t kszBuildType[] = u"FREE";
 constexpr char16_t kszNull[] = u"null";
 
+// The switch as stored now, read afresh each time.
+bool SwitchIsOn() {
+  return OrdanUtilities::Get32BitValueFromRegistry(Hkey_Local_Machine_Printer_Driver_V5, CXString(kszSwitchKey),
+                                                   CXString(kszSwitchValue), 0, true) != 0;
+}
+
 }  // namespace
 
 bool TestAutomationSupport::m_sfIsTestAutomationEnabled = false;
@@ -43,9 +49,7 @@ bool TestAutomationSupport::IsTestAutomationEnabledWhenClosingUi() { return IsEn
 
 bool TestAutomationSupport::IsEnabledWhenInitializingDriver() {
   OwnedCriticalResource oLock(m_soTestAutomationCriticalResource);
-  const bool fOn = OrdanUtilities::Get32BitValueFromRegistry(Hkey_Local_Machine_Printer_Driver_V5,
-                                                             CXString(kszSwitchKey), CXString(kszSwitchValue),
-                                                             0, true) != 0;
+  const bool fOn = SwitchIsOn();
   if (fOn) m_sfIsTestAutomationEnabled = true;
   return fOn;
 }
@@ -72,6 +76,9 @@ bool TestAutomationSupport::RecordTickCountForClosedDriverUiIfAutomationEnabled(
 
 bool TestAutomationSupport::RecordPrinterBuildTypeIfAutomationEnabledDuringInitialization(HANDLE hPrinter) {
   if (hPrinter == nullptr) return false;
+  // The printer's name is read only when there is something to record; the
+  // record below reads the switch again, as it always does.
+  if (!SwitchIsOn()) return false;
   Printer oPrinter(hPrinter);
   CXString csName;
   if (!oPrinter.GetPrinterName(hPrinter, csName) || csName.IsEmpty()) return false;

@@ -129,6 +129,30 @@ TEST_F(PrinterModelIdentityTest, WritePermissionIsForThoseWhoMayAdministerThePri
   EXPECT_EQ(std::vector<BYTE>{7}, Stored(h, u"xWritten"));
 }
 
+// The file name is what follows the last backslash, in any case; a forward
+// slash, a bare name and a name sharing only a tail are told apart.
+TEST_F(PrinterModelIdentityTest, HandleTestReadsEachDependentFileName) {
+  struct Case {
+    const char16_t* file;
+    bool ours;
+  };
+  const Case kCases[] = {
+      {u"LibToolBase.SO", true},          {u"C:\\D\\E\\libtoolbase.so", true}, {u"\\libtoolbase.so", true},
+      {u"C:/D/libtoolbase.so", false},    {u"C:\\D\\libtoolbase.s", false},     {u"C:\\D\\libtoolbase.so\\", false},
+      {u"libtoolbase.so.", false},        {u"C:\\libtoolbase.so\\x", false},
+  };
+  int i = 0;
+  for (const Case& k : kCases) {
+    const std::u16string kDriver = u"Driver " + std::u16string(1, char16_t(u'A' + i));
+    const std::u16string kPrinter = u"Printer " + std::u16string(1, char16_t(u'A' + i));
+    ++i;
+    InstallDriver(kDriver.c_str(), Multi({u"C:\\D\\data.gpd", k.file}));
+    const HANDLE h = AddPrinter(kPrinter.c_str(), kDriver.c_str());
+    CXString csDetails;
+    EXPECT_EQ(k.ours, Printer::TestPrinterHandle(h, csDetails)) << Str(CXString(k.file)).size() << " " << i;
+  }
+}
+
 TEST_F(PrinterModelIdentityTest, HandleTestLooksForThisLibraryByWholeFileName) {
   const CXString csModule = OrdanUtilities::getFileNameFromFullPath(OrdanUtilities::getModuleName());
   ASSERT_EQ(Str(csModule), u"libtoolbase.so");

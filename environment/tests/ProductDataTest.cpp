@@ -167,6 +167,36 @@ TEST(MappingDataTest, EntryTextAndModelMatching) {
 // A destination outside product data takes any source; into product data a
 // versioned source needs a family folder of 3 or 4 characters right after
 // "V5.0", and an unversioned one only goes to the two older products.
+// Words between single spaces, in order, the company's name left out
+// wherever it stands; an empty word counts like any other.
+TEST(MappingDataTest, ModelMatchingWordByWord) {
+  struct Case {
+    const char16_t* entry;
+    const char16_t* model;
+    bool match;
+  };
+  const Case kCases[] = {
+      {u"Ordan Office C5540 MFP", u"Office C5540 MFP", true},
+      {u"Office C5540 MFP", u"Ordan Office C5540 MFP", true},
+      {u"Office Ordan C5540", u"Office C5540 Ordan", true},
+      {u"Ordan Office C5540", u"Office C5540 MFP", false},
+      {u"Office C5540 MFP", u"Office C5540", false},
+      {u"Office C5540", u"Office C5541", false},
+      {u"Office C5540", u"Office C5540 ", false},
+      {u"Office  C5540", u"Office  C5540", true},
+      {u" Office", u"Office", false},
+      {u"OrdanX Office", u"Office", false},
+      {u"Ordan", u"Ordan Ordan", true},
+      {u"Ordan", u"", false},
+      {u"", u"", true},
+      {u"ordan Office", u"Office", false},
+  };
+  for (const Case& k : kCases) {
+    EXPECT_EQ(MappingData(CXString(k.entry), CXString()).MatchesModel(CXString(k.model)), k.match)
+        << texttest::Narrow(CXString(k.entry)) << " / " << texttest::Narrow(CXString(k.model));
+  }
+}
+
 TEST(ProductDataSourcePathTest, ProductDataTakesOnlyFamilyFoldersOrTheOlderProducts) {
   const struct {
     const char16_t* pszSource;

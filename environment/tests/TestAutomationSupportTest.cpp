@@ -7,6 +7,7 @@
 #include "../../utilities/registry/tests/RegistryKeyTestSupport.h"
 #include "Registry.h"
 #include "Spooler.h"
+#include "SpoolerFaultSeam.h"
 #include "TestPrinter.h"
 #include "TestAutomationSupport.h"
 #include "TestWindowClass.h"
@@ -83,6 +84,13 @@ TEST_F(TestAutomationSupportTest, RecordsOnlyWhileTheSwitchIsOnExceptTheClosingT
     EXPECT_FALSE(Exists(kszPerformance, u"DriverUIOpenedTickCount"));
     EXPECT_FALSE(Exists(kszPerformance, u"DriverUIClosedTickCount"));
   }
+
+  // Off, the printer's name is not asked for.
+  SetSwitch(0);
+  const DWORD kdwNameReads = SpoolerSeamCallCount("GetPrinterW");
+  EXPECT_FALSE(oSupport.RecordPrinterBuildTypeIfAutomationEnabledDuringInitialization(m_hPrinter));
+  EXPECT_EQ(kdwNameReads, SpoolerSeamCallCount("GetPrinterW"));
+  EXPECT_FALSE(TestAutomationSupport::IsTestAutomationEnabledWhenClosingUi());
 
   // No handle: false without reading the switch, so the flag stays clear.
   SetSwitch(1);

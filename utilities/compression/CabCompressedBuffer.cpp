@@ -269,6 +269,18 @@ void CabCompressedBuffer::UncompressData(const ByteBuffer& krbufCompressed, DWOR
   DoUncompressBuffer(krbufCompressed, rbufOriginalData, dwOriginalDataSize);
 }
 
+// A stored form just made gives back its original data: reading it again
+// (the model state of a DEVMODE is written, then read) finds it kept, keyed
+// by the stored form's whole bytes.
+void CabCompressedBuffer::Stored(const BYTE* kpbOriginalData, DWORD dwOriginalDataSize) const {
+  const size_t kcbState = GetCompressedBufferStateSize();
+  if (kcbState > kcbKeptInput || dwOriginalDataSize == 0) return;
+  OwnedCriticalResource oLock(m_scCabCompressedBufferResource);
+  ByteBuffer bufKey = KeptConversion::KeyOf(GetCompressedBufferStateLpbyte(), kcbState);
+  KeptDecompression().Keep(std::move(bufKey), kcbState,
+                           ByteBuffer(kpbOriginalData, dwOriginalDataSize));
+}
+
 bool CabCompressedBuffer::ConvertCompressedDataToNativeFormat(CompressionFormatEnum eStoredFormat,
                                                               LONG lCompressionLevel, DWORD dwOriginalDataSize,
                                                               ByteBuffer& rbufCompressedData,

@@ -48,6 +48,7 @@ class TOOLBASE_API CabCompressedBuffer : public CompressedBuffer {
                     LONG lCompressionLevel) const override;
   void UncompressData(const ByteBuffer& krbufCompressed, DWORD dwOriginalDataSize,
                       ByteBuffer& rbufOriginalData) const override;
+  void Stored(const BYTE* kpbOriginalData, DWORD dwOriginalDataSize) const override;
   bool ConvertCompressedDataToNativeFormat(CompressionFormatEnum eStoredFormat, LONG lCompressionLevel,
                                            DWORD dwOriginalDataSize, ByteBuffer& rbufCompressedData,
                                            bool fThrowOnFailure) const override;

@@ -88,8 +88,11 @@ void CompressedBuffer::Store(const BYTE* kpbOriginalData, DWORD dwOriginalDataSi
   m_bufState.swap(bufNewState);
   AddFooterInfo(dwOriginalDataSize, m_lCompressionLevel, m_eCompressionFormat);
   m_dwOriginalDataSize = dwOriginalDataSize;
+  Stored(kpbOriginalData, dwOriginalDataSize);
   Dump();
 }
+
+void CompressedBuffer::Stored(const BYTE*, DWORD) const {}
 
 void CompressedBuffer::GetOriginalData(ByteBuffer& rbufOriginalData) const {
   Dump();

@@ -64,6 +64,8 @@ class TOOLBASE_API CompressedBuffer {
   // The state is handed over whole, footer included.
   virtual void UncompressData(const ByteBuffer& krbufCompressed, DWORD dwOriginalDataSize,
                               ByteBuffer& rbufOriginalData) const = 0;
+  // Told of each stored form just made from its original data.
+  virtual void Stored(const BYTE* kpbOriginalData, DWORD dwOriginalDataSize) const;
   virtual bool ConvertCompressedDataToNativeFormat(CompressionFormatEnum eStoredFormat, LONG lCompressionLevel,
                                                    DWORD dwOriginalDataSize, ByteBuffer& rbufCompressedData,
                                                    bool fThrowOnFailure) const = 0;

@@ -325,6 +325,11 @@ CXString DebugMessageConfiguration::GetExecutableNameFromCommandLine(LPCWSTR psz
 CXString DebugMessageConfiguration::GetProcessCommandLine() {
   // The command line starts with the executable's path, which is all that
   // the configuration and the line layout look at.
+  // Most paths fit a room on the stack: no 64 KB block is taken and kept.
+  constexpr DWORD kcchRoom = 1024;
+  WCHAR szRoom[kcchRoom];
+  const DWORD kcchInRoom = GetModuleFileNameW(nullptr, szRoom, kcchRoom);
+  if (kcchInRoom < kcchRoom) return CXString(szRoom, static_cast<int>(kcchInRoom));
   constexpr DWORD kcchPath = 32768;
   CXString csPath;
   LPWSTR pszBuffer = csPath.GetBuffer(static_cast<int>(kcchPath));

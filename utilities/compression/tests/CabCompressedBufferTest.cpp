@@ -192,6 +192,43 @@ TEST_F(CabCompressedBufferTest, KeptConversionsFollowTheirData) {
   EXPECT_EQ(CabFileObjectManager::GetEntryCount(), 0u);
 }
 
+// A stored form just made reads back without a decompression; the same
+// cabinet behind other footer bytes, a footer that claims less, and the form
+// once another was made are decompressed afresh.
+TEST_F(CabCompressedBufferTest, AStoredFormJustMadeReadsBackItsData) {
+  const auto decompressions = [] { return CountRecordedLinesContaining(u"fdintCOPY_FILE"); };
+  const ByteBuffer data = MixedData(3000, 11);
+  auto made = CabCompressedBuffer::CreateWithUncompressedData(data, -1);
+  const ByteBuffer state = made->GetCompressedBufferState();
+  const size_t before = decompressions();
+  ByteBuffer original;
+  made->GetOriginalData(original);
+  EXPECT_EQ(original, data);
+  CabCompressedBuffer::CreateWithBufferState(state)->GetOriginalData(original);
+  EXPECT_EQ(original, data);
+  EXPECT_EQ(decompressions(), before);
+
+  ByteBuffer otherLevel = state;
+  otherLevel[otherLevel.size() - 9] = static_cast<BYTE>(otherLevel[otherLevel.size() - 9] ^ 1);
+  original.clear();
+  CabCompressedBuffer::CreateWithBufferState(otherLevel)->GetOriginalData(original);
+  EXPECT_EQ(original, data);
+  EXPECT_EQ(decompressions(), before + 1);
+
+  made = CabCompressedBuffer::CreateWithUncompressedData(data, -1);
+  ByteBuffer claimsLess(state.begin(), state.end() - CompressedBuffer::GetSizeOfFooterInfo());
+  AppendCurrentFooter(claimsLess, 2, -1, 2000);
+  EXPECT_THROW(CabCompressedBuffer::CreateWithBufferState(claimsLess)->GetOriginalData(original), ExceptionCompression);
+
+  auto other = CabCompressedBuffer::CreateWithUncompressedData(MixedData(4000, 12), -1);
+  const size_t beforeRead = decompressions();
+  original.clear();
+  CabCompressedBuffer::CreateWithBufferState(state)->GetOriginalData(original);
+  EXPECT_EQ(original, data);
+  EXPECT_EQ(decompressions(), beforeRead + 1);
+  EXPECT_EQ(CabFileObjectManager::GetEntryCount(), 0u);
+}
+
 TEST_F(CabCompressedBufferTest, NotACabinetFailsInValidation) {
   const CXString message = CabMessageOf<ExceptionCompression>([] { Uncompress(MixedData(500)); });
   EXPECT_TRUE(Contains(message, u"Cabinet Library returned FALSE from FDIIsCabinet()! Error 2: FDIERROR_NOT_A_CABINET"))

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "DebugConfigTestSupport.h"
 #include "DebugMessageCategories.h"
 #include "DebugMessageConfiguration.h"
 #include "DebugMessageManager.h"
 #include "PerformanceScopes.h"
+#include "PlatformProcess.h"
 #include "StaticLibCriticalResource.h"
 
 using dbgtest::FreshRootTest;
@@ -254,4 +256,16 @@ TEST(DebugMessageConfigurationNames, ExecutableNameOfACommandLine) {
     EXPECT_EQ(Str(DebugMessageConfiguration::GetExecutableNameFromCommandLine(c.commandLine, c.max)), Str(c.name));
   }
   EXPECT_EQ(Str(DebugMessageConfiguration::GetExecutableNameFromCommandLine(nullptr, 47)), u"");
+}
+
+// The process's line is its executable's whole path, as the platform names
+// it, exactly as long as that.
+TEST_F(DebugMessageConfigurationTest, ProcessCommandLineIsTheExecutablesPath) {
+  std::vector<WCHAR> vecPath(32768, 0);
+  const DWORD kcch = GetModuleFileNameW(nullptr, vecPath.data(), DWORD(vecPath.size()));
+  ASSERT_GT(kcch, 0u);
+  const CXString csLine = DebugMessageConfiguration::GetProcessCommandLine();
+  EXPECT_EQ(csLine.GetLength(), int(kcch));
+  EXPECT_EQ(Str(csLine), std::u16string(vecPath.data(), kcch));
+  EXPECT_EQ(Str(DebugMessageConfiguration::GetExecutableNameFromCommandLine(csLine.GetLpcwstr(), 8)), u"toolbase");
 }
