@@ -796,10 +796,11 @@ TEST_F(RegistryProcesses, ValuesWrittenOverAKeyReadWholeAnswerAsTheFileHoldsThem
       ASSERT_EQ(ERROR_SUCCESS, RegDeleteValueW(key, u"B"));
     else
       ASSERT_EQ(ERROR_SUCCESS, plat::RegistrySetValues(key, c.writes.data(), c.writes.size()));
-    for (const auto& [name, answer] : c.expected) {
+    for (const auto& expected : c.expected) {
+      const auto& [name, answer] = expected;
       SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
       EXPECT_EQ(answer, Read(name));
-      EXPECT_TRUE(InChild([&] { return Read(name) == answer; }));
+      EXPECT_TRUE(InChild([&] { return Read(expected.first) == expected.second; }));
     }
   }
   RegCloseKey(key);
