@@ -69,6 +69,16 @@ std::string FromEnvironment() {
   return path;
 }
 
+// Whether the variable still names the last root, compared in place
+// without building the path. Caller holds g_lock.
+bool NamesLastRoot() {
+  const char* root = RootVariable();
+  if (root == nullptr || root[0] == '\0') return false;
+  size_t length = std::strlen(root);
+  while (length > 1 && root[length - 1] == '/') --length;
+  return length == g_root.size() && g_root.compare(0, length, root, length) == 0;
+}
+
 // Caller holds g_lock.
 const std::string& Refresh() {
   std::string now = FromEnvironment();
@@ -93,6 +103,7 @@ bool MakeFolders(const std::string& path) {
 
 std::string PlatformRoot::Get() {
   std::lock_guard<std::mutex> lock(g_lock);
+  if (NamesLastRoot()) return g_root;
   return Refresh();
 }
 
@@ -104,14 +115,8 @@ void PlatformRoot::Set(const std::string& path) {
 
 uint64_t PlatformRoot::Generation() {
   std::lock_guard<std::mutex> lock(g_lock);
-  // Asked before most registry and access look-ups: a variable that still
-  // names the last root is compared in place, without building the path.
-  const char* root = RootVariable();
-  if (root != nullptr && root[0] != '\0') {
-    size_t length = std::strlen(root);
-    while (length > 1 && root[length - 1] == '/') --length;
-    if (length == g_root.size() && g_root.compare(0, length, root, length) == 0) return g_generation;
-  }
+  // Asked before most registry and access look-ups.
+  if (NamesLastRoot()) return g_generation;
   Refresh();
   return g_generation;
 }
