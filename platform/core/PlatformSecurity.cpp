@@ -525,25 +525,36 @@ class StoreIndex {
 
   // The descriptor that applies to the object and whether it is its own.
   bool Find(const std::u16string& objectName, ObjectSecurity& rSecurity, bool& rOwn) {
+    const std::shared_ptr<const ObjectSecurity> kFound = Applying(objectName, rOwn);
+    if (kFound == nullptr) return false;
+    rSecurity = *kFound;
+    return true;
+  }
+
+  // Find's descriptor as read, shared with the store's copy (which a later
+  // read of its file replaces, never changes); null when none applies.
+  std::shared_ptr<const ObjectSecurity> Applying(const std::u16string& objectName, bool& rOwn) {
     SeedProfileOf(objectName);
     std::lock_guard<std::mutex> guard(m_lock);
     Refresh();
-    if (m_fNoFolder) return false;
+    if (m_fNoFolder) return nullptr;
     const Found& kAnswer = Answer(Lower(objectName));
-    if (!kAnswer.fFound) return false;
-    rSecurity = kAnswer.security;
+    if (!kAnswer.fFound) return nullptr;
     rOwn = kAnswer.fOwn;
-    return true;
+    return kAnswer.security;
   }
+
+  // Whether a descriptor applies to the object (rOwn: its own).
+  bool Describes(const std::u16string& objectName, bool& rOwn) { return Applying(objectName, rOwn) != nullptr; }
 
   // The object's own descriptor, if the store holds one.
   bool Own(const std::u16string& objectName, ObjectSecurity& rSecurity) {
     std::lock_guard<std::mutex> guard(m_lock);
     Refresh();
     if (m_fNoFolder) return false;
-    const ObjectSecurity* stored = Lookup(Lower(objectName));
+    const StoredSecurity* stored = Lookup(Lower(objectName));
     if (stored == nullptr) return false;
-    rSecurity = *stored;
+    rSecurity = **stored;
     return true;
   }
 
@@ -599,8 +610,9 @@ class StoreIndex {
     bool fParsed = false;
     uint64_t uChecked = 0;  // the check of the store that last looked at it
     std::u16string name;
-    ObjectSecurity security;
+    std::shared_ptr<const ObjectSecurity> security;  // set when parsed
   };
+  using StoredSecurity = std::shared_ptr<const ObjectSecurity>;
 
   void Refresh() {
     // The usual case: the same root, and no process changed its store.
@@ -647,7 +659,7 @@ class StoreIndex {
   struct Found {
     bool fFound = false;
     bool fOwn = false;
-    ObjectSecurity security;
+    StoredSecurity security;
   };
 
   // The answer for a lower-cased name: its own descriptor, else its
@@ -657,7 +669,7 @@ class StoreIndex {
     auto kept = m_found.find(lowerName);
     if (kept != m_found.end()) return kept->second;
     Found answer;
-    if (const ObjectSecurity* stored = Lookup(lowerName)) {
+    if (const StoredSecurity* stored = Lookup(lowerName)) {
       answer.fFound = answer.fOwn = true;
       answer.security = *stored;
     } else {
@@ -667,13 +679,13 @@ class StoreIndex {
         const std::u16string parent = lowerName.substr(0, cut == prefix ? prefix + 1 : cut);
         // The root of the file system ends the walk.
         if (cut == prefix) {
-          if (const ObjectSecurity* root = Lookup(parent)) {
+          if (const StoredSecurity* root = Lookup(parent)) {
             answer.fFound = true;
             answer.security = *root;
           }
         } else {
           const Found& kParent = Answer(parent);
-          if (!(kParent.fOwn && PassesNothingOn(kParent.security) &&
+          if (!(kParent.fOwn && PassesNothingOn(*kParent.security) &&
                 IsRootOrSharedTopRecord(RecordName(m_filesFolder, parent)))) {
             answer.fFound = kParent.fFound;
             answer.security = kParent.security;
@@ -687,13 +699,13 @@ class StoreIndex {
 
   // The object's own descriptor, null when the store holds none for it: its
   // record, else one of an older root that names it by its full path.
-  const ObjectSecurity* Lookup(const std::u16string& lowerName) {
+  const StoredSecurity* Lookup(const std::u16string& lowerName) {
     const std::u16string record = RecordName(m_filesFolder, lowerName);
-    if (const ObjectSecurity* stored = LookupRecord(record)) return stored;
+    if (const StoredSecurity* stored = LookupRecord(record)) return stored;
     return record != lowerName ? LookupRecord(lowerName) : nullptr;
   }
 
-  const ObjectSecurity* LookupRecord(const std::u16string& recordName) {
+  const StoredSecurity* LookupRecord(const std::u16string& recordName) {
     auto named = m_fileOf.find(recordName);
     if (named == m_fileOf.end()) {
       // Kept small in a process that touches many objects: what goes is read again.
@@ -761,9 +773,11 @@ class StoreIndex {
     }
     close(fd);
     std::string name;
-    if (ParseStoreText(text, name, rStored.security)) {
+    ObjectSecurity security;
+    if (ParseStoreText(text, name, security)) {
       rStored.fParsed = true;
       rStored.name = internal::Utf16(name);
+      rStored.security = std::make_shared<const ObjectSecurity>(std::move(security));
     }
     return rStored;
   }
@@ -1082,12 +1096,13 @@ bool PlatformSecurity::CheckAccess(const std::u16string& objectName, bool fConta
                                    DWORD dwDesired, DWORD* pdwGranted, bool* pfDescribed,
                                    const std::u16string& ownerSid) {
   const bool fKey = objectName.rfind(u"key:", 0) == 0;
-  ObjectSecurity applying;
   bool own = false;
-  const bool described = StoreIndex::Instance().Find(objectName, applying, own);
+  const std::shared_ptr<const ObjectSecurity> kApplying = StoreIndex::Instance().Applying(objectName, own);
+  const bool described = kApplying != nullptr;
   if (pfDescribed != nullptr) *pfDescribed = described;
   if (described) {
-    const ObjectSecurity effective = own ? applying : Inherited(applying, fContainer, nullptr);
+    if (own) return Judge(kApplying.get(), fKey, who, dwDesired, pdwGranted, ownerSid);
+    const ObjectSecurity effective = Inherited(*kApplying, fContainer, nullptr);
     return Judge(&effective, fKey, who, dwDesired, pdwGranted, ownerSid);
   }
   if (who.IntegrityLevel() >= kMediumLevel) {
@@ -1172,9 +1187,8 @@ std::string HostParent(const std::string& host) {
 // check's cheap first step.
 bool MayBear(const std::u16string& objectName, const Identity& who) {
   if (who.IntegrityLevel() < kMediumLevel) return true;
-  ObjectSecurity ignored;
   bool own = false;
-  return StoreIndex::Instance().Find(objectName, ignored, own);
+  return StoreIndex::Instance().Describes(objectName, own);
 }
 
 }  // namespace
@@ -1943,9 +1957,8 @@ DWORD GrantedOn(const std::u16string& name, bool fContainer, const Identity& who
                 const std::u16string& ownerSid = std::u16string()) {
   DWORD granted = 0;
   if (pFallback != nullptr) {
-    ObjectSecurity applying;
     bool own = false;
-    if (!StoreIndex::Instance().Find(name, applying, own)) {
+    if (!StoreIndex::Instance().Describes(name, own)) {
       Judge(pFallback, false, who, 0, &granted, ownerSid);
       return granted;
     }
@@ -1965,10 +1978,9 @@ bool FolderLetsDelete(const std::string& real, const std::u16string& name, bool 
   const std::u16string parent = ResolvedName(HostParent(real));
   if ((GrantedOn(parent, true, who, FolderFallbackFor(real, fStrayed)) & 0x40) == 0) return false;
   if (!fFolder || fStrayed || Under(real, RealRoot())) return true;
-  ObjectSecurity ignored;
   bool own = false;
-  if (StoreIndex::Instance().Find(parent, ignored, own)) return true;
-  return !(StoreIndex::Instance().Find(name, ignored, own) && own);
+  if (StoreIndex::Instance().Describes(parent, own)) return true;
+  return !(StoreIndex::Instance().Describes(name, own) && own);
 }
 
 }  // namespace
