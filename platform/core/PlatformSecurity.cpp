@@ -819,17 +819,22 @@ std::u16string ProfileAccountSid(const std::u16string& userName) {
 }
 
 // The descriptor name of the root's users' folder, with its trailing '/',
-// as it is and lower-cased: kept by each thread for the root it was made of.
+// as it is and lower-cased (empty for no root): kept by each thread for the
+// root's generation it was made in (one generation, one root).
 struct UsersPrefix {
-  std::string root;
+  bool fMade = false;
+  uint64_t generation = 0;
   std::u16string name, lowered;
 };
-const UsersPrefix& UsersPrefixOf(const std::string& root) {
+const UsersPrefix& UsersPrefixOfRoot() {
   thread_local plat::ThreadOwned<UsersPrefix> t_prefix;
-  if (t_prefix->name.empty() || t_prefix->root != root) {
-    t_prefix->name = u"file:" + internal::Utf16(root + "/drive_c/Users/");
+  const uint64_t generation = PlatformRoot::Generation();
+  if (!t_prefix->fMade || t_prefix->generation != generation) {
+    const std::string root = PlatformRoot::Get();
+    t_prefix->name = root.empty() ? std::u16string() : u"file:" + internal::Utf16(root + "/drive_c/Users/");
     t_prefix->lowered = Lower(t_prefix->name);
-    t_prefix->root = root;
+    t_prefix->generation = generation;
+    t_prefix->fMade = true;
   }
   return *t_prefix;
 }
@@ -845,9 +850,8 @@ bool StartsWithLowered(const std::u16string& text, const std::u16string& lowered
 
 void SeedProfileOf(const std::u16string& objectName) {
   if (objectName.rfind(u"file:", 0) != 0) return;
-  const std::string root = PlatformRoot::Get();
-  if (root.empty()) return;
-  const UsersPrefix& prefix = UsersPrefixOf(root);
+  const UsersPrefix& prefix = UsersPrefixOfRoot();
+  if (prefix.name.empty()) return;
   const std::u16string& users = prefix.name;
   if (objectName.size() <= users.size() || !StartsWithLowered(objectName, prefix.lowered)) return;
   const size_t end = objectName.find(u'/', users.size());
@@ -1277,7 +1281,8 @@ bool Under(const std::string& path, const std::string& base) {
 // on the thread) each is seen once, so that all of its steps judge by the
 // same answers, one call to see instead of one a step.
 struct CheckRoot {
-  std::string root, real;
+  uint64_t generation = 0;  // the root's generation `real` is of
+  std::string real;
   bool fKnown = false;
   std::vector<std::pair<std::string, bool>> vInstallation;
 };
@@ -1288,23 +1293,25 @@ std::string SeenRealRoot();
 void NoteWalkedWithoutLinks(const std::string& walked) {
   CheckRoot* pCheck = t_pCheckRoot;
   if (pCheck == nullptr || pCheck->fKnown) return;
+  const uint64_t generation = PlatformRoot::Generation();
   std::string root = PlatformRoot::Get();
   // A plain path's part up to a separator is plain too.
   if (!Under(walked, root)) return;
   // The walk went through each folder of the root's name, none a link: the
   // root is its own real path, with no call to see.
-  pCheck->real = root;
-  pCheck->root = std::move(root);
+  pCheck->real = std::move(root);
+  pCheck->generation = generation;
   pCheck->fKnown = true;
 }
 
 std::string RealRoot() {
   CheckRoot* pCheck = t_pCheckRoot;
   if (pCheck == nullptr) return SeenRealRoot();
-  std::string root = PlatformRoot::Get();
-  if (pCheck->fKnown && pCheck->root == root) return pCheck->real;
+  // Read before the real path is: a root changed meanwhile is seen again.
+  const uint64_t generation = PlatformRoot::Generation();
+  if (pCheck->fKnown && pCheck->generation == generation) return pCheck->real;
   pCheck->real = SeenRealRoot();
-  pCheck->root = std::move(root);
+  pCheck->generation = generation;
   pCheck->fKnown = true;
   return pCheck->real;
 }
