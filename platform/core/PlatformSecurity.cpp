@@ -89,12 +89,19 @@ const std::u16string& LoweredRootName(const std::string& folder) {
 }
 
 std::u16string RecordName(const std::string& folder, const std::u16string& objectName) {
-  std::u16string lower = Lower(objectName);
+  const auto lowered = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };  // as Lower()
   const std::u16string& root = LoweredRootName(folder);
-  if (root.empty()) return lower;
-  if (lower.compare(0, root.size(), root) != 0 || (lower.size() > root.size() && lower[root.size()] != u'/'))
-    return lower;
-  return kRootFilePrefix + lower.substr(root.size());
+  bool fBelow = !root.empty() && objectName.size() >= root.size() &&
+                (objectName.size() == root.size() || objectName[root.size()] == u'/');
+  for (size_t i = 0; fBelow && i < root.size(); ++i) fBelow = lowered(objectName[i]) == root[i];
+  if (!fBelow) return Lower(objectName);
+  // Made in place: asked at each step of a check's walk.
+  constexpr size_t kcchPrefix = std::char_traits<char16_t>::length(kRootFilePrefix);
+  std::u16string record;
+  record.reserve(kcchPrefix + objectName.size() - root.size());
+  record.append(kRootFilePrefix, kcchPrefix);
+  for (size_t i = root.size(); i < objectName.size(); ++i) record.push_back(lowered(objectName[i]));
+  return record;
 }
 
 // The file of the object's record in the store folder; empty without one.
