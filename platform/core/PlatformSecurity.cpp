@@ -53,11 +53,13 @@ std::string HashedFileIn(const std::string& folder, const std::u16string& record
     hash = (hash ^ (c & 0xFF)) * 1099511628211ULL;
     hash = (hash ^ (c >> 8)) * 1099511628211ULL;
   }
+  char achName[20];
+  for (int i = 0; i < 16; ++i) achName[i] = "0123456789abcdef"[(hash >> (60 - 4 * i)) & 0xF];
+  std::memcpy(achName + 16, ".sd", 3);
   std::string file;
   file.reserve(folder.size() + 20);
-  file.append(folder).append(1, '/');
-  for (int shift = 60; shift >= 0; shift -= 4) file.push_back("0123456789abcdef"[(hash >> shift) & 0xF]);
-  return file.append(".sd");
+  file.append(folder).append(1, '/').append(achName, 19);
+  return file;
 }
 
 // A record names a file or folder of the root by its place in the root
