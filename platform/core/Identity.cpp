@@ -153,47 +153,66 @@ bool EqualNoCaseAscii(const std::u16string& a, const char16_t* b) {
 
 }  // namespace
 
-Identity::Identity() : m_administrator(false), m_integrityLevel(kMediumLevel) {}
-
-Identity::Identity(std::u16string userName, std::u16string sid, bool administrator)
-    : m_userName(std::move(userName)),
-      m_sid(std::move(sid)),
-      m_administrator(administrator),
-      m_integrityLevel(kMediumLevel) {
-  if (IsLocalSystem()) m_integrityLevel = kSystemLevel;
+const Identity::Data& Identity::Empty() {
+  static const Data* const kEmpty = [] {
+    Data* data = new Data;
+    data->accessText = u"u";
+    data->accessText += char16_t(kMediumLevel);
+    return data;
+  }();
+  return *kEmpty;
 }
 
-bool Identity::IsLocalSystem() const { return EqualNoCaseAscii(m_sid, kLocalSystemSid); }
+Identity::Identity() = default;
+
+Identity::Identity(std::u16string userName, std::u16string sid, bool administrator) {
+  const DWORD level = EqualNoCaseAscii(sid, kLocalSystemSid) ? kSystemLevel : kMediumLevel;
+  *this = Identity(std::move(userName), std::move(sid), administrator, level);
+}
+
+Identity::Identity(std::u16string userName, std::u16string sid, bool administrator, DWORD integrityLevel) {
+  auto data = std::make_shared<Data>();
+  data->userName = std::move(userName);
+  data->sid = std::move(sid);
+  data->administrator = administrator;
+  data->integrityLevel = integrityLevel;
+  data->accessText = data->sid;
+  data->accessText += administrator ? u'a' : u'u';
+  data->accessText += char16_t(integrityLevel);
+  m_data = std::move(data);
+}
+
+bool Identity::IsLocalSystem() const { return EqualNoCaseAscii(Sid(), kLocalSystemSid); }
 
 Identity Identity::AtIntegrityLevel(DWORD dwLevel) const {
-  Identity changed = *this;
-  changed.m_integrityLevel = dwLevel;
-  return changed;
+  if (dwLevel == IntegrityLevel()) return *this;
+  return Identity(UserName(), Sid(), IsAdministrator(), dwLevel);
 }
 
 bool Identity::IsMemberOf(const std::u16string& sid) const {
-  if (m_sid.empty()) return false;
-  if (EqualNoCaseAscii(sid, m_sid.c_str()) || sid == u"S-1-1-0") return true;
-  const bool anonymous = m_sid == u"S-1-5-7";
+  const std::u16string& own = Sid();
+  if (own.empty()) return false;
+  if (EqualNoCaseAscii(sid, own.c_str()) || sid == u"S-1-1-0") return true;
+  const bool anonymous = own == u"S-1-5-7";
   if (sid == u"S-1-5-11") return !anonymous;
   if (sid == u"S-1-5-32-545")
-    return m_sid.rfind(u"S-1-5-21-", 0) == 0 || m_sid == u"S-1-5-19" || m_sid == u"S-1-5-20";
-  if (sid == u"S-1-5-32-544") return m_administrator;
+    return own.rfind(u"S-1-5-21-", 0) == 0 || own == u"S-1-5-19" || own == u"S-1-5-20";
+  if (sid == u"S-1-5-32-544") return IsAdministrator();
   return false;
 }
 
-std::u16string Identity::HiveName() const { return IsLocalSystem() ? u".DEFAULT" : m_sid; }
+std::u16string Identity::HiveName() const { return IsLocalSystem() ? u".DEFAULT" : Sid(); }
 
-std::u16string Identity::AccessText() const {
-  std::u16string text = m_sid;
-  text += m_administrator ? u'a' : u'u';
-  text += char16_t(m_integrityLevel);
-  return text;
+// Made once: fixed accounts, whatever the process or root.
+Identity Identity::LocalSystem() {
+  static const Identity* const kSystem = new Identity(u"SYSTEM", kLocalSystemSid, true);
+  return *kSystem;
 }
 
-Identity Identity::LocalSystem() { return Identity(u"SYSTEM", kLocalSystemSid, true); }
-
-Identity Identity::Anonymous() { return Identity(u"ANONYMOUS LOGON", u"S-1-5-7", false); }
+Identity Identity::Anonymous() {
+  static const Identity* const kAnonymous = new Identity(u"ANONYMOUS LOGON", u"S-1-5-7", false);
+  return *kAnonymous;
+}
 
 Identity Identity::Account(const std::u16string& userName, bool administrator) {
   // FNV-1a over the upper-cased name: one account name, one SID.

@@ -18,15 +18,15 @@ class PLATCORE_API Identity {
   Identity();
   Identity(std::u16string userName, std::u16string sid, bool administrator);
 
-  const std::u16string& UserName() const { return m_userName; }
+  const std::u16string& UserName() const { return Of().userName; }
   // The security identifier in its text form ("S-1-5-18").
-  const std::u16string& Sid() const { return m_sid; }
-  bool IsAdministrator() const { return m_administrator; }
-  bool IsEmpty() const { return m_sid.empty(); }
+  const std::u16string& Sid() const { return Of().sid; }
+  bool IsAdministrator() const { return Of().administrator; }
+  bool IsEmpty() const { return Of().sid.empty(); }
   bool IsLocalSystem() const;
   // The mandatory integrity level: 0x4000 (system) for the local system
   // account, 0x2000 (medium) for any other unless made otherwise.
-  DWORD IntegrityLevel() const { return m_integrityLevel; }
+  DWORD IntegrityLevel() const { return Of().integrityLevel; }
   // The same identity at another level (0x1000 low, as a sandboxed process runs).
   Identity AtIntegrityLevel(DWORD dwLevel) const;
   // Whether the identity counts as a member of the group or account `sid`:
@@ -39,7 +39,7 @@ class PLATCORE_API Identity {
   std::u16string HiveName() const;
   // What an access check asks of the identity (account, administrator flag,
   // integrity level) as one text: equal texts, equal answers.
-  std::u16string AccessText() const;
+  const std::u16string& AccessText() const { return Of().accessText; }
 
   // The local system account the spooler runs as: "SYSTEM", S-1-5-18, an administrator.
   static Identity LocalSystem();
@@ -84,10 +84,21 @@ class PLATCORE_API Identity {
   };
 
  private:
-  std::u16string m_userName;
-  std::u16string m_sid;
-  bool m_administrator;
-  DWORD m_integrityLevel;
+  // Never changed once made: copies of an identity (one per access check)
+  // share it instead of copying its texts.
+  struct Data {
+    std::u16string userName;
+    std::u16string sid;
+    bool administrator = false;
+    DWORD integrityLevel = 0x2000;
+    std::u16string accessText;
+  };
+  Identity(std::u16string userName, std::u16string sid, bool administrator, DWORD integrityLevel);
+  const Data& Of() const { return m_data ? *m_data : Empty(); }
+  // The default identity's (no account, medium level).
+  static const Data& Empty();
+
+  std::shared_ptr<const Data> m_data;
 };
 
 }  // namespace plat

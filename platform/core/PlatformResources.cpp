@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "LastError.h"
@@ -158,8 +159,9 @@ std::atomic<LANGID> g_userLanguage{0};
 std::atomic<LANGID> g_systemLanguage{0};
 
 LANGID LanguageFromLocale() {
+  // Asked for each text a module looks up: read in place, nothing copied.
   const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-  std::string locale;
+  std::string_view locale;
   for (const char* n : names) {
     const char* v = std::getenv(n);
     if (v != nullptr && *v != '\0') {
@@ -168,11 +170,11 @@ LANGID LanguageFromLocale() {
     }
   }
   // language[_TERRITORY][.codeset][@modifier]
-  const size_t cut = locale.find_first_of(".@");
-  if (cut != std::string::npos) locale.resize(cut);
-  std::string language = locale.substr(0, locale.find('_'));
-  const std::string territory =
-      locale.find('_') == std::string::npos ? "" : locale.substr(locale.find('_') + 1);
+  locale = locale.substr(0, locale.find_first_of(".@"));
+  const size_t underscore = locale.find('_');
+  const std::string_view language = locale.substr(0, underscore);
+  const std::string_view territory =
+      underscore == std::string_view::npos ? std::string_view() : locale.substr(underscore + 1);
   struct Row {
     const char* language;
     const char* territory;  // null: any

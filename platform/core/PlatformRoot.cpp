@@ -26,6 +26,11 @@ uint64_t g_generation = 0;  // bumped whenever g_root changes
 char** g_lastEnvironment = nullptr;
 size_t g_lastIndex = 0;
 const char* g_lastEntry = nullptr;
+// That entry's whole text ("NAME=value") when g_root was last found to be
+// its value: while the entry still reads so, one comparison tells the root
+// is as it was. Under g_lock.
+std::string g_rootEntry;
+bool g_fRootEntry = false;
 
 // The variable's value, or null; asked before most registry and access
 // look-ups, so it is found without a walk of the whole environment when it
@@ -39,6 +44,7 @@ const char* RootVariable() {
     return g_lastEntry + kLength + 1;
   g_lastEnvironment = environment;
   g_lastEntry = nullptr;
+  g_fRootEntry = false;
   for (size_t i = 0; environment != nullptr && environment[i] != nullptr; ++i) {
     if (std::strncmp(environment[i], kRootVariable, kLength) != 0 || environment[i][kLength] != '=') continue;
     g_lastIndex = i;
@@ -69,10 +75,28 @@ std::string FromEnvironment() {
   return path;
 }
 
+// Whether the variable still names the last root, compared in place
+// without building the path. Caller holds g_lock.
+bool NamesLastRoot() {
+  char** const environment = environ;
+  if (g_fRootEntry && g_lastEntry != nullptr && environment != nullptr && environment == g_lastEnvironment &&
+      environment[g_lastIndex] == g_lastEntry && std::strcmp(g_lastEntry, g_rootEntry.c_str()) == 0)
+    return true;
+  const char* root = RootVariable();
+  if (root == nullptr || root[0] == '\0') return false;
+  size_t length = std::strlen(root);
+  while (length > 1 && root[length - 1] == '/') --length;
+  if (length != g_root.size() || g_root.compare(0, length, root, length) != 0) return false;
+  g_rootEntry.assign(g_lastEntry);
+  g_fRootEntry = true;
+  return true;
+}
+
 // Caller holds g_lock.
 const std::string& Refresh() {
   std::string now = FromEnvironment();
   if (now != g_root) {
+    g_fRootEntry = false;
     g_root = std::move(now);
     ++g_generation;
   }
@@ -93,6 +117,7 @@ bool MakeFolders(const std::string& path) {
 
 std::string PlatformRoot::Get() {
   std::lock_guard<std::mutex> lock(g_lock);
+  if (NamesLastRoot()) return g_root;
   return Refresh();
 }
 
@@ -104,14 +129,8 @@ void PlatformRoot::Set(const std::string& path) {
 
 uint64_t PlatformRoot::Generation() {
   std::lock_guard<std::mutex> lock(g_lock);
-  // Asked before most registry and access look-ups: a variable that still
-  // names the last root is compared in place, without building the path.
-  const char* root = RootVariable();
-  if (root != nullptr && root[0] != '\0') {
-    size_t length = std::strlen(root);
-    while (length > 1 && root[length - 1] == '/') --length;
-    if (length == g_root.size() && g_root.compare(0, length, root, length) == 0) return g_generation;
-  }
+  // Asked before most registry and access look-ups.
+  if (NamesLastRoot()) return g_generation;
   Refresh();
   return g_generation;
 }

@@ -53,11 +53,13 @@ std::string HashedFileIn(const std::string& folder, const std::u16string& record
     hash = (hash ^ (c & 0xFF)) * 1099511628211ULL;
     hash = (hash ^ (c >> 8)) * 1099511628211ULL;
   }
+  char achName[20];
+  for (int i = 0; i < 16; ++i) achName[i] = "0123456789abcdef"[(hash >> (60 - 4 * i)) & 0xF];
+  std::memcpy(achName + 16, ".sd", 3);
   std::string file;
   file.reserve(folder.size() + 20);
-  file.append(folder).append(1, '/');
-  for (int shift = 60; shift >= 0; shift -= 4) file.push_back("0123456789abcdef"[(hash >> shift) & 0xF]);
-  return file.append(".sd");
+  file.append(folder).append(1, '/').append(achName, 19);
+  return file;
 }
 
 // A record names a file or folder of the root by its place in the root
@@ -89,12 +91,19 @@ const std::u16string& LoweredRootName(const std::string& folder) {
 }
 
 std::u16string RecordName(const std::string& folder, const std::u16string& objectName) {
-  std::u16string lower = Lower(objectName);
+  const auto lowered = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };  // as Lower()
   const std::u16string& root = LoweredRootName(folder);
-  if (root.empty()) return lower;
-  if (lower.compare(0, root.size(), root) != 0 || (lower.size() > root.size() && lower[root.size()] != u'/'))
-    return lower;
-  return kRootFilePrefix + lower.substr(root.size());
+  bool fBelow = !root.empty() && objectName.size() >= root.size() &&
+                (objectName.size() == root.size() || objectName[root.size()] == u'/');
+  for (size_t i = 0; fBelow && i < root.size(); ++i) fBelow = lowered(objectName[i]) == root[i];
+  if (!fBelow) return Lower(objectName);
+  // Made in place: asked at each step of a check's walk.
+  constexpr size_t kcchPrefix = std::char_traits<char16_t>::length(kRootFilePrefix);
+  std::u16string record;
+  record.reserve(kcchPrefix + objectName.size() - root.size());
+  record.append(kRootFilePrefix, kcchPrefix);
+  for (size_t i = root.size(); i < objectName.size(); ++i) record.push_back(lowered(objectName[i]));
+  return record;
 }
 
 // The file of the object's record in the store folder; empty without one.
@@ -525,25 +534,36 @@ class StoreIndex {
 
   // The descriptor that applies to the object and whether it is its own.
   bool Find(const std::u16string& objectName, ObjectSecurity& rSecurity, bool& rOwn) {
+    const std::shared_ptr<const ObjectSecurity> kFound = Applying(objectName, rOwn);
+    if (kFound == nullptr) return false;
+    rSecurity = *kFound;
+    return true;
+  }
+
+  // Find's descriptor as read, shared with the store's copy (which a later
+  // read of its file replaces, never changes); null when none applies.
+  std::shared_ptr<const ObjectSecurity> Applying(const std::u16string& objectName, bool& rOwn) {
     SeedProfileOf(objectName);
     std::lock_guard<std::mutex> guard(m_lock);
     Refresh();
-    if (m_fNoFolder) return false;
+    if (m_fNoFolder) return nullptr;
     const Found& kAnswer = Answer(Lower(objectName));
-    if (!kAnswer.fFound) return false;
-    rSecurity = kAnswer.security;
+    if (!kAnswer.fFound) return nullptr;
     rOwn = kAnswer.fOwn;
-    return true;
+    return kAnswer.security;
   }
+
+  // Whether a descriptor applies to the object (rOwn: its own).
+  bool Describes(const std::u16string& objectName, bool& rOwn) { return Applying(objectName, rOwn) != nullptr; }
 
   // The object's own descriptor, if the store holds one.
   bool Own(const std::u16string& objectName, ObjectSecurity& rSecurity) {
     std::lock_guard<std::mutex> guard(m_lock);
     Refresh();
     if (m_fNoFolder) return false;
-    const ObjectSecurity* stored = Lookup(Lower(objectName));
+    const StoredSecurity* stored = Lookup(Lower(objectName));
     if (stored == nullptr) return false;
-    rSecurity = *stored;
+    rSecurity = **stored;
     return true;
   }
 
@@ -599,8 +619,9 @@ class StoreIndex {
     bool fParsed = false;
     uint64_t uChecked = 0;  // the check of the store that last looked at it
     std::u16string name;
-    ObjectSecurity security;
+    std::shared_ptr<const ObjectSecurity> security;  // set when parsed
   };
+  using StoredSecurity = std::shared_ptr<const ObjectSecurity>;
 
   void Refresh() {
     // The usual case: the same root, and no process changed its store.
@@ -647,7 +668,7 @@ class StoreIndex {
   struct Found {
     bool fFound = false;
     bool fOwn = false;
-    ObjectSecurity security;
+    StoredSecurity security;
   };
 
   // The answer for a lower-cased name: its own descriptor, else its
@@ -657,7 +678,7 @@ class StoreIndex {
     auto kept = m_found.find(lowerName);
     if (kept != m_found.end()) return kept->second;
     Found answer;
-    if (const ObjectSecurity* stored = Lookup(lowerName)) {
+    if (const StoredSecurity* stored = Lookup(lowerName)) {
       answer.fFound = answer.fOwn = true;
       answer.security = *stored;
     } else {
@@ -667,13 +688,13 @@ class StoreIndex {
         const std::u16string parent = lowerName.substr(0, cut == prefix ? prefix + 1 : cut);
         // The root of the file system ends the walk.
         if (cut == prefix) {
-          if (const ObjectSecurity* root = Lookup(parent)) {
+          if (const StoredSecurity* root = Lookup(parent)) {
             answer.fFound = true;
             answer.security = *root;
           }
         } else {
           const Found& kParent = Answer(parent);
-          if (!(kParent.fOwn && PassesNothingOn(kParent.security) &&
+          if (!(kParent.fOwn && PassesNothingOn(*kParent.security) &&
                 IsRootOrSharedTopRecord(RecordName(m_filesFolder, parent)))) {
             answer.fFound = kParent.fFound;
             answer.security = kParent.security;
@@ -687,13 +708,13 @@ class StoreIndex {
 
   // The object's own descriptor, null when the store holds none for it: its
   // record, else one of an older root that names it by its full path.
-  const ObjectSecurity* Lookup(const std::u16string& lowerName) {
+  const StoredSecurity* Lookup(const std::u16string& lowerName) {
     const std::u16string record = RecordName(m_filesFolder, lowerName);
-    if (const ObjectSecurity* stored = LookupRecord(record)) return stored;
+    if (const StoredSecurity* stored = LookupRecord(record)) return stored;
     return record != lowerName ? LookupRecord(lowerName) : nullptr;
   }
 
-  const ObjectSecurity* LookupRecord(const std::u16string& recordName) {
+  const StoredSecurity* LookupRecord(const std::u16string& recordName) {
     auto named = m_fileOf.find(recordName);
     if (named == m_fileOf.end()) {
       // Kept small in a process that touches many objects: what goes is read again.
@@ -761,9 +782,11 @@ class StoreIndex {
     }
     close(fd);
     std::string name;
-    if (ParseStoreText(text, name, rStored.security)) {
+    ObjectSecurity security;
+    if (ParseStoreText(text, name, security)) {
       rStored.fParsed = true;
       rStored.name = internal::Utf16(name);
+      rStored.security = std::make_shared<const ObjectSecurity>(std::move(security));
     }
     return rStored;
   }
@@ -805,17 +828,22 @@ std::u16string ProfileAccountSid(const std::u16string& userName) {
 }
 
 // The descriptor name of the root's users' folder, with its trailing '/',
-// as it is and lower-cased: kept by each thread for the root it was made of.
+// as it is and lower-cased (empty for no root): kept by each thread for the
+// root's generation it was made in (one generation, one root).
 struct UsersPrefix {
-  std::string root;
+  bool fMade = false;
+  uint64_t generation = 0;
   std::u16string name, lowered;
 };
-const UsersPrefix& UsersPrefixOf(const std::string& root) {
+const UsersPrefix& UsersPrefixOfRoot() {
   thread_local plat::ThreadOwned<UsersPrefix> t_prefix;
-  if (t_prefix->name.empty() || t_prefix->root != root) {
-    t_prefix->name = u"file:" + internal::Utf16(root + "/drive_c/Users/");
+  const uint64_t generation = PlatformRoot::Generation();
+  if (!t_prefix->fMade || t_prefix->generation != generation) {
+    const std::string root = PlatformRoot::Get();
+    t_prefix->name = root.empty() ? std::u16string() : u"file:" + internal::Utf16(root + "/drive_c/Users/");
     t_prefix->lowered = Lower(t_prefix->name);
-    t_prefix->root = root;
+    t_prefix->generation = generation;
+    t_prefix->fMade = true;
   }
   return *t_prefix;
 }
@@ -831,9 +859,8 @@ bool StartsWithLowered(const std::u16string& text, const std::u16string& lowered
 
 void SeedProfileOf(const std::u16string& objectName) {
   if (objectName.rfind(u"file:", 0) != 0) return;
-  const std::string root = PlatformRoot::Get();
-  if (root.empty()) return;
-  const UsersPrefix& prefix = UsersPrefixOf(root);
+  const UsersPrefix& prefix = UsersPrefixOfRoot();
+  if (prefix.name.empty()) return;
   const std::u16string& users = prefix.name;
   if (objectName.size() <= users.size() || !StartsWithLowered(objectName, prefix.lowered)) return;
   const size_t end = objectName.find(u'/', users.size());
@@ -1082,12 +1109,13 @@ bool PlatformSecurity::CheckAccess(const std::u16string& objectName, bool fConta
                                    DWORD dwDesired, DWORD* pdwGranted, bool* pfDescribed,
                                    const std::u16string& ownerSid) {
   const bool fKey = objectName.rfind(u"key:", 0) == 0;
-  ObjectSecurity applying;
   bool own = false;
-  const bool described = StoreIndex::Instance().Find(objectName, applying, own);
+  const std::shared_ptr<const ObjectSecurity> kApplying = StoreIndex::Instance().Applying(objectName, own);
+  const bool described = kApplying != nullptr;
   if (pfDescribed != nullptr) *pfDescribed = described;
   if (described) {
-    const ObjectSecurity effective = own ? applying : Inherited(applying, fContainer, nullptr);
+    if (own) return Judge(kApplying.get(), fKey, who, dwDesired, pdwGranted, ownerSid);
+    const ObjectSecurity effective = Inherited(*kApplying, fContainer, nullptr);
     return Judge(&effective, fKey, who, dwDesired, pdwGranted, ownerSid);
   }
   if (who.IntegrityLevel() >= kMediumLevel) {
@@ -1172,9 +1200,8 @@ std::string HostParent(const std::string& host) {
 // check's cheap first step.
 bool MayBear(const std::u16string& objectName, const Identity& who) {
   if (who.IntegrityLevel() < kMediumLevel) return true;
-  ObjectSecurity ignored;
   bool own = false;
-  return StoreIndex::Instance().Find(objectName, ignored, own);
+  return StoreIndex::Instance().Describes(objectName, own);
 }
 
 }  // namespace
@@ -1263,7 +1290,8 @@ bool Under(const std::string& path, const std::string& base) {
 // on the thread) each is seen once, so that all of its steps judge by the
 // same answers, one call to see instead of one a step.
 struct CheckRoot {
-  std::string root, real;
+  uint64_t generation = 0;  // the root's generation `real` is of
+  std::string real;
   bool fKnown = false;
   std::vector<std::pair<std::string, bool>> vInstallation;
 };
@@ -1274,23 +1302,25 @@ std::string SeenRealRoot();
 void NoteWalkedWithoutLinks(const std::string& walked) {
   CheckRoot* pCheck = t_pCheckRoot;
   if (pCheck == nullptr || pCheck->fKnown) return;
+  const uint64_t generation = PlatformRoot::Generation();
   std::string root = PlatformRoot::Get();
   // A plain path's part up to a separator is plain too.
   if (!Under(walked, root)) return;
   // The walk went through each folder of the root's name, none a link: the
   // root is its own real path, with no call to see.
-  pCheck->real = root;
-  pCheck->root = std::move(root);
+  pCheck->real = std::move(root);
+  pCheck->generation = generation;
   pCheck->fKnown = true;
 }
 
 std::string RealRoot() {
   CheckRoot* pCheck = t_pCheckRoot;
   if (pCheck == nullptr) return SeenRealRoot();
-  std::string root = PlatformRoot::Get();
-  if (pCheck->fKnown && pCheck->root == root) return pCheck->real;
+  // Read before the real path is: a root changed meanwhile is seen again.
+  const uint64_t generation = PlatformRoot::Generation();
+  if (pCheck->fKnown && pCheck->generation == generation) return pCheck->real;
   pCheck->real = SeenRealRoot();
-  pCheck->root = std::move(root);
+  pCheck->generation = generation;
   pCheck->fKnown = true;
   return pCheck->real;
 }
@@ -1943,9 +1973,8 @@ DWORD GrantedOn(const std::u16string& name, bool fContainer, const Identity& who
                 const std::u16string& ownerSid = std::u16string()) {
   DWORD granted = 0;
   if (pFallback != nullptr) {
-    ObjectSecurity applying;
     bool own = false;
-    if (!StoreIndex::Instance().Find(name, applying, own)) {
+    if (!StoreIndex::Instance().Describes(name, own)) {
       Judge(pFallback, false, who, 0, &granted, ownerSid);
       return granted;
     }
@@ -1965,10 +1994,9 @@ bool FolderLetsDelete(const std::string& real, const std::u16string& name, bool 
   const std::u16string parent = ResolvedName(HostParent(real));
   if ((GrantedOn(parent, true, who, FolderFallbackFor(real, fStrayed)) & 0x40) == 0) return false;
   if (!fFolder || fStrayed || Under(real, RealRoot())) return true;
-  ObjectSecurity ignored;
   bool own = false;
-  if (StoreIndex::Instance().Find(parent, ignored, own)) return true;
-  return !(StoreIndex::Instance().Find(name, ignored, own) && own);
+  if (StoreIndex::Instance().Describes(parent, own)) return true;
+  return !(StoreIndex::Instance().Describes(name, own) && own);
 }
 
 }  // namespace

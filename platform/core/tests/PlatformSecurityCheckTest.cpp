@@ -180,6 +180,38 @@ TEST_F(PlatformSecurityCheckTest, ChecksSeeAnotherProcesssChangesAtOnce) {
   }
 }
 
+// A file without a descriptor of its own is judged by what its folder's
+// passes on as the folder's stands now: a change of the folder's, made here
+// or by another process, bears on the file checked before it.
+TEST_F(PlatformSecurityCheckTest, AnInheritedDescriptorFollowsEachChangeOfTheFolders) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Inherits", nullptr));
+  MakeFile(u"C:\\Inherits\\doc.txt");
+  const ObjectSecurity kDenying = Dacl({{1, 0x1, FILE_READ_DATA, kAlice.Sid()}, {0, 0x3, 0x1F01FF, u"S-1-1-0"}});
+  const ObjectSecurity kGranting = Dacl({{0, 0x3, 0x1F01FF, u"S-1-1-0"}});
+  const auto describe = [](const ObjectSecurity& security) {
+    return plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Inherits"), security);
+  };
+  const struct {
+    const char* what;
+    std::function<bool()> change;
+    DWORD error;
+  } kSteps[] = {
+      {"no descriptor", [] { return true; }, 0},
+      {"the folder's denies Alice", [&] { return describe(kDenying); }, ERROR_ACCESS_DENIED},
+      {"another process's grants her", [&] { return InChild([&] { return describe(kGranting); }); }, 0},
+      {"another process's denies her", [&] { return InChild([&] { return describe(kDenying); }); },
+       ERROR_ACCESS_DENIED},
+      {"the folder's grants her here", [&] { return describe(kGranting); }, 0},
+      {"and denies her here", [&] { return describe(kDenying); }, ERROR_ACCESS_DENIED},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(step.change());
+    EXPECT_EQ(OpenAs(kAlice, u"C:\\Inherits\\doc.txt", GENERIC_READ, OPEN_EXISTING), step.error);
+    EXPECT_EQ(OpenAs(kAlice, u"C:\\Inherits\\doc.txt", GENERIC_READ, OPEN_EXISTING), step.error);
+  }
+}
+
 // A descriptor given again as it stands replaces no file and makes no
 // process read the store again (the broker gives its key's file the same
 // descriptor at each start, under every job's first checks); a changed one

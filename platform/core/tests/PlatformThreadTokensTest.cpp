@@ -119,3 +119,54 @@ TEST_F(ThreadTokensTest, MembershipFollowsTheEffectiveTokenAndFilteredAdministra
 }
 
 }  // namespace
+
+// Copies of an identity share what it was made with: a copy at another
+// level, a new process identity or a thread's own changes none of the
+// copies taken before, and each identity's access text tells it apart.
+TEST_F(ThreadTokensTest, CopiesOfAnIdentityKeepWhatTheyWereMadeWith) {
+  const plat::Identity kAlice = plat::Identity::Account(u"alice", false);
+  const plat::Identity kLowAlice = kAlice.AtIntegrityLevel(0x1000);
+  EXPECT_EQ(kAlice.IntegrityLevel(), 0x2000u);
+  EXPECT_EQ(kLowAlice.IntegrityLevel(), 0x1000u);
+  EXPECT_EQ(kLowAlice.Sid(), kAlice.Sid());
+  EXPECT_EQ(kLowAlice.UserName(), u"alice");
+  EXPECT_EQ(plat::Identity(u"x", u"s-1-5-18", true).IntegrityLevel(), 0x4000u);
+  EXPECT_EQ(plat::Identity().IntegrityLevel(), 0x2000u);
+  EXPECT_TRUE(plat::Identity().IsEmpty());
+
+  const struct {
+    const char* what;
+    plat::Identity identity;
+  } kCases[] = {
+      {"alice", kAlice},
+      {"alice at low", kLowAlice},
+      {"alice at low, back at medium", kLowAlice.AtIntegrityLevel(0x2000)},
+      {"alice, an administrator", plat::Identity::Account(u"alice", true)},
+      {"bob", plat::Identity::Account(u"bob", false)},
+      {"the local system", plat::Identity::LocalSystem()},
+      {"the anonymous logon", plat::Identity::Anonymous()},
+      {"none", plat::Identity()},
+  };
+  for (const auto& a : kCases) {
+    for (const auto& b : kCases) {
+      SCOPED_TRACE(std::string(a.what) + " / " + b.what);
+      const bool same = a.identity.Sid() == b.identity.Sid() &&
+                        a.identity.IsAdministrator() == b.identity.IsAdministrator() &&
+                        a.identity.IntegrityLevel() == b.identity.IntegrityLevel();
+      EXPECT_EQ(a.identity.AccessText() == b.identity.AccessText(), same);
+    }
+  }
+
+  const plat::Identity kBefore = plat::Identity::Process();
+  const std::u16string kText = kBefore.AccessText();
+  plat::Identity::SetProcess(plat::Identity::Account(u"carol", true));
+  EXPECT_EQ(plat::Identity::Process().UserName(), u"carol");
+  EXPECT_EQ(kBefore.AccessText(), kText);
+  plat::Identity::SetThread(kLowAlice);
+  EXPECT_EQ(plat::Identity::Current().AccessText(), kLowAlice.AccessText());
+  plat::Identity::RevertThread();
+  EXPECT_EQ(plat::Identity::Current().UserName(), u"carol");
+  plat::Identity::SetProcess(kBefore);
+  EXPECT_EQ(plat::Identity::Current().AccessText(), kText);
+  EXPECT_EQ(kAlice.IntegrityLevel(), 0x2000u);
+}

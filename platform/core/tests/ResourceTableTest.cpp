@@ -405,10 +405,18 @@ TEST_F(PlatformResourcesTest, UiLanguages) {
   plat::SetUILanguagesForTesting(0, 0);
   const char* pszLocale = std::getenv("LC_ALL");
   const std::string strLocale = pszLocale != nullptr ? pszLocale : "";
-  setenv("LC_ALL", "pt_PT.UTF-8", 1);
-  EXPECT_EQ(GetUserDefaultUILanguage(), 0x0816);
-  setenv("LC_ALL", "C", 1);
-  EXPECT_EQ(GetUserDefaultUILanguage(), 0x0409);
+  // language[_TERRITORY][.codeset][@modifier], a territory of its own or any.
+  const struct {
+    const char* locale;
+    LANGID id;
+  } kLocales[] = {{"pt_PT.UTF-8", 0x0816}, {"pt_BR.UTF-8", 0x0416}, {"pt", 0x0416},
+                  {"de_DE@euro", 0x0407}, {"en_GB", 0x0809},        {"zh_TW.Big5", 0x0404},
+                  {"C", 0x0409},          {"xx_YY", 0x0409}};
+  for (const auto& c : kLocales) {
+    SCOPED_TRACE(c.locale);
+    setenv("LC_ALL", c.locale, 1);
+    EXPECT_EQ(GetUserDefaultUILanguage(), c.id);
+  }
   if (pszLocale != nullptr)
     setenv("LC_ALL", strLocale.c_str(), 1);
   else
