@@ -722,6 +722,20 @@ mscabd_file* FindMsFile(Copy& copy, const DirectoryFile& file, unsigned setFolde
   return nullptr;
 }
 
+// A folder's compression as the format defines it: libmspack takes a
+// Quantum or LZX window outside the format's range for memory it has not,
+// which the caller would read as its memory running out.
+bool KnownCompression(uint16_t type) {
+  const unsigned kuWindow = (type >> 8) & 0x1F;
+  switch (type & tcompMASK_TYPE) {
+    case tcompTYPE_NONE:
+    case tcompTYPE_MSZIP: return true;
+    case tcompTYPE_QUANTUM: return kuWindow >= 10 && kuWindow <= 21;
+    case tcompTYPE_LZX: return kuWindow >= 15 && kuWindow <= 21;
+    default: return false;
+  }
+}
+
 // Extracts one file into the target the caller opened; the caller's handle
 // is closed here when anything fails, since no close notification follows.
 bool ExtractFile(Copy& copy, Cabinet* cabinet, const DirectoryFile& file, INT_PTR hf) {
@@ -740,7 +754,7 @@ bool ExtractFile(Copy& copy, Cabinet* cabinet, const DirectoryFile& file, INT_PT
     ok = LoadNext(copy, tail);
     if (ok) tail = tail->next;
   }
-  if (ok && (d.folders[local].type & tcompMASK_TYPE) > tcompTYPE_LZX) ok = Fail(copy, FDIERROR_BAD_COMPR_TYPE);
+  if (ok && !KnownCompression(d.folders[local].type)) ok = Fail(copy, FDIERROR_BAD_COMPR_TYPE);
   mscabd_file* ms = nullptr;
   if (ok) {
     ms = FindMsFile(copy, file, cabinet->folderBase + local);

@@ -237,6 +237,11 @@ TEST(CabinetReader, DamagedCabinetsGiveTheirError) {
       {"no signature", with([](Bytes& b) { b[1] = 'X'; }), FDIERROR_NOT_A_CABINET},
       {"version", with([](Bytes& b) { b[25] = 9; }), FDIERROR_UNKNOWN_CABINET_VERSION},
       {"unknown compression", with([](Bytes& b) { PutLe16(&b[42], 0x0007); }), FDIERROR_BAD_COMPR_TYPE},
+      // A window the format has not: no memory is taken for it, nor said to be short.
+      {"Quantum, no window", with([](Bytes& b) { PutLe16(&b[42], 0x0032); }), FDIERROR_BAD_COMPR_TYPE},
+      {"Quantum, window too large", with([](Bytes& b) { PutLe16(&b[42], 0x1612); }), FDIERROR_BAD_COMPR_TYPE},
+      {"LZX, window too small", with([](Bytes& b) { PutLe16(&b[42], 0x0E03); }), FDIERROR_BAD_COMPR_TYPE},
+      {"LZX, window too large", with([](Bytes& b) { PutLe16(&b[42], 0x1603); }), FDIERROR_BAD_COMPR_TYPE},
       {"folder index", with([](Bytes& b) { PutLe16(&b[44 + 8], 3); }), FDIERROR_CORRUPT_CABINET},
       {"continued without next", with([](Bytes& b) { PutLe16(&b[44 + 8], 0xFFFE); }), FDIERROR_CORRUPT_CABINET},
       {"checksum", with([&](Bytes& b) { b[data + 20] ^= 0x40; }), FDIERROR_CORRUPT_CABINET},
