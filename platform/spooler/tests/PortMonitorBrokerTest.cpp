@@ -862,6 +862,24 @@ std::vector<pid_t> StartedBrokers() {
   return v;
 }
 
+// The statuses of two "isready" requests to the broker's monitor as the
+// account, kAbsent for one the channel did not carry.
+std::vector<DWORD> AskIsReadyTwice(const plat::Identity& krAccount) {
+  std::u16string strName = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
+  HANDLE hXcv = nullptr;
+  std::vector<DWORD> vStatus;
+  if (OpenPrinterW(strName.data(), &hXcv, nullptr)) {
+    plat::Identity::ThreadScope asAccount(krAccount);
+    for (int i = 0; i < 2; ++i) {
+      DWORD dwNeeded = 0, dwStatus = 7;
+      if (!XcvDataW(hXcv, u"isready", nullptr, 0, nullptr, 0, &dwNeeded, &dwStatus)) dwStatus = kAbsent;
+      vStatus.push_back(dwStatus);
+    }
+    ClosePrinter(hXcv);
+  }
+  return vStatus;
+}
+
 // A broker started ahead is the one the next exchange waits for, even when
 // it asks before that broker listens: no second one is started.
 TEST_F(PortMonitorBrokerProcessTest, ABrokerStartedAheadServesTheNextExchange) {
@@ -1671,18 +1689,7 @@ TEST_F(PortMonitorBrokerTest, ABrokerOnAFullDiskSaysSoOnceAndItsChannelAnswersAt
       });
       strAheadSaid = oSaid.Said(false);
     }
-    std::u16string strName = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
-    HANDLE hXcv = nullptr;
-    std::vector<DWORD> vStatus;
-    if (OpenPrinterW(strName.data(), &hXcv, nullptr)) {
-      plat::Identity::ThreadScope asUser(m_oUser);
-      for (int i = 0; i < 2; ++i) {
-        DWORD dwNeeded = 0, dwStatus = 7;
-        if (!XcvDataW(hXcv, u"isready", nullptr, 0, nullptr, 0, &dwNeeded, &dwStatus)) dwStatus = kAbsent;
-        vStatus.push_back(dwStatus);
-      }
-      ClosePrinter(hXcv);
-    }
+    const std::vector<DWORD> vStatus = AskIsReadyTwice(m_oUser);
     plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
     plat::PortMonitorBrokerClient::PassToBrokerForTesting({});
     const std::string kstrText = oSaid.Said();
@@ -1725,18 +1732,7 @@ TEST_F(PortMonitorBrokerTest, ABrokerTheLoaderCannotStartIsSaidOnceAndNotStarted
       plat::PortMonitorBroker::StartAhead();
       ordantest::WaitForWork([] { return StartedBrokers().empty(); });
     }
-    std::u16string strName = std::u16string(u",XcvMonitor ") + plat::PortMonitorBroker::MonitorName();
-    HANDLE hXcv = nullptr;
-    std::vector<DWORD> vStatus;
-    if (OpenPrinterW(strName.data(), &hXcv, nullptr)) {
-      plat::Identity::ThreadScope asUser(m_oUser);
-      for (int i = 0; i < 2; ++i) {
-        DWORD dwNeeded = 0, dwStatus = 7;
-        if (!XcvDataW(hXcv, u"isready", nullptr, 0, nullptr, 0, &dwNeeded, &dwStatus)) dwStatus = kAbsent;
-        vStatus.push_back(dwStatus);
-      }
-      ClosePrinter(hXcv);
-    }
+    const std::vector<DWORD> vStatus = AskIsReadyTwice(m_oUser);
     plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
     plat::PortMonitorBrokerClient::PassToBrokerForTesting({});
     if (kpszKept != nullptr)

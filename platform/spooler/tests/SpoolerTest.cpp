@@ -42,6 +42,23 @@ class SpoolerTest : public ::testing::Test {
     info.pDriverName = driver.data();
     return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
   }
+  // The printers' driver, its files in C:\drv\3 (a help file and a monitor
+  // when they are given).
+  bool AddDriver(std::u16string name = u"Ordan Driver", std::u16string path = u"C:\\drv\\3\\ordanui.dll",
+                 const char16_t* pszHelp = nullptr, const char16_t* pszMonitor = nullptr) {
+    std::u16string data = u"C:\\drv\\3\\model.gpd", config = u"C:\\drv\\3\\ordancfg.dll",
+                   help = pszHelp != nullptr ? pszHelp : u"",
+                   monitor = pszMonitor != nullptr ? pszMonitor : u"";
+    DRIVER_INFO_3W info{};
+    info.cVersion = 3;
+    info.pName = name.data();
+    info.pDriverPath = path.data();
+    info.pDataFile = data.data();
+    info.pConfigFile = config.data();
+    if (pszHelp != nullptr) info.pHelpFile = help.data();
+    if (pszMonitor != nullptr) info.pMonitorName = monitor.data();
+    return AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info));
+  }
   // Adding printers and drivers is an administrator's work.
   ordantest::ProcessAdministrator m_administrator;
   std::string m_root;
@@ -881,15 +898,8 @@ TEST_F(SpoolerTest, ADeletedJobTakesItsSpoolFileAndItsDescriptor) {
 TEST_F(SpoolerTest, ADriversInformationFollowsEveryChangeOfItsEntry) {
   HANDLE h = Add(u"Office");
   ASSERT_NE(h, nullptr);
-  std::u16string name = u"Ordan Driver", path = u"C:\\drv\\3\\ordanui.dll", data = u"C:\\drv\\3\\model.gpd",
-                 config = u"C:\\drv\\3\\ordancfg.dll";
-  DRIVER_INFO_3W info{};
-  info.cVersion = 3;
-  info.pName = name.data();
-  info.pDriverPath = path.data();
-  info.pDataFile = data.data();
-  info.pConfigFile = config.data();
-  ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
+  const std::u16string name = u"Ordan Driver", path = u"C:\\drv\\3\\ordanui.dll";
+  ASSERT_TRUE(AddDriver());
   auto DriverPath = [&]() {
     std::vector<uint64_t> buffer(512);
     DWORD needed = 0;
@@ -930,15 +940,12 @@ TEST_F(SpoolerTest, ADriversInformationFollowsEveryChangeOfItsEntry) {
       EXPECT_TRUE(reinterpret_cast<const BYTE*>(psz) > kpbFirst &&
                   reinterpret_cast<const BYTE*>(psz) < kpbFirst + needed);
     }
-    EXPECT_EQ(std::u16string(kpInfo->pConfigFile), config);
+    EXPECT_EQ(std::u16string(kpInfo->pConfigFile), u"C:\\drv\\3\\ordancfg.dll");
   }
   // The printer given another driver behind the spooler's back: its next
   // answer is that driver's.
-  std::u16string other = u"Ordan Other Driver", otherPath = u"C:\\drv\\3\\otherui.dll";
-  DRIVER_INFO_3W otherInfo = info;
-  otherInfo.pName = other.data();
-  otherInfo.pDriverPath = otherPath.data();
-  ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&otherInfo)));
+  const std::u16string other = u"Ordan Other Driver", otherPath = u"C:\\drv\\3\\otherui.dll";
+  ASSERT_TRUE(AddDriver(other, otherPath));
   auto GivePrinterDriver = [](const std::u16string& krstrDriver) {
     HKEY hPrinterKey = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office", 0,
@@ -975,18 +982,10 @@ TEST_F(SpoolerTest, ADriversInformationFollowsEveryChangeOfItsEntry) {
 TEST_F(SpoolerTest, ADriversInformationAtEachLevelIsItsOwnWhicheverLevelWasReadFirst) {
   HANDLE h = Add(u"Office");
   ASSERT_NE(h, nullptr);
-  std::u16string name = u"Ordan Driver", path = u"C:\\drv\\3\\ordanui.dll", data = u"C:\\drv\\3\\model.gpd",
-                 config = u"C:\\drv\\3\\ordancfg.dll", help = u"C:\\drv\\3\\ordan.hlp",
-                 monitor = u"Ordan Monitor";
-  DRIVER_INFO_3W info{};
-  info.cVersion = 3;
-  info.pName = name.data();
-  info.pDriverPath = path.data();
-  info.pDataFile = data.data();
-  info.pConfigFile = config.data();
-  info.pHelpFile = help.data();
-  info.pMonitorName = monitor.data();
-  ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
+  const std::u16string name = u"Ordan Driver", path = u"C:\\drv\\3\\ordanui.dll", data = u"C:\\drv\\3\\model.gpd",
+                       config = u"C:\\drv\\3\\ordancfg.dll", help = u"C:\\drv\\3\\ordan.hlp",
+                       monitor = u"Ordan Monitor";
+  ASSERT_TRUE(AddDriver(name, path, help.c_str(), monitor.c_str()));
   const std::u16string kstrKey =
       std::u16string(
           u"SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Drivers\\Version-3\\") +
