@@ -447,11 +447,12 @@ bool PortMonitorBrokerClient::StartedEnded() {
   // said it (a child made by fork leaves them to its parent). One started
   // ahead that failed before it served is followed by one started for the
   // request, which says the same: it is said once.
-  if (m_startedBy == getpid() && !(m_startedAhead && !m_startedServed && m_startedExit != 0))
-    PassOnWords(m_startedWords);
+  if (m_startedBy == getpid() && !(m_startedAhead && StartedFailedUnserved())) PassOnWords(m_startedWords);
   CloseWords();
   return true;
 }
+
+bool PortMonitorBrokerClient::StartedFailedUnserved() const { return !m_startedServed && m_startedExit != 0; }
 
 bool PortMonitorBrokerClient::Start(bool ahead) {
   // A broker of an earlier root is of no more use.
@@ -597,9 +598,8 @@ DWORD PortMonitorBrokerClient::Reach(const std::string& socketPath, pid_t ended)
     // One that failed before it served in any other way (the loader found
     // no library it needs, it crashed as it started) would fail the same
     // way again: it is not followed either.
-    const bool kfFailedUnserved = !m_startedServed && m_startedExit != 0;
     if (m_startedAhead || (m_startedExit != PortMonitorBrokerServer::kExitDiskFull &&
-                           m_startedExit != PortMonitorBrokerServer::kExitCannotStart && !kfFailedUnserved))
+                           m_startedExit != PortMonitorBrokerServer::kExitCannotStart && !StartedFailedUnserved()))
       return DWORD(0);
     const DWORD kdwStatus =
         m_startedExit == PortMonitorBrokerServer::kExitDiskFull ? DWORD(ERROR_DISK_FULL) : kServerUnavailable;

@@ -75,6 +75,9 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   DWORD Reach(const std::string& socketPath, pid_t ended);
   // Whether the broker this object started has ended (and is reaped).
   bool StartedEnded();
+  // Whether the last broker started through this object that ended did so
+  // before this object was ever connected to it, and not with 0.
+  bool StartedFailedUnserved() const;
   // Whether pid is the broker this process started through this object.
   bool StartedIs(pid_t pid) const;
   // The broker pid let a wait run out: it is asked no more, and ended when

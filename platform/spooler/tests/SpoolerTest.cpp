@@ -42,21 +42,18 @@ class SpoolerTest : public ::testing::Test {
     info.pDriverName = driver.data();
     return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
   }
-  // The printers' driver, its files in C:\drv\3 (a help file and a monitor
-  // when they are given).
+  // A driver (the printers' by default), its files in C:\drv\3; more (the
+  // caller's, living as long as the call) set by fill.
   bool AddDriver(std::u16string name = u"Ordan Driver", std::u16string path = u"C:\\drv\\3\\ordanui.dll",
-                 const char16_t* pszHelp = nullptr, const char16_t* pszMonitor = nullptr) {
-    std::u16string data = u"C:\\drv\\3\\model.gpd", config = u"C:\\drv\\3\\ordancfg.dll",
-                   help = pszHelp != nullptr ? pszHelp : u"",
-                   monitor = pszMonitor != nullptr ? pszMonitor : u"";
+                 const std::function<void(DRIVER_INFO_3W&)>& fill = {}) {
+    std::u16string data = u"C:\\drv\\3\\model.gpd", config = u"C:\\drv\\3\\ordancfg.dll";
     DRIVER_INFO_3W info{};
     info.cVersion = 3;
     info.pName = name.data();
     info.pDriverPath = path.data();
     info.pDataFile = data.data();
     info.pConfigFile = config.data();
-    if (pszHelp != nullptr) info.pHelpFile = help.data();
-    if (pszMonitor != nullptr) info.pMonitorName = monitor.data();
+    if (fill) fill(info);
     return AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info));
   }
   // Adding printers and drivers is an administrator's work.
@@ -256,17 +253,9 @@ TEST_F(SpoolerTest, DriversAndTheirDirectory) {
   EXPECT_FALSE(GetPrinterDriverW(h, nullptr, 3, nullptr, 0, &needed));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_UNKNOWN_PRINTER_DRIVER));
 
-  std::u16string name = u"Ordan Driver", path = u"C:\\drv\\3\\ordanui.dll", data = u"C:\\drv\\3\\model.gpd",
-                 config = u"C:\\drv\\3\\ordancfg.dll";
+  const std::u16string name = u"Ordan Driver", path = u"C:\\drv\\3\\ordanui.dll", config = u"C:\\drv\\3\\ordancfg.dll";
   const char16_t files[] = u"C:\\drv\\3\\flowplug.dll\0C:\\drv\\3\\ordan.ini\0";
-  DRIVER_INFO_3W info{};
-  info.cVersion = 3;
-  info.pName = name.data();
-  info.pDriverPath = path.data();
-  info.pDataFile = data.data();
-  info.pConfigFile = config.data();
-  info.pDependentFiles = const_cast<LPWSTR>(files);
-  ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
+  ASSERT_TRUE(AddDriver(name, path, [&](DRIVER_INFO_3W& info) { info.pDependentFiles = const_cast<LPWSTR>(files); }));
 
   for (DWORD level : {1u, 2u, 3u}) {
     needed = 0;
@@ -983,9 +972,12 @@ TEST_F(SpoolerTest, ADriversInformationAtEachLevelIsItsOwnWhicheverLevelWasReadF
   HANDLE h = Add(u"Office");
   ASSERT_NE(h, nullptr);
   const std::u16string name = u"Ordan Driver", path = u"C:\\drv\\3\\ordanui.dll", data = u"C:\\drv\\3\\model.gpd",
-                       config = u"C:\\drv\\3\\ordancfg.dll", help = u"C:\\drv\\3\\ordan.hlp",
-                       monitor = u"Ordan Monitor";
-  ASSERT_TRUE(AddDriver(name, path, help.c_str(), monitor.c_str()));
+                       config = u"C:\\drv\\3\\ordancfg.dll";
+  std::u16string help = u"C:\\drv\\3\\ordan.hlp", monitor = u"Ordan Monitor";
+  ASSERT_TRUE(AddDriver(name, path, [&](DRIVER_INFO_3W& info) {
+    info.pHelpFile = help.data();
+    info.pMonitorName = monitor.data();
+  }));
   const std::u16string kstrKey =
       std::u16string(
           u"SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Drivers\\Version-3\\") +
