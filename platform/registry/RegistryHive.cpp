@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -165,6 +166,11 @@ constexpr const char* kWalkBelow =
     "WITH RECURSIVE t(id, parent, name) AS (SELECT ?1, NULL, NULL"
     " UNION SELECT k.id, k.parent, k.name FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
     " SELECT id, parent, name FROM t";
+
+// A key's row by its id: one statement for each look-up of a row (its last
+// write, its flags, its parent, whether the root is there), prepared once
+// for a connection instead of one for each.
+constexpr const char* kKeyRow = "SELECT written, volatile, depth, parent FROM keys WHERE id=?1";
 
 // Bounds of what a hive keeps of its look-ups; past them it starts again.
 constexpr size_t kCacheMaxEntries = 16384;
@@ -488,32 +494,54 @@ void RegistryHive::Disconnect() {
 namespace {
 
 // Whether the hive holds the schema whole, its root key and no volatile key
-// of an earlier boot: then the set-up of Connect would change nothing.
-bool IsSetUp(sqlite3* db) {
+// of an earlier boot: then the set-up of Connect would change nothing. The
+// look-up of a key's row that told the root is there is handed to `keyRow`
+// (the connection's statement of kKeyRow) when the hive is set up.
+bool IsSetUp(sqlite3* db, sqlite3_stmt** keyRow) {
+  *keyRow = nullptr;
   if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  bool fSetUp = true;
-  const struct {
-    const char* sql;
-    int64_t expected;
-  } kaChecks[] = {
-      {"PRAGMA user_version", 1},
-      {"SELECT count(*) FROM sqlite_master WHERE name IN"
-       " ('keys','keys_by_parent','vals','vals_by_key','vals_in_order')",
-       5},
-      {"SELECT count(*) FROM keys WHERE id=1 AND parent IS NULL", 1},
-      {"SELECT EXISTS(SELECT 1 FROM keys WHERE volatile=1 AND boot<>?1)", 0},
+  const auto Finish = [&](bool fSetUp) {
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (!fSetUp) {
+      sqlite3_finalize(*keyRow);
+      *keyRow = nullptr;
+    }
+    return fSetUp;
   };
-  for (const auto& check : kaChecks) {
-    sqlite3_stmt* st = nullptr;
-    fSetUp = sqlite3_prepare_v2(db, check.sql, -1, &st, nullptr) == SQLITE_OK &&
-             (sqlite3_bind_parameter_count(st) == 0 ||
-              sqlite3_bind_text(st, 1, BootId().c_str(), -1, SQLITE_STATIC) == SQLITE_OK) &&
-             sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == check.expected;
-    sqlite3_finalize(st);
-    if (!fSetUp) break;
+  sqlite3_stmt* st = nullptr;
+  bool fSetUp = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == 1;
+  sqlite3_finalize(st);
+  if (!fSetUp) return Finish(false);
+  // The schema's objects, told apart in memory: a list of names to match in
+  // the statement costs the library more than the rows it reads.
+  static const char* const kaObjects[] = {"keys", "keys_by_parent", "vals", "vals_by_key", "vals_in_order"};
+  st = nullptr;
+  int iObjects = 0;
+  int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master", -1, &st, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(st, 0);
+    for (const char* object : kaObjects)
+      if (name != nullptr && std::strcmp(reinterpret_cast<const char*>(name), object) == 0) ++iObjects;
+    rc = SQLITE_OK;
   }
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  return fSetUp;
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE || iObjects != int(std::size(kaObjects))) return Finish(false);
+  // The root: a row of id 1 without a parent.
+  if (sqlite3_prepare_v3(db, kKeyRow, -1, SQLITE_PREPARE_PERSISTENT, keyRow, nullptr) != SQLITE_OK)
+    return Finish(false);
+  fSetUp = sqlite3_bind_int64(*keyRow, 1, RegistryHive::kRootKey) == SQLITE_OK && sqlite3_step(*keyRow) == SQLITE_ROW &&
+           sqlite3_column_type(*keyRow, 3) == SQLITE_NULL;
+  sqlite3_reset(*keyRow);
+  sqlite3_clear_bindings(*keyRow);
+  if (!fSetUp) return Finish(false);
+  st = nullptr;
+  fSetUp = sqlite3_prepare_v2(db, "SELECT EXISTS(SELECT 1 FROM keys WHERE volatile=1 AND boot<>?1)", -1, &st,
+                              nullptr) == SQLITE_OK &&
+           sqlite3_bind_text(st, 1, BootId().c_str(), -1, SQLITE_STATIC) == SQLITE_OK &&
+           sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == 0;
+  sqlite3_finalize(st);
+  return Finish(fSetUp);
 }
 
 // Before the library's first use in the process: a page cache lays out a
@@ -612,7 +640,8 @@ LONG RegistryHive::Connect() {
   // A hive set up already is only read: the set-up below would take the
   // write lock (waiting on any writer of another process) and commit a
   // header of its own, and a new log's first commit waits for the disk.
-  const bool fSetUp = rc == SQLITE_OK && IsSetUp(db);
+  sqlite3_stmt* keyRow = nullptr;
+  const bool fSetUp = rc == SQLITE_OK && IsSetUp(db, &keyRow);
   if (rc == SQLITE_OK && !fSetUp) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK && !fSetUp) {
     rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
@@ -648,11 +677,13 @@ LONG RegistryHive::Connect() {
   }
   if (rc != SQLITE_OK) {
     LONG status = RefusedWrites(MapSqlite(db, rc), m_path);
+    sqlite3_finalize(keyRow);
     sqlite3_close_v2(db);
     return status == ERROR_SUCCESS ? ERROR_REGISTRY_IO_FAILED : status;
   }
   static std::atomic<uint64_t> s_connections{0};
   m_db = db;
+  if (keyRow != nullptr) m_statements[kKeyRow] = keyRow;
   m_pid = pid;
   m_connection = ++s_connections;
   m_cache->Clear();
@@ -960,7 +991,7 @@ LONG RegistryHive::Transaction::CheckKey(int64_t key) {
   }
   // The key's last write comes with its row: a recording's seal asks for it
   // next, and needs no transaction of its own then.
-  sqlite3_stmt* st = Query("SELECT written FROM keys WHERE id=?1");
+  sqlite3_stmt* st = Query(kKeyRow);
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
@@ -1083,15 +1114,15 @@ void RegistryHive::Transaction::KeepWalk(int64_t key, const std::string& foldedP
 LONG RegistryHive::Transaction::KeyFlags(int64_t key, bool* isVolatile, int* depth) {
   Note(key, false);
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Query("SELECT volatile, depth FROM keys WHERE id=?1");
+  sqlite3_stmt* st = Query(kKeyRow);
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
   int rc = sqlite3_step(st);
   if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
   if (rc != SQLITE_ROW) return Fail(rc);
-  *isVolatile = sqlite3_column_int(st, 0) != 0;
-  *depth = sqlite3_column_int(st, 1);
+  *isVolatile = sqlite3_column_int(st, 1) != 0;
+  *depth = sqlite3_column_int(st, 2);
   return ERROR_SUCCESS;
 }
 
@@ -1111,7 +1142,7 @@ LONG RegistryHive::Transaction::Touch(int64_t key) {
   }
   // Read back by the look-up of a key's row, in the same transaction: a
   // RETURNING clause makes each update keep a journal of its own.
-  st = Query("SELECT written FROM keys WHERE id=?1");
+  st = Query(kKeyRow);
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
@@ -1248,7 +1279,7 @@ LONG RegistryHive::Transaction::Info(int64_t key, KeyInfo* info) {
   Note(key);
   *info = KeyInfo();
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Query("SELECT written FROM keys WHERE id=?1");
+  sqlite3_stmt* st = Query(kKeyRow);
   if (st == nullptr) return m_status;
   {
     Step guard(st);
@@ -1505,7 +1536,7 @@ LONG RegistryHive::Transaction::DeleteRows(const std::vector<int64_t>& valuesOf,
 LONG RegistryHive::Transaction::DeleteTree(int64_t key) {
   if (m_status != ERROR_SUCCESS) return m_status;
   int64_t parent = 0;
-  sqlite3_stmt* st = Query("SELECT parent FROM keys WHERE id=?1");
+  sqlite3_stmt* st = Query(kKeyRow);
   if (st == nullptr) return m_status;
   {
     Step guard(st);
@@ -1513,7 +1544,7 @@ LONG RegistryHive::Transaction::DeleteTree(int64_t key) {
     int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
     if (rc != SQLITE_ROW) return Fail(rc);
-    parent = sqlite3_column_int64(st, 0);
+    parent = sqlite3_column_int64(st, 3);
   }
   // The key and every key the walk reaches, their values first.
   std::vector<int64_t> all, reached;
@@ -1590,7 +1621,7 @@ LONG RegistryHive::Transaction::Written(int64_t key, int64_t* written) {
       return ERROR_SUCCESS;
     }
   }
-  sqlite3_stmt* st = Query("SELECT written FROM keys WHERE id=?1");
+  sqlite3_stmt* st = Query(kKeyRow);
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);

@@ -13,6 +13,7 @@
 #include "Identity.h"
 #include "RegFile.h"
 #include "Registry.h"
+#include "RegistryHive.h"
 #include "RegistryName.h"
 #include "RegistryTestSupport.h"
 
@@ -276,6 +277,39 @@ TEST_F(RegistryApi, CreateReportsItsDispositionAndKeepsVolatileKeysApart) {
                                            KEY_ALL_ACCESS, nullptr, &child, nullptr));
   RegCloseKey(child);
   RegCloseKey(session);
+}
+
+// A key may lie as deep below its hive's root as the platform's limit, and
+// no deeper: the depth of each key is told by its parent's row.
+TEST_F(RegistryApi, KeysAreMadeDownToTheDeepestLevelAndNoDeeper) {
+  const int kLevelsAtOnce = 64;
+  std::u16string steps;
+  for (int i = 0; i < kLevelsAtOnce; ++i) steps += i == 0 ? u"D" : u"\\D";
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, u"Deep", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                           nullptr));
+  int depth = 1;
+  while (depth + kLevelsAtOnce <= platreg::RegistryHive::kMaxDepth) {
+    HKEY below = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyExW(key, steps.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &below, nullptr))
+        << depth;
+    RegCloseKey(key);
+    key = below;
+    depth += kLevelsAtOnce;
+  }
+  for (; depth < platreg::RegistryHive::kMaxDepth; ++depth) {
+    HKEY below = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(key, u"D", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &below, nullptr));
+    RegCloseKey(key);
+    key = below;
+  }
+  HKEY tooDeep = nullptr;
+  EXPECT_EQ(ERROR_INVALID_PARAMETER,
+            RegCreateKeyExW(key, u"D", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &tooDeep, nullptr));
+  EXPECT_EQ(nullptr, tooDeep);
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(key, u"D", 0, KEY_READ, &tooDeep));
+  RegCloseKey(key);
 }
 
 TEST_F(RegistryApi, BadPathsAndHandlesAreRefused) {
