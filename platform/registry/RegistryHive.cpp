@@ -400,6 +400,8 @@ struct RegistryHive::ReadCache {
   // is not in the hive. Or the hive has too many for that.
   bool wholeTree = false;
   bool treeTooBig = false;
+  // The rows the last read of the whole tree found: room for the next.
+  size_t treeRows = 0;
   unsigned rowsRead = 0;  // look-ups of single keys' rows in the file
   size_t bytes = 0;
   // The values of keys read whole in states before other connections'
@@ -1639,41 +1641,39 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
   // A state of the hive read for a few keys only reads them.
   if (++cache.rowsRead <= kRowsReadBeforeWholeTree) return ERROR_SUCCESS;
   // Each row as the look-ups by parent and name, by id and of last writes
-  // would find it, kept apart until the rows are known to be few: one
-  // statement, which stops at the first row past the bound.
+  // would find it, in maps of their own until the rows are known to be few
+  // (one statement, which stops at the first row past the bound), sized as
+  // the hive's last read of its tree found them.
   sqlite3_stmt* st = Query("SELECT id, parent, fold, written FROM keys");
   if (st == nullptr) return m_status;
   Step guard(st);
-  struct Row {
-    int64_t id, written;
-    bool child;
-    std::string key;  // parent + fold
-  };
-  std::vector<Row> rows;
+  std::unordered_map<int64_t, ReadCache::KeyRow> keys;
+  std::unordered_map<std::string, int64_t> children;
+  keys.reserve(cache.treeRows);
+  children.reserve(cache.treeRows);
+  size_t bytes = 0;
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    if (rows.size() >= size_t(kWholeTreeMaxKeys)) {
+    if (keys.size() >= size_t(kWholeTreeMaxKeys)) {
       cache.treeTooBig = true;
       return ERROR_SUCCESS;
     }
-    Row& row = rows.emplace_back();
-    row.id = sqlite3_column_int64(st, 0);
-    row.written = sqlite3_column_int64(st, 3);
-    row.child = sqlite3_column_type(st, 1) != SQLITE_NULL;
-    if (row.child)
-      row.key = CacheKey(sqlite3_column_int64(st, 1), sqlite3_column_blob(st, 2),
-                         size_t(sqlite3_column_bytes(st, 2)));
+    const int64_t id = sqlite3_column_int64(st, 0);
+    keys[id] = {sqlite3_column_int64(st, 3), true, true};
+    if (sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
+    std::string key =
+        CacheKey(sqlite3_column_int64(st, 1), sqlite3_column_blob(st, 2), size_t(sqlite3_column_bytes(st, 2)));
+    bytes += key.size();
+    children[std::move(key)] = id;
   }
   if (rc != SQLITE_DONE) return Fail(rc);
-  // Room for every row at once: the maps are not grown again and again.
-  cache.keys.reserve(cache.keys.size() + rows.size());
-  cache.children.reserve(cache.children.size() + rows.size());
-  for (Row& row : rows) {
-    cache.keys[row.id] = {row.written, true, true};
-    if (!row.child) continue;
-    cache.bytes += row.key.size();
-    cache.children[std::move(row.key)] = row.id;
-  }
+  // What the state's look-ups kept stays where the rows tell nothing of it.
+  keys.merge(cache.keys);
+  children.merge(cache.children);
+  cache.keys.swap(keys);
+  cache.children.swap(children);
+  cache.bytes += bytes;
+  cache.treeRows = cache.keys.size();
   cache.wholeTree = true;
   return ERROR_SUCCESS;
 }
