@@ -184,10 +184,15 @@ constexpr size_t kWholeKeyMaxValues = 256;
 constexpr size_t kWholeKeyMaxBytes = size_t(256) << 10;
 
 // A look-up's key: the 8 bytes of a row id, then a folded name.
-std::string CacheKey(int64_t id, const void* fold, size_t size) {
-  std::string key(sizeof(id) + size, '\0');
+// Lays the key out in `key`, in place of what it held.
+void LayOutCacheKey(std::string& key, int64_t id, const void* fold, size_t size) {
+  key.resize(sizeof(id) + size);
   std::memcpy(&key[0], &id, sizeof(id));
   if (size != 0) std::memcpy(&key[sizeof(id)], fold, size);
+}
+std::string CacheKey(int64_t id, const void* fold, size_t size) {
+  std::string key;
+  LayOutCacheKey(key, id, fold, size);
   return key;
 }
 std::string CacheKey(int64_t id, const std::string& fold) { return CacheKey(id, fold.data(), fold.size()); }
@@ -402,6 +407,11 @@ struct RegistryHive::ReadCache {
   bool treeTooBig = false;
   // The rows the last read of the whole tree found: room for the next.
   size_t treeRows = 0;
+  // The entries of the last whole tree, set apart at another connection's
+  // commit: never answers, only what the next read of the tree fills anew
+  // with its rows instead of making each entry again.
+  std::unordered_map<int64_t, KeyRow> spareKeys;
+  std::unordered_map<std::string, int64_t> spareChildren;
   unsigned rowsRead = 0;  // look-ups of single keys' rows in the file
   size_t bytes = 0;
   // The values of keys read whole in states before other connections'
@@ -439,7 +449,18 @@ struct RegistryHive::ReadCache {
     std::unordered_map<int64_t, Earlier> before;
     before.swap(earlier);
     const size_t beforeBytes = earlierBytes;
+    std::unordered_map<int64_t, KeyRow> treeKeys;
+    std::unordered_map<std::string, int64_t> treeChildren;
+    if (wholeTree) {
+      treeKeys.swap(keys);
+      treeChildren.swap(children);
+    } else {
+      treeKeys.swap(spareKeys);
+      treeChildren.swap(spareChildren);
+    }
     Clear();
+    spareKeys.swap(treeKeys);
+    spareChildren.swap(treeChildren);
     if (beforeBytes + nowBytes <= kCacheMaxBytes) {
       earlier = std::move(before);
       earlierBytes = beforeBytes;
@@ -461,6 +482,8 @@ struct RegistryHive::ReadCache {
     wholeKeys.clear();
     walks.clear();
     bytes = 0;
+    spareKeys.clear();
+    spareChildren.clear();
   }
   bool Full() const {
     return keys.size() + children.size() + values.size() + walks.size() + wholeKeys.size() >
@@ -781,9 +804,7 @@ std::string& ThreadCacheKey() {
 // miss keeps a key of its own. Valid until the thread's next look-up.
 const std::string& LookupKey(int64_t id, const void* fold, size_t size) {
   std::string& key = ThreadCacheKey();
-  key.resize(sizeof(id) + size);
-  std::memcpy(&key[0], &id, sizeof(id));
-  if (size != 0) std::memcpy(&key[sizeof(id)], fold, size);
+  LayOutCacheKey(key, id, fold, size);
   return key;
 }
 
@@ -1652,6 +1673,9 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
   keys.reserve(cache.treeRows);
   children.reserve(cache.treeRows);
   size_t bytes = 0;
+  // The look-up key of each row is laid out here: the thread's own buffer
+  // holds the look-up that asked for the tree.
+  std::string probe;
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     if (keys.size() >= size_t(kWholeTreeMaxKeys)) {
@@ -1659,12 +1683,23 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
       return ERROR_SUCCESS;
     }
     const int64_t id = sqlite3_column_int64(st, 0);
-    keys[id] = {sqlite3_column_int64(st, 3), true, true};
+    const ReadCache::KeyRow row = {sqlite3_column_int64(st, 3), true, true};
+    if (auto spare = cache.spareKeys.extract(id)) {
+      spare.mapped() = row;
+      if (auto made = keys.insert(std::move(spare)); !made.inserted) made.position->second = row;
+    } else {
+      keys[id] = row;
+    }
     if (sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
-    std::string key =
-        CacheKey(sqlite3_column_int64(st, 1), sqlite3_column_blob(st, 2), size_t(sqlite3_column_bytes(st, 2)));
-    bytes += key.size();
-    children[std::move(key)] = id;
+    const void* fold = sqlite3_column_blob(st, 2);
+    LayOutCacheKey(probe, sqlite3_column_int64(st, 1), fold, size_t(sqlite3_column_bytes(st, 2)));
+    bytes += probe.size();
+    if (auto spare = cache.spareChildren.extract(probe)) {
+      spare.mapped() = id;
+      if (auto made = children.insert(std::move(spare)); !made.inserted) made.position->second = id;
+    } else {
+      children[probe] = id;
+    }
   }
   if (rc != SQLITE_DONE) return Fail(rc);
   // What the state's look-ups kept stays where the rows tell nothing of it.
@@ -1674,6 +1709,8 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
   cache.children.swap(children);
   cache.bytes += bytes;
   cache.treeRows = cache.keys.size();
+  cache.spareKeys.clear();
+  cache.spareChildren.clear();
   cache.wholeTree = true;
   return ERROR_SUCCESS;
 }
