@@ -1385,7 +1385,7 @@ LONG RegistryHive::Transaction::KeepWholeKey(int64_t key) {
   if (Written(key, &written) != ERROR_SUCCESS) return m_status;
   for (auto& entry : read) {
     cache.bytes += entry.first.size() + entry.second.data.size();
-    cache.values[entry.first] = std::move(entry.second);
+    cache.values.insert_or_assign(std::move(entry.first), std::move(entry.second));
   }
   cache.wholeKeys.insert(key);
   return ERROR_SUCCESS;
