@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr size_t kRoom = size_t(1) << 30;    // address room reserved, not committed
+constexpr size_t kRoom = size_t(256) << 20;  // address room reserved, not committed
 constexpr size_t kSpanShift = 16;            // one size class per 64 KB span
 constexpr size_t kSpan = size_t(1) << kSpanShift;
 constexpr size_t kCommitStep = size_t(1) << 20;
