@@ -24,11 +24,15 @@
 
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/random.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <new>
 
 namespace {
@@ -42,8 +46,13 @@ constexpr size_t kLargestSmall = 512;
 constexpr int kClasses = int(kLargestSmall / kGranule);
 constexpr size_t kPage = 4096;
 
+// A free block: its link to the next, sealed with its own address and the
+// process's secret (a block overwritten after its free, or freed twice,
+// makes a link that leads outside the room, which ends the process rather
+// than handing out memory in use), and the mark of a free block.
 struct Block {
-  Block* pNext;
+  uintptr_t uSealedNext;
+  uintptr_t uFreeMark;
 };
 
 // What a thread holds of one class.
@@ -106,6 +115,45 @@ inline uintptr_t OffsetInRoom(const void* pv) {
   return reinterpret_cast<uintptr_t>(pv) - g_room.load(std::memory_order_relaxed);
 }
 
+// Random at the room's reservation, before any block exists.
+uintptr_t g_seal = 0;
+uintptr_t g_freeMark = 0;
+
+[[noreturn, gnu::noinline, gnu::cold]] void Corrupted(const char* pszWhat) {
+  static const char kszWhich[] = "small blocks: ";
+  (void)!write(STDERR_FILENO, kszWhich, sizeof kszWhich - 1);
+  (void)!write(STDERR_FILENO, pszWhat, strlen(pszWhat));
+  (void)!write(STDERR_FILENO, "\n", 1);
+  abort();
+}
+
+inline void Link(Block* pBlock, Block* pNext) {
+  pBlock->uSealedNext = reinterpret_cast<uintptr_t>(pNext) ^ (reinterpret_cast<uintptr_t>(pBlock) >> 12) ^ g_seal;
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void LinkOverwritten() { Corrupted("a free block's link was overwritten"); }
+
+// The handing out checks that the link is a block's, as the C library's
+// does; the walks of a list check that it stays in the room too.
+inline Block* NextOnHandOut(const Block* pBlock) {
+  const uintptr_t kuNext = pBlock->uSealedNext ^ (reinterpret_cast<uintptr_t>(pBlock) >> 12) ^ g_seal;
+  if (__builtin_expect(kuNext % kGranule != 0, 0)) LinkOverwritten();
+  return reinterpret_cast<Block*>(kuNext);
+}
+
+inline Block* NextOf(const Block* pBlock) {
+  Block* const kpNext = NextOnHandOut(pBlock);
+  if (kpNext != nullptr && OffsetInRoom(kpNext) >= kRoom) LinkOverwritten();
+  return kpNext;
+}
+
+// A block freed that carries the free mark: freed twice if the thread holds it.
+[[gnu::noinline]] void CheckNotHeld(const ThreadClass& rClass, const Block* pFreed) {
+  uint32_t c = 0;
+  for (const Block* pBlock = rClass.pHead; pBlock != nullptr && c <= rClass.cCount; pBlock = NextOf(pBlock), ++c)
+    if (pBlock == pFreed) Corrupted("a block was freed twice");
+}
+
 inline int ClassOf(size_t cb) { return int((cb - (cb != 0)) / kGranule); }
 
 void LockForFork() { pthread_mutex_lock(&g_lock); }
@@ -114,7 +162,7 @@ void UnlockAfterFork() { pthread_mutex_unlock(&g_lock); }
 // Under g_lock.
 void GiveBack(int iClass, Block* pHead, Block* pTail, uint32_t cCount) {
   SharedClass& rShared = g_aShared[iClass];
-  pTail->pNext = rShared.pHead;
+  Link(pTail, rShared.pHead);
   rShared.pHead = pHead;
   rShared.cCount += cCount;
 }
@@ -125,7 +173,7 @@ void ReturnAll(ThreadCache& rCache) {
     ThreadClass& rClass = rCache.aClasses[iClass];
     if (rClass.pHead == nullptr) continue;
     Block* pTail = rClass.pHead;
-    while (pTail->pNext != nullptr) pTail = pTail->pNext;
+    while (NextOf(pTail) != nullptr) pTail = NextOf(pTail);
     GiveBack(iClass, rClass.pHead, pTail, rClass.cCount);
     rClass.pHead = nullptr;
     rClass.cCount = 0;
@@ -152,6 +200,13 @@ bool ReserveRoom() {
     return false;
   }
   pthread_atfork(LockForFork, UnlockAfterFork, UnlockAfterFork);
+  uintptr_t auSecret[2] = {};
+  if (getrandom(auSecret, sizeof auSecret, GRND_NONBLOCK) != ssize_t(sizeof auSecret)) {
+    auSecret[0] = reinterpret_cast<uintptr_t>(pRoom) * 0x9E3779B97F4A7C15u ^ uintptr_t(time(nullptr));
+    auSecret[1] = ~auSecret[0] * 0xC2B2AE3D27D4EB4Fu;
+  }
+  g_seal = auSecret[0];
+  g_freeMark = auSecret[1] | 1;
   g_room.store(reinterpret_cast<uintptr_t>(pRoom), std::memory_order_relaxed);
   return true;
 }
@@ -182,9 +237,9 @@ Block* TakeBatch(int iClass, uint32_t& rcTaken) {
   uint32_t cTaken = 0;
   while (cTaken < kcWanted && rShared.pHead != nullptr) {
     Block* pBlock = rShared.pHead;
-    rShared.pHead = pBlock->pNext;
+    rShared.pHead = NextOf(pBlock);
     --rShared.cCount;
-    pBlock->pNext = pHead;
+    Link(pBlock, pHead);
     pHead = pBlock;
     ++cTaken;
   }
@@ -195,7 +250,8 @@ Block* TakeBatch(int iClass, uint32_t& rcTaken) {
     }
     Block* pBlock = reinterpret_cast<Block*>(rShared.pCarve);
     rShared.pCarve += kcbSize;
-    pBlock->pNext = pHead;
+    pBlock->uFreeMark = g_freeMark;
+    Link(pBlock, pHead);
     pHead = pBlock;
     ++cTaken;
   }
@@ -233,18 +289,20 @@ void* FromMalloc(size_t cb) {
   Register(rCache);
   if (rCache.eState == kGone) {
     // An ending thread keeps nothing: the rest of the batch goes back.
-    if (pBatch->pNext != nullptr) {
-      Block* pTail = pBatch->pNext;
-      while (pTail->pNext != nullptr) pTail = pTail->pNext;
+    if (NextOf(pBatch) != nullptr) {
+      Block* pTail = NextOf(pBatch);
+      while (NextOf(pTail) != nullptr) pTail = NextOf(pTail);
       pthread_mutex_lock(&g_lock);
-      GiveBack(kiClass, pBatch->pNext, pTail, cTaken - 1);
+      GiveBack(kiClass, NextOf(pBatch), pTail, cTaken - 1);
       pthread_mutex_unlock(&g_lock);
     }
+    pBatch->uFreeMark = 0;
     return pBatch;
   }
   ThreadClass& rClass = rCache.aClasses[kiClass];
-  rClass.pHead = pBatch->pNext;
+  rClass.pHead = NextOf(pBatch);
   rClass.cCount = cTaken - 1;
+  pBatch->uFreeMark = 0;
   return pBatch;
 }
 
@@ -254,8 +312,8 @@ void* FromMalloc(size_t cb) {
   const uint32_t kcBatch = kBatches.a[iClass];
   Block* pHead = rClass.pHead;
   Block* pTail = pHead;
-  for (uint32_t i = 1; i < kcBatch; ++i) pTail = pTail->pNext;
-  rClass.pHead = pTail->pNext;
+  for (uint32_t i = 1; i < kcBatch; ++i) pTail = NextOf(pTail);
+  rClass.pHead = NextOf(pTail);
   rClass.cCount -= kcBatch;
   pthread_mutex_lock(&g_lock);
   GiveBack(iClass, pHead, pTail, kcBatch);
@@ -269,18 +327,21 @@ void* FromMalloc(size_t cb) {
     std::free(pv);
     return;
   }
+  if (kOffset % kGranule != 0) Corrupted("a pointer freed is not a block's");
   const int kiClass = g_aSpanClass[kOffset >> kSpanShift];
   Block* pBlock = static_cast<Block*>(pv);
   ThreadCache& rCache = t_cache;
   Register(rCache);
+  ThreadClass& rClass = rCache.aClasses[kiClass];
+  if (pBlock->uFreeMark == g_freeMark) CheckNotHeld(rClass, pBlock);
+  pBlock->uFreeMark = g_freeMark;
   if (rCache.eState == kGone) {
     pthread_mutex_lock(&g_lock);
     GiveBack(kiClass, pBlock, pBlock, 1);
     pthread_mutex_unlock(&g_lock);
     return;
   }
-  ThreadClass& rClass = rCache.aClasses[kiClass];
-  pBlock->pNext = rClass.pHead;
+  Link(pBlock, rClass.pHead);
   rClass.pHead = pBlock;
   if (++rClass.cCount >= 2 * kBatches.a[kiClass]) Flush(rClass, kiClass);
 }
@@ -289,8 +350,9 @@ inline void* Allocate(size_t cb) {
   if (cb <= kLargestSmall) {
     ThreadClass& rClass = t_cache.aClasses[ClassOf(cb)];
     if (Block* pBlock = rClass.pHead) {
-      rClass.pHead = pBlock->pNext;
+      rClass.pHead = NextOnHandOut(pBlock);
       --rClass.cCount;
+      pBlock->uFreeMark = 0;
       return pBlock;
     }
   }
@@ -300,14 +362,18 @@ inline void* Allocate(size_t cb) {
 inline void Release(void* pv) noexcept {
   const uintptr_t kOffset = OffsetInRoom(pv);
   ThreadCache& rCache = t_cache;
-  if (kOffset < kRoom && rCache.eState == kRegistered) {
+  if (kOffset < kRoom && kOffset % kGranule == 0 && rCache.eState == kRegistered) {
     const int kiClass = g_aSpanClass[kOffset >> kSpanShift];
     ThreadClass& rClass = rCache.aClasses[kiClass];
     Block* pBlock = static_cast<Block*>(pv);
-    pBlock->pNext = rClass.pHead;
-    rClass.pHead = pBlock;
-    if (++rClass.cCount >= 2 * kBatches.a[kiClass]) Flush(rClass, kiClass);
-    return;
+    // A block that may be freed twice, and a list to share, take the slow road.
+    if (pBlock->uFreeMark != g_freeMark && rClass.cCount + 1 < 2 * kBatches.a[kiClass]) {
+      pBlock->uFreeMark = g_freeMark;
+      Link(pBlock, rClass.pHead);
+      rClass.pHead = pBlock;
+      ++rClass.cCount;
+      return;
+    }
   }
   ReleaseSlow(pv);
 }

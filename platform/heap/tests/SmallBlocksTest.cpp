@@ -119,3 +119,34 @@ TEST_F(SmallBlocksTest, OnlySmallBlocksComeFromTheRoom) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block freed twice, and a free block written over, end the process with
+// what happened rather than handing the block out to two owners or handing
+// out memory the link points to.
+TEST_F(SmallBlocksTest, ABlockFreedTwiceOrWrittenAfterItsFreeEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        char* pc = new char[40];
+        delete[] pc;
+        delete[] pc;
+      },
+      "small blocks: a block was freed twice");
+  EXPECT_DEATH(
+      {
+        char* pc = new char[72];
+        char* pcOther = new char[72];
+        delete[] pcOther;
+        delete[] pc;
+        std::memset(pc, 0x41, 16);  // a use after free that reaches the link
+        char* pcAgain = new char[72];
+        char* pcNext = new char[72];
+        (void)pcAgain;
+        (void)pcNext;
+      },
+      "small blocks: a free block's link was overwritten");
+}
+
+}  // namespace
