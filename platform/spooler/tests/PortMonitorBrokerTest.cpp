@@ -7,6 +7,7 @@
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -1863,6 +1864,65 @@ TEST(PortMonitorBrokerFrameReceive, ABodyTakesRoomAsItsBytesArrive) {
   EXPECT_FALSE(Frame::Receive(pair[1], true, vBody));
   EXPECT_LE(vBody.capacity(), size_t(64u << 10));
   close(pair[1]);
+}
+
+// A reply read with its head takes only its own bytes: one that comes in
+// pieces or is longer than what was read ahead is read whole, and bytes
+// past it (a peer that sent a second frame unasked) refuse it rather than
+// join its body. Without reading ahead, frames sent back to back are read
+// one by one.
+TEST(PortMonitorBrokerFrameReceive, AFrameReadWithItsHeadTakesOnlyItsOwnBytes) {
+  using Frame = plat::PortMonitorBrokerFrame;
+  Frame::Reply oReply;
+  oReply.status = 234;
+  oReply.cbNeeded = 9;
+  oReply.output = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const std::vector<BYTE> kvFrame = Frame::EncodeReply(oReply);
+  const std::vector<BYTE> kvBody(kvFrame.begin() + 8, kvFrame.end());
+  std::vector<BYTE> vTwice = kvFrame;
+  vTwice.insert(vTwice.end(), kvFrame.begin(), kvFrame.end());
+  struct Case {
+    const char* what;
+    std::vector<std::vector<BYTE>> vPieces;  // each sent on its own
+    uint32_t cbAhead;
+    std::vector<bool> vfReceived;  // one Receive each
+  };
+  const Case kaCases[] = {
+      {"whole", {kvFrame}, Frame::ReplyBodyFor(9), {true}},
+      {"its head in two pieces",
+       {{kvFrame.begin(), kvFrame.begin() + 3}, {kvFrame.begin() + 3, kvFrame.end()}},
+       Frame::ReplyBodyFor(9),
+       {true}},
+      {"longer than read ahead", {kvFrame}, 5, {true}},
+      {"a second frame behind it", {vTwice}, 2 * Frame::ReplyBodyFor(9), {false}},
+      {"two frames, none read ahead", {vTwice}, 0, {true, true}},
+  };
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.what);
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    // Each piece lies in the socket before the next is sent, so a read meets them apart.
+    std::thread sender([&] {
+      for (const std::vector<BYTE>& krPiece : krCase.vPieces) {
+        ordantest::WaitForWork([&] {
+          int cbQueued = 0;
+          return ioctl(pair[0], TIOCOUTQ, &cbQueued) != 0 || cbQueued == 0;
+        });
+        Frame::Send(pair[0], krPiece);
+      }
+      shutdown(pair[0], SHUT_WR);
+    });
+    for (const bool kfReceived : krCase.vfReceived) {
+      std::vector<BYTE> vBody;
+      EXPECT_EQ(Frame::Receive(pair[1], false, vBody, krCase.cbAhead), kfReceived);
+      if (kfReceived) {
+        EXPECT_EQ(vBody, kvBody);
+      }
+    }
+    sender.join();
+    close(pair[0]);
+    close(pair[1]);
+  }
 }
 
 // The channel's greeting: a peer that does not hold the broker's key is no
