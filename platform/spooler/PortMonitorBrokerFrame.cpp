@@ -260,12 +260,22 @@ bool ReadAll(int fd, BYTE* p, size_t cb) {
 // take up to cbAhead bytes of the body with the head, from a peer that sends
 // nothing past this frame before it is answered: a small frame then comes in
 // one read. Bytes past the frame in that read are refused with it, never
-// taken for its body.
-bool ReceiveFramed(int fd, uint32_t magic, uint32_t cbLimit, std::vector<BYTE>& rBody, size_t cbAhead = 0) {
+// taken for its body. With pPending, the first read takes what the socket
+// holds (a few hundred bytes at most), and what came past the frame waits
+// there for the next frame, which starts with it.
+bool ReceiveFramed(int fd, uint32_t magic, uint32_t cbLimit, std::vector<BYTE>& rBody, size_t cbAhead = 0,
+                   std::vector<BYTE>* pPending = nullptr) {
   constexpr size_t kcbHead = 8, kcbMostAhead = 504;
   BYTE first[kcbHead + kcbMostAhead];
-  const size_t kcbFirst = kcbHead + std::min({cbAhead, kcbMostAhead, size_t(cbLimit)});
   size_t got = 0;
+  // What waits is what one read took past a frame, less than the buffer.
+  if (pPending != nullptr) {
+    got = std::min(pPending->size(), sizeof first);
+    std::copy(pPending->begin(), pPending->begin() + ptrdiff_t(got), first);
+    pPending->erase(pPending->begin(), pPending->begin() + ptrdiff_t(got));
+  }
+  const size_t kcbFirst =
+      pPending != nullptr ? sizeof first : kcbHead + std::min({cbAhead, kcbMostAhead, size_t(cbLimit)});
   while (got < kcbHead) {
     const ssize_t n = read(fd, first + got, kcbFirst - got);
     if (n < 0 && errno == EINTR) continue;
@@ -274,8 +284,12 @@ bool ReceiveFramed(int fd, uint32_t magic, uint32_t cbLimit, std::vector<BYTE>& 
   }
   Reader in(first, kcbHead);
   uint32_t kind = 0, cbBody = 0;
-  if (!in.Dword(kind) || kind != magic || !in.Dword(cbBody) || cbBody > cbLimit || got - kcbHead > cbBody)
-    return false;
+  if (!in.Dword(kind) || kind != magic || !in.Dword(cbBody) || cbBody > cbLimit) return false;
+  if (got - kcbHead > cbBody) {
+    if (pPending == nullptr) return false;
+    pPending->insert(pPending->begin(), first + kcbHead + cbBody, first + got);
+    got = kcbHead + cbBody;
+  }
   // The body takes room as its bytes come, never the length the head
   // announces: a peer that announces much and sends little holds little.
   constexpr size_t kcbFirstStep = 64u << 10;
@@ -498,6 +512,10 @@ bool PortMonitorBrokerFrame::Send(int fd, const std::vector<BYTE>& frame) {
 
 bool PortMonitorBrokerFrame::Receive(int fd, bool fRequest, std::vector<BYTE>& rBody, uint32_t cbAhead) {
   return ReceiveFramed(fd, fRequest ? kRequestMagic : kReplyMagic, kMaxBody, rBody, cbAhead);
+}
+
+bool PortMonitorBrokerFrame::Receive(int fd, bool fRequest, std::vector<BYTE>& rBody, std::vector<BYTE>& rPending) {
+  return ReceiveFramed(fd, fRequest ? kRequestMagic : kReplyMagic, kMaxBody, rBody, 0, &rPending);
 }
 
 }  // namespace plat

@@ -252,7 +252,7 @@ void Serve(int fd, std::u16string channel, const std::vector<BYTE>* pKey, Connec
   bool counted = false;
   std::u16string account;
   const std::vector<BYTE>& key = *pKey;
-  std::vector<BYTE> body, output;
+  std::vector<BYTE> body, output, pending;
   PortMonitorBrokerFrame::Session session;
   // A request read after the socket path became another's is not answered:
   // whoever took it may be replaying what it took in.
@@ -264,7 +264,7 @@ void Serve(int fd, std::u16string channel, const std::vector<BYTE>* pKey, Connec
   // the end as that of a broker that ended.
   try {
     bool greeted = PortMonitorBrokerFrame::Welcome(fd, key, session);
-    while (greeted && PortMonitorBrokerFrame::Receive(fd, true, body) && stillOwn() && TakeRequest(rConnection)) {
+    while (greeted && PortMonitorBrokerFrame::Receive(fd, true, body, pending) && stillOwn() && TakeRequest(rConnection)) {
       PortMonitorBrokerFrame::Request request;
       PortMonitorBrokerFrame::Reply reply;
       if (!PortMonitorBrokerFrame::DecodeRequest(body.data(), body.size(), request)) break;

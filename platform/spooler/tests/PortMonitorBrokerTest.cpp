@@ -1925,6 +1925,55 @@ TEST(PortMonitorBrokerFrameReceive, AFrameReadWithItsHeadTakesOnlyItsOwnBytes) {
   }
 }
 
+// Requests a peer sends without waiting are read in order, each whole,
+// whether one read takes several of them, part of the next, or only part
+// of a long one, and however their bytes are cut.
+TEST(PortMonitorBrokerFrameReceive, RequestsSentBackToBackAreReadInOrderEachWhole) {
+  using Frame = plat::PortMonitorBrokerFrame;
+  std::vector<std::vector<BYTE>> vvBodies;
+  std::vector<BYTE> vStream;
+  for (const size_t kcbInput : {0u, 3u, 700u, 1u, 1500u, 40u}) {
+    Frame::Request oRequest;
+    oRequest.caller = plat::Identity(u"user", u"S-1-5-21-1-2-3-1001", false);
+    oRequest.command = u"xregistry";
+    for (size_t i = 0; i < kcbInput; ++i) oRequest.input.push_back(BYTE(i * 7 + kcbInput));
+    const std::vector<BYTE> kvFrame = Frame::EncodeRequest(oRequest);
+    vvBodies.emplace_back(kvFrame.begin() + 8, kvFrame.end());
+    vStream.insert(vStream.end(), kvFrame.begin(), kvFrame.end());
+  }
+  for (const size_t kcbCut : {vStream.size(), size_t(1), size_t(13), size_t(511), size_t(512), size_t(600)}) {
+    SCOPED_TRACE("cut every " + std::to_string(kcbCut) + " bytes");
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    std::thread sender([&] {
+      for (size_t at = 0; at < vStream.size(); at += kcbCut) {
+        // The reader takes a piece at once: it is looked for at once, then every few milliseconds.
+        const auto kfTaken = [&] {
+          int cbQueued = 0;
+          return ioctl(pair[0], TIOCOUTQ, &cbQueued) != 0 || cbQueued == 0;
+        };
+        for (int i = 0; i < 10000 && !kfTaken(); ++i) std::this_thread::yield();
+        ordantest::WaitForWork(kfTaken);
+        Frame::Send(pair[0], std::vector<BYTE>(vStream.begin() + ptrdiff_t(at),
+                                               vStream.begin() + ptrdiff_t(std::min(at + kcbCut, vStream.size()))));
+      }
+      shutdown(pair[0], SHUT_WR);
+    });
+    std::vector<BYTE> vPending;
+    for (const std::vector<BYTE>& krBody : vvBodies) {
+      std::vector<BYTE> vBody;
+      EXPECT_TRUE(Frame::Receive(pair[1], true, vBody, vPending));
+      EXPECT_EQ(vBody, krBody);
+    }
+    std::vector<BYTE> vBody;
+    EXPECT_FALSE(Frame::Receive(pair[1], true, vBody, vPending));
+    EXPECT_TRUE(vPending.empty());
+    sender.join();
+    close(pair[0]);
+    close(pair[1]);
+  }
+}
+
 // The channel's greeting: a peer that does not hold the broker's key is no
 // broker, and is told nothing.
 TEST(PortMonitorBrokerFrameGreeting, OnlyAPeerHoldingTheKeyIsGreeted) {
