@@ -433,8 +433,12 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
   // A broker started ahead of any request that the system would not give
   // its thread says nothing, as of any start that failed.
   std::thread ahead;
+  std::atomic<bool> aheadDone{false};
   try {
-    ahead = std::thread(PortMonitorBroker::SetUpAhead);
+    ahead = std::thread([&aheadDone] {
+      PortMonitorBroker::SetUpAhead();
+      aheadDone.store(true);
+    });
   } catch (const std::system_error&) {
     if (sayCannotStart) throw;
     unlink(path.c_str());
@@ -475,6 +479,9 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
       connection.fd = fd;
       connection.channel = ChannelName(nextChannel++, peer.pid);
       connection.accepted = std::chrono::steady_clock::now();
+      // The thread that opened the hive, done, is joined first: the
+      // connection's thread takes its stack, mapped and touched already.
+      if (aheadDone.load() && ahead.joinable()) ahead.join();
       connection.thread = std::thread(Serve, fd, connection.channel, &key, &connection, &socketState, &shares, path,
                                       bound);
       return true;
@@ -497,7 +504,7 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
       close(lock);
       close(listener);
       Reap(connections, true);
-      ahead.join();
+      if (ahead.joinable()) ahead.join();
       explicit_bzero(key.data(), key.size());
       return 0;
     }
@@ -531,7 +538,7 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
     if (!connections.empty()) usleep(kEndingStepUs);
   }
   Reap(connections, true);
-  ahead.join();
+  if (ahead.joinable()) ahead.join();
   explicit_bzero(key.data(), key.size());
   return exitStatus;
 }

@@ -776,6 +776,29 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerThatFindsTheRootLockedWaitsForItAndS
   ending.join();
 }
 
+// The machine's hive that the broker opens as it starts may be held by
+// another process for a while: the broker greets and answers meanwhile
+// whatever needs no hive, and the hive's requests once it is free.
+TEST_F(PortMonitorBrokerProcessTest, ABrokerWhoseHiveIsHeldAsItStartsServesMeanwhile) {
+  // A hive not yet set up, whose writer holds it: the broker's set-up waits.
+  std::filesystem::create_directories(m_root + "/registry");
+  sqlite3* pDb = nullptr;
+  ASSERT_EQ(sqlite3_open((m_root + "/registry/machine.db").c_str(), &pDb), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(pDb, "PRAGMA journal_mode=WAL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(IsReady(), 0u);
+  EXPECT_EQ(IsReady(), 0u);
+  sqlite3_exec(pDb, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(pDb);
+  Record create;
+  create.hive = 2;
+  create.function = 1;
+  create.access = 0x20006;
+  create.subKey = u"Held";
+  create.sid = m_oUser.Sid();
+  EXPECT_EQ(Xcv(create.Build(), m_oUser), 0u);
+  EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage\\" + m_oUser.Sid() + u"\\Held"));
+}
+
 // A broker that ends under its connection is followed by the next one: the
 // exchange after its end is answered, not refused.
 TEST_F(PortMonitorBrokerProcessTest, TheBrokerThatEndedIsFollowedByTheNext) {
