@@ -678,7 +678,7 @@ DWORD PortMonitorBrokerClient::Exchange(const std::u16string& command, const BYT
     std::vector<BYTE> body;
     errno = 0;
     if (!PortMonitorBrokerFrame::Send(m_fd, PortMonitorBrokerFrame::EncodeRequest(request)) ||
-        !PortMonitorBrokerFrame::Receive(m_fd, false, body)) {
+        !PortMonitorBrokerFrame::Receive(m_fd, false, body, PortMonitorBrokerFrame::ReplyBodyFor(cbOutput))) {
       const pid_t kPeer = m_peer;
       const bool kfSilent = TimedOut();
       Disconnect();

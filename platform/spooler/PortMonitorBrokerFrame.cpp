@@ -256,17 +256,44 @@ bool ReadAll(int fd, BYTE* p, size_t cb) {
   return true;
 }
 
-// A frame of the magic, its body at most cbLimit long.
-bool ReceiveFramed(int fd, uint32_t magic, uint32_t cbLimit, std::vector<BYTE>& rBody) {
-  BYTE head[8];
-  if (!ReadAll(fd, head, sizeof head)) return false;
-  Reader in(head, sizeof head);
-  uint32_t got = 0, cbBody = 0;
-  if (!in.Dword(got) || got != magic || !in.Dword(cbBody) || cbBody > cbLimit) return false;
+// A frame of the magic, its body at most cbLimit long. The first read may
+// take up to cbAhead bytes of the body with the head, from a peer that sends
+// nothing past this frame before it is answered: a small frame then comes in
+// one read. Bytes past the frame in that read are refused with it, never
+// taken for its body. With pPending, the first read takes what the socket
+// holds (a few hundred bytes at most), and what came past the frame waits
+// there for the next frame, which starts with it.
+bool ReceiveFramed(int fd, uint32_t magic, uint32_t cbLimit, std::vector<BYTE>& rBody, size_t cbAhead = 0,
+                   std::vector<BYTE>* pPending = nullptr) {
+  constexpr size_t kcbHead = 8, kcbMostAhead = 504;
+  BYTE first[kcbHead + kcbMostAhead];
+  size_t got = 0;
+  // What waits is what one read took past a frame, less than the buffer.
+  if (pPending != nullptr) {
+    got = std::min(pPending->size(), sizeof first);
+    std::copy(pPending->begin(), pPending->begin() + ptrdiff_t(got), first);
+    pPending->erase(pPending->begin(), pPending->begin() + ptrdiff_t(got));
+  }
+  const size_t kcbFirst =
+      pPending != nullptr ? sizeof first : kcbHead + std::min({cbAhead, kcbMostAhead, size_t(cbLimit)});
+  while (got < kcbHead) {
+    const ssize_t n = read(fd, first + got, kcbFirst - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += size_t(n);
+  }
+  Reader in(first, kcbHead);
+  uint32_t kind = 0, cbBody = 0;
+  if (!in.Dword(kind) || kind != magic || !in.Dword(cbBody) || cbBody > cbLimit) return false;
+  if (got - kcbHead > cbBody) {
+    if (pPending == nullptr) return false;
+    pPending->insert(pPending->begin(), first + kcbHead + cbBody, first + got);
+    got = kcbHead + cbBody;
+  }
   // The body takes room as its bytes come, never the length the head
   // announces: a peer that announces much and sends little holds little.
   constexpr size_t kcbFirstStep = 64u << 10;
-  rBody.clear();
+  rBody.assign(first + kcbHead, first + got);
   while (rBody.size() < cbBody) {
     const size_t kcbHave = rBody.size();
     const size_t kcbStep = std::min<size_t>(cbBody - kcbHave, std::max(kcbHave, kcbFirstStep));
@@ -404,7 +431,9 @@ bool PortMonitorBrokerFrame::Greet(int fd, const std::vector<BYTE>& key, Session
   rSession = Session();
   if (!FreshNonce(rSession.channelNonce) || !Send(fd, Framed(kHelloMagic, rSession.channelNonce))) return false;
   std::vector<BYTE> body, proof;
-  if (!ReceiveFramed(fd, kWelcomeMagic, kcbNonce + 4 + 64, body)) return false;
+  // The broker sends nothing more before the first request.
+  constexpr uint32_t kcbMostWelcome = kcbNonce + 4 + 64;
+  if (!ReceiveFramed(fd, kWelcomeMagic, kcbMostWelcome, body, kcbMostWelcome)) return false;
   Reader in(body.data(), body.size());
   if (!in.Bytes(rSession.brokerNonce) || !in.Bytes(proof) || !in.AtEnd() || rSession.brokerNonce.size() != kcbNonce)
     return false;
@@ -413,7 +442,9 @@ bool PortMonitorBrokerFrame::Greet(int fd, const std::vector<BYTE>& key, Session
 
 bool PortMonitorBrokerFrame::Welcome(int fd, const std::vector<BYTE>& key, Session& rSession) {
   rSession = Session();
-  if (!ReceiveFramed(fd, kHelloMagic, kcbNonce, rSession.channelNonce) || rSession.channelNonce.size() != kcbNonce ||
+  // A channel sends nothing more before the welcome.
+  if (!ReceiveFramed(fd, kHelloMagic, kcbNonce, rSession.channelNonce, kcbNonce) ||
+      rSession.channelNonce.size() != kcbNonce ||
       !FreshNonce(rSession.brokerNonce))
     return false;
   std::vector<BYTE> body;
@@ -479,8 +510,12 @@ bool PortMonitorBrokerFrame::Send(int fd, const std::vector<BYTE>& frame) {
   return true;
 }
 
-bool PortMonitorBrokerFrame::Receive(int fd, bool fRequest, std::vector<BYTE>& rBody) {
-  return ReceiveFramed(fd, fRequest ? kRequestMagic : kReplyMagic, kMaxBody, rBody);
+bool PortMonitorBrokerFrame::Receive(int fd, bool fRequest, std::vector<BYTE>& rBody, uint32_t cbAhead) {
+  return ReceiveFramed(fd, fRequest ? kRequestMagic : kReplyMagic, kMaxBody, rBody, cbAhead);
+}
+
+bool PortMonitorBrokerFrame::Receive(int fd, bool fRequest, std::vector<BYTE>& rBody, std::vector<BYTE>& rPending) {
+  return ReceiveFramed(fd, fRequest ? kRequestMagic : kReplyMagic, kMaxBody, rBody, 0, &rPending);
 }
 
 }  // namespace plat

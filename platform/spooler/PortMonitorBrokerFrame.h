@@ -90,8 +90,19 @@ class PLATSPOOL_API PortMonitorBrokerFrame {
   static bool DecodeHead(const BYTE* pHead, bool fRequest, uint32_t& rcbBody);
 
   // Whole-frame reads and writes on a socket; false when the peer went.
+  // cbAhead: the most body bytes the peer can send in this frame when it
+  // sends nothing past it before it is answered (a reply to the request
+  // sent); they are read with the head. A read that meets bytes past the
+  // frame refuses it. 0: the head is read alone (a peer that may send more).
   static bool Send(int fd, const std::vector<BYTE>& frame);
-  static bool Receive(int fd, bool fRequest, std::vector<BYTE>& rBody);
+  static bool Receive(int fd, bool fRequest, std::vector<BYTE>& rBody, uint32_t cbAhead = 0);
+  // The same for a peer that may send its next frame before this one is
+  // answered: the first read takes what the socket holds (a few hundred
+  // bytes at most), and what came past the frame waits in rPending, where
+  // the next frame starts (the connection's own, empty at its start).
+  static bool Receive(int fd, bool fRequest, std::vector<BYTE>& rBody, std::vector<BYTE>& rPending);
+  // The most body bytes of the reply to a request for cbOutput bytes.
+  static constexpr uint32_t ReplyBodyFor(DWORD cbOutput) { return 12 + cbOutput; }
 };
 
 }  // namespace plat

@@ -252,7 +252,7 @@ void Serve(int fd, std::u16string channel, const std::vector<BYTE>* pKey, Connec
   bool counted = false;
   std::u16string account;
   const std::vector<BYTE>& key = *pKey;
-  std::vector<BYTE> body, output;
+  std::vector<BYTE> body, output, pending;
   PortMonitorBrokerFrame::Session session;
   // A request read after the socket path became another's is not answered:
   // whoever took it may be replaying what it took in.
@@ -264,7 +264,7 @@ void Serve(int fd, std::u16string channel, const std::vector<BYTE>* pKey, Connec
   // the end as that of a broker that ended.
   try {
     bool greeted = PortMonitorBrokerFrame::Welcome(fd, key, session);
-    while (greeted && PortMonitorBrokerFrame::Receive(fd, true, body) && stillOwn() && TakeRequest(rConnection)) {
+    while (greeted && PortMonitorBrokerFrame::Receive(fd, true, body, pending) && stillOwn() && TakeRequest(rConnection)) {
       PortMonitorBrokerFrame::Request request;
       PortMonitorBrokerFrame::Reply reply;
       if (!PortMonitorBrokerFrame::DecodeRequest(body.data(), body.size(), request)) break;
@@ -433,8 +433,12 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
   // A broker started ahead of any request that the system would not give
   // its thread says nothing, as of any start that failed.
   std::thread ahead;
+  std::atomic<bool> aheadDone{false};
   try {
-    ahead = std::thread(PortMonitorBroker::SetUpAhead);
+    ahead = std::thread([&aheadDone] {
+      PortMonitorBroker::SetUpAhead();
+      aheadDone.store(true);
+    });
   } catch (const std::system_error&) {
     if (sayCannotStart) throw;
     unlink(path.c_str());
@@ -475,6 +479,9 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
       connection.fd = fd;
       connection.channel = ChannelName(nextChannel++, peer.pid);
       connection.accepted = std::chrono::steady_clock::now();
+      // The thread that opened the hive, done, is joined first: the
+      // connection's thread takes its stack, mapped and touched already.
+      if (aheadDone.load() && ahead.joinable()) ahead.join();
       connection.thread = std::thread(Serve, fd, connection.channel, &key, &connection, &socketState, &shares, path,
                                       bound);
       return true;
@@ -497,7 +504,7 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
       close(lock);
       close(listener);
       Reap(connections, true);
-      ahead.join();
+      if (ahead.joinable()) ahead.join();
       explicit_bzero(key.data(), key.size());
       return 0;
     }
@@ -531,7 +538,7 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
     if (!connections.empty()) usleep(kEndingStepUs);
   }
   Reap(connections, true);
-  ahead.join();
+  if (ahead.joinable()) ahead.join();
   explicit_bzero(key.data(), key.size());
   return exitStatus;
 }

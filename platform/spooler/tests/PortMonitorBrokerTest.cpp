@@ -7,6 +7,7 @@
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -773,6 +774,29 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerThatFindsTheRootLockedWaitsForItAndS
   EXPECT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
   EXPECT_EQ(status, 0u);
   ending.join();
+}
+
+// The machine's hive that the broker opens as it starts may be held by
+// another process for a while: the broker greets and answers meanwhile
+// whatever needs no hive, and the hive's requests once it is free.
+TEST_F(PortMonitorBrokerProcessTest, ABrokerWhoseHiveIsHeldAsItStartsServesMeanwhile) {
+  // A hive not yet set up, whose writer holds it: the broker's set-up waits.
+  std::filesystem::create_directories(m_root + "/registry");
+  sqlite3* pDb = nullptr;
+  ASSERT_EQ(sqlite3_open((m_root + "/registry/machine.db").c_str(), &pDb), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(pDb, "PRAGMA journal_mode=WAL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(IsReady(), 0u);
+  EXPECT_EQ(IsReady(), 0u);
+  sqlite3_exec(pDb, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(pDb);
+  Record create;
+  create.hive = 2;
+  create.function = 1;
+  create.access = 0x20006;
+  create.subKey = u"Held";
+  create.sid = m_oUser.Sid();
+  EXPECT_EQ(Xcv(create.Build(), m_oUser), 0u);
+  EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage\\" + m_oUser.Sid() + u"\\Held"));
 }
 
 // A broker that ends under its connection is followed by the next one: the
@@ -1863,6 +1887,114 @@ TEST(PortMonitorBrokerFrameReceive, ABodyTakesRoomAsItsBytesArrive) {
   EXPECT_FALSE(Frame::Receive(pair[1], true, vBody));
   EXPECT_LE(vBody.capacity(), size_t(64u << 10));
   close(pair[1]);
+}
+
+// A reply read with its head takes only its own bytes: one that comes in
+// pieces or is longer than what was read ahead is read whole, and bytes
+// past it (a peer that sent a second frame unasked) refuse it rather than
+// join its body. Without reading ahead, frames sent back to back are read
+// one by one.
+TEST(PortMonitorBrokerFrameReceive, AFrameReadWithItsHeadTakesOnlyItsOwnBytes) {
+  using Frame = plat::PortMonitorBrokerFrame;
+  Frame::Reply oReply;
+  oReply.status = 234;
+  oReply.cbNeeded = 9;
+  oReply.output = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const std::vector<BYTE> kvFrame = Frame::EncodeReply(oReply);
+  const std::vector<BYTE> kvBody(kvFrame.begin() + 8, kvFrame.end());
+  std::vector<BYTE> vTwice = kvFrame;
+  vTwice.insert(vTwice.end(), kvFrame.begin(), kvFrame.end());
+  struct Case {
+    const char* what;
+    std::vector<std::vector<BYTE>> vPieces;  // each sent on its own
+    uint32_t cbAhead;
+    std::vector<bool> vfReceived;  // one Receive each
+  };
+  const Case kaCases[] = {
+      {"whole", {kvFrame}, Frame::ReplyBodyFor(9), {true}},
+      {"its head in two pieces",
+       {{kvFrame.begin(), kvFrame.begin() + 3}, {kvFrame.begin() + 3, kvFrame.end()}},
+       Frame::ReplyBodyFor(9),
+       {true}},
+      {"longer than read ahead", {kvFrame}, 5, {true}},
+      {"a second frame behind it", {vTwice}, 2 * Frame::ReplyBodyFor(9), {false}},
+      {"two frames, none read ahead", {vTwice}, 0, {true, true}},
+  };
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.what);
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    // Each piece lies in the socket before the next is sent, so a read meets them apart.
+    std::thread sender([&] {
+      for (const std::vector<BYTE>& krPiece : krCase.vPieces) {
+        ordantest::WaitForWork([&] {
+          int cbQueued = 0;
+          return ioctl(pair[0], TIOCOUTQ, &cbQueued) != 0 || cbQueued == 0;
+        });
+        Frame::Send(pair[0], krPiece);
+      }
+      shutdown(pair[0], SHUT_WR);
+    });
+    for (const bool kfReceived : krCase.vfReceived) {
+      std::vector<BYTE> vBody;
+      EXPECT_EQ(Frame::Receive(pair[1], false, vBody, krCase.cbAhead), kfReceived);
+      if (kfReceived) {
+        EXPECT_EQ(vBody, kvBody);
+      }
+    }
+    sender.join();
+    close(pair[0]);
+    close(pair[1]);
+  }
+}
+
+// Requests a peer sends without waiting are read in order, each whole,
+// whether one read takes several of them, part of the next, or only part
+// of a long one, and however their bytes are cut.
+TEST(PortMonitorBrokerFrameReceive, RequestsSentBackToBackAreReadInOrderEachWhole) {
+  using Frame = plat::PortMonitorBrokerFrame;
+  std::vector<std::vector<BYTE>> vvBodies;
+  std::vector<BYTE> vStream;
+  for (const size_t kcbInput : {0u, 3u, 700u, 1u, 1500u, 40u}) {
+    Frame::Request oRequest;
+    oRequest.caller = plat::Identity(u"user", u"S-1-5-21-1-2-3-1001", false);
+    oRequest.command = u"xregistry";
+    for (size_t i = 0; i < kcbInput; ++i) oRequest.input.push_back(BYTE(i * 7 + kcbInput));
+    const std::vector<BYTE> kvFrame = Frame::EncodeRequest(oRequest);
+    vvBodies.emplace_back(kvFrame.begin() + 8, kvFrame.end());
+    vStream.insert(vStream.end(), kvFrame.begin(), kvFrame.end());
+  }
+  for (const size_t kcbCut : {vStream.size(), size_t(1), size_t(13), size_t(511), size_t(512), size_t(600)}) {
+    SCOPED_TRACE("cut every " + std::to_string(kcbCut) + " bytes");
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    std::thread sender([&] {
+      for (size_t at = 0; at < vStream.size(); at += kcbCut) {
+        // The reader takes a piece at once: it is looked for at once, then every few milliseconds.
+        const auto kfTaken = [&] {
+          int cbQueued = 0;
+          return ioctl(pair[0], TIOCOUTQ, &cbQueued) != 0 || cbQueued == 0;
+        };
+        for (int i = 0; i < 10000 && !kfTaken(); ++i) std::this_thread::yield();
+        ordantest::WaitForWork(kfTaken);
+        Frame::Send(pair[0], std::vector<BYTE>(vStream.begin() + ptrdiff_t(at),
+                                               vStream.begin() + ptrdiff_t(std::min(at + kcbCut, vStream.size()))));
+      }
+      shutdown(pair[0], SHUT_WR);
+    });
+    std::vector<BYTE> vPending;
+    for (const std::vector<BYTE>& krBody : vvBodies) {
+      std::vector<BYTE> vBody;
+      EXPECT_TRUE(Frame::Receive(pair[1], true, vBody, vPending));
+      EXPECT_EQ(vBody, krBody);
+    }
+    std::vector<BYTE> vBody;
+    EXPECT_FALSE(Frame::Receive(pair[1], true, vBody, vPending));
+    EXPECT_TRUE(vPending.empty());
+    sender.join();
+    close(pair[0]);
+    close(pair[1]);
+  }
 }
 
 // The channel's greeting: a peer that does not hold the broker's key is no
