@@ -363,18 +363,36 @@ void* Printer::GetPrinterInfo(HANDLE hPrinter, DWORD dwLevel) {
     return nullptr;
   }
   ClearPrinterInfo();
+  // Most answers fit the room the buffer keeps (a kilobyte at least): the
+  // first read is then also the size query, one call instead of two. The
+  // answer lies in its first cbNeeded bytes. A larger one is read again at
+  // the size the first read named, as after a size query.
+  constexpr size_t kcbFirstRead = 1024;
+  m_oPrinterInfoBuffer.assign(std::max(kcbFirstRead, m_oPrinterInfoBuffer.capacity()), 0);
   DWORD cbSize = 0;
-  const BOOL fSized = GetPrinterW(hPrinter, dwLevel, nullptr, 0, &cbSize);
-  if (!fSized && cbSize == 0) return GetPrinterInfoAfterSizeFailure(hPrinter, dwLevel, GetLastError());
-  SetLastError(0);
-  m_oPrinterInfoBuffer.assign(cbSize, 0);
   // The structure holds pointers: read into 8-byte aligned storage.
-  DWORD cbNeeded = 0;
-  if (GetPrinterW(hPrinter, dwLevel, m_oPrinterInfoBuffer.empty() ? nullptr : m_oPrinterInfoBuffer.data(), cbSize,
-                  &cbNeeded)) {
+  if (GetPrinterW(hPrinter, dwLevel, m_oPrinterInfoBuffer.data(), DWORD(m_oPrinterInfoBuffer.size()), &cbSize)) {
+    m_oPrinterInfoBuffer.resize(std::min(size_t(cbSize), m_oPrinterInfoBuffer.size()));
     SetLastError(0);
     m_dwPrinterInfoLevel = dwLevel;
     return GetPrinterInfoPtr();
+  }
+  if (cbSize == 0) {
+    const DWORD dwSizeError = GetLastError();
+    m_oPrinterInfoBuffer.clear();
+    return GetPrinterInfoAfterSizeFailure(hPrinter, dwLevel, dwSizeError);
+  }
+  DWORD cbNeeded = cbSize;
+  // Past the room: the read at the size named.
+  if (size_t(cbSize) > m_oPrinterInfoBuffer.size()) {
+    SetLastError(0);
+    m_oPrinterInfoBuffer.assign(cbSize, 0);
+    cbNeeded = 0;
+    if (GetPrinterW(hPrinter, dwLevel, m_oPrinterInfoBuffer.data(), cbSize, &cbNeeded)) {
+      SetLastError(0);
+      m_dwPrinterInfoLevel = dwLevel;
+      return GetPrinterInfoPtr();
+    }
   }
   {
     const CXString csError = LastErrorText();

@@ -72,7 +72,12 @@ unsigned int ApplicationFeatureServices::GetMsTrayId(const ValueId& kroTray, boo
 }
 
 ValueId ApplicationFeatureServices::GetTrayValueId(unsigned int uiMsTrayId) {
-  TrayHandler* pTrays = AfsLoadedTrays(GetTrayHandler(false));
+  TrayHandler* pTrays = GetTrayHandler(false);
+  // The automatic bin is automatic whatever the trays are: they are read for
+  // it only when the read changes what is stored, as it always did.
+  if (pTrays != nullptr && uiMsTrayId == kuiAfsAutomaticBin && !pTrays->LoadDeletesCaches())
+    return ValueId(DM::VAL_MEDIA_AUTOMATIC);
+  pTrays = AfsLoadedTrays(pTrays);
   if (pTrays == nullptr) return ValueId(DM::VAL_UNSPECIFIED);
   if (uiMsTrayId == kuiAfsAutomaticBin) return ValueId(DM::VAL_MEDIA_AUTOMATIC);
   if (const _tag_InputBinRec* kpEntry = AfsMappingOfBin(*pTrays, uiMsTrayId)) return ValueId(kpEntry->eTrayValue);

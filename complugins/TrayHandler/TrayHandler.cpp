@@ -191,6 +191,12 @@ bool TrayHandler::SaveTrayMappings(const CXString& krcsDriverEmulation) {
 // ---------------------------------------------------------------------------
 // The tray map
 
+bool TrayHandler::LoadDeletesCaches() const {
+  if (m_pDeviceCapabilities == nullptr) return false;
+  const INT iCallerState = m_pDeviceCapabilities->GetCallerState();
+  return iCallerState == 10500 || iCallerState == 10501 || iCallerState == 3;
+}
+
 void TrayHandler::LoadTraysOnce() {
   // While the trays load, the mapping read as the load began names each of
   // them: a tray's name asks for its media type, which comes back here.
@@ -200,9 +206,8 @@ void TrayHandler::LoadTraysOnce() {
 
   auto apoCaps = std::make_unique<MSDeviceCapabilities>();
   if (m_pDeviceCapabilities != nullptr) {
-    const INT iCallerState = m_pDeviceCapabilities->GetCallerState();
-    apoCaps->SetCallerState(iCallerState);
-    if (iCallerState == 10500 || iCallerState == 10501 || iCallerState == 3) apoCaps->DeleteCaches();
+    apoCaps->SetCallerState(m_pDeviceCapabilities->GetCallerState());
+    if (LoadDeletesCaches()) apoCaps->DeleteCaches();
   }
   MsCachedDeviceCapabilities oCached(std::move(apoCaps), m_pDevmodeReader);
   const std::vector<_tag_InputBinRec> kvBins = oCached.GetCachedBinData(m_hPrinter);

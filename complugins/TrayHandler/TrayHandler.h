@@ -73,6 +73,9 @@ class TrayHandler {
   // The stored mapping first; then, once, the bins of the bin cache that no
   // mapping entry claims.
   void LoadTraysOnce();
+  // Whether a load deletes the bin caches before it reads them (the caller's
+  // state asks for that): such a load changes what is stored.
+  bool LoadDeletesCaches() const;
   // Follows the stored value: reloads only when "TrayMappingCRC" changed.
   // True when the list holds an accepted stored mapping.
   bool LoadTrayMappings();

@@ -1,7 +1,10 @@
 // The document events of the core driver: the entry, the dispatcher of the
 // ordinary drivers and the device-context events.
 #include <exception>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include "BasicExecutionContext.h"
 #include "CXString.h"
@@ -48,6 +51,24 @@ constexpr DWORD kadwDocEventFilter[] = {2, 3, 4, 5, 5, 6, 7, 8, 8, 9, 10, 12, 13
 constexpr UINT kcDocEventFilter = sizeof(kadwDocEventFilter) / sizeof(kadwDocEventFilter[0]);
 
 LPCWSTR DocEventProcessKind(OrdanUI& roUi) { return roUi.GetDriverLoadedContext().IsSpoolerContext() ? u"Spooler" : u"App"; }
+
+// The scope text of an event: the event's name and the process's kind, both
+// fixed texts, so one formatting serves every later event of the pair (a
+// page's events come twice a page).
+CXString DocEventScopeText(LPCWSTR pszEvent, LPCWSTR pszKind) {
+  struct Texts {
+    std::mutex oLock;
+    std::map<std::pair<LPCWSTR, LPCWSTR>, CXString> mapTexts;
+  };
+  static auto* s_pTexts = new Texts();  // used until the process ends
+  std::lock_guard<std::mutex> oLock(s_pTexts->oLock);
+  const auto kKey = std::make_pair(pszEvent, pszKind);
+  const auto it = s_pTexts->mapTexts.find(kKey);
+  if (it != s_pTexts->mapTexts.end()) return it->second;
+  const CXString kcsText = OrdanUtilities::SafeFormatString(u"%s / %s", pszEvent, pszKind);
+  s_pTexts->mapTexts.emplace(kKey, kcsText);
+  return kcsText;
+}
 
 void ShowDocumentEventException(const std::exception* kpoException, int iLine, LPCWSTR pszMethod) {
   OrdanException::DisplayExceptionMessage(false, false, kpoException, OrdanThrowSite::GetSiteFileName(__FILE__), iLine,
@@ -100,12 +121,11 @@ HRESULT OrdanUI::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, v
   gfUtilDllEntryPointCalled = true;
   m_pDocEventDevmodeViaLocalAlloc = nullptr;
   try {
-    const CXString kcsScope = OrdanUtilities::SafeFormatString(u"%s / %s", OrdanUtilities::DocumentEventString(iEsc),
-                                                               DocEventProcessKind(*this));
+    const CXString kcsScope = DocEventScopeText(OrdanUtilities::DocumentEventString(iEsc), DocEventProcessKind(*this));
     XTIMING_EVENT_MSG(PE_NOT_SPECIFIED, kcsScope.GetLpcwstr());
+    static const CXString kcsFile(__FILE__);
     ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
-        ECIE_NOT_SPECIFIED, CXString(__FILE__), CXString(u"OrdanUI::DocumentEvent"), DWORD(__LINE__), false,
-        kcsScope));
+        ECIE_NOT_SPECIFIED, kcsFile, CXString(u"OrdanUI::DocumentEvent"), DWORD(__LINE__), false, kcsScope));
     CXString csDetails;
     CXString csDriverName;
     if (!Printer::TestPrinterHandle(hPrinter, csDetails, &csDriverName)) {

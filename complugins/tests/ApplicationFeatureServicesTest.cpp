@@ -348,6 +348,32 @@ TEST_F(ApplicationFeatureServicesTest, APrinterWithoutTraysStillHasAutomaticSele
   EXPECT_FALSE(apoServices->IsTrayMediaType(ValueId(DM::VAL_MEDIA_TRAY_3)));
 }
 
+// The automatic bin is answered without reading the trays, unless the
+// caller's state has their read delete the bin caches: that read still runs.
+TEST_F(ApplicationFeatureServicesTest, TheAutomaticBinReadsNoTraysUnlessTheReadDeletesTheCaches) {
+  const ByteBuffer koBins = BinRecords({{259, DM::VAL_MEDIA_TRAY_1}});
+  const struct {
+    INT iCallerState;
+    bool fRead;
+  } kaCases[] = {{0, false}, {2, false}, {10500, true}, {10501, true}, {3, true}};
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.iCallerState);
+    StoreRecord(kszBinCaps, koBins);
+    m_apoCaps->SetCallerState(kroCase.iCallerState);
+    auto apoServices = Services();
+    EXPECT_EQ(apoServices->GetTrayValueId(15).GetValueEnum(), DM::VAL_MEDIA_AUTOMATIC);
+    EXPECT_EQ(apoServices->GetTrayHandler(false)->IsTrayListBuilt(), kroCase.fRead);
+    if (!kroCase.fRead) {
+      const std::unique_ptr<ByteBuffer> kapoKept = Bound()->GetCache(kszBinCaps, false);
+      ASSERT_NE(kapoKept, nullptr);
+      EXPECT_EQ(*kapoKept, koBins);
+      // Another bin reads them.
+      EXPECT_EQ(apoServices->GetTrayValueId(259).GetValueEnum(), DM::VAL_MEDIA_TRAY_1);
+      EXPECT_TRUE(apoServices->GetTrayHandler(false)->IsTrayListBuilt());
+    }
+  }
+}
+
 TEST_F(ApplicationFeatureServicesTest, TheDefaultResolutionComesFromTheCacheElse600) {
   struct Case {
     const char* pszWhat;

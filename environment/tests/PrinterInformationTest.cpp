@@ -104,6 +104,43 @@ TEST_F(PrinterInformationTest, ReadsAreRetriedOnceAndMissingLevelsAreMadeFromLev
   EXPECT_EQ(Lines(u"Attempting workaround - make a PRINTER_INFO_9 from a PRINTER_INFO_2"), 1u);
 }
 
+// An answer that fits the first read is read in one call; a larger one is
+// read whole at the size the first read named. Either holds the answer's
+// bytes only.
+TEST_F(PrinterInformationTest, AnAnswerThatFitsIsReadInOneCallALargerOneWhole) {
+  HANDLE h = Add(u"Office");
+  std::u16string comment(1500, u'c');
+  comment.back() = u'e';
+  PRINTER_INFO_2W two{};
+  two.pComment = comment.data();
+  two.Attributes = PRINTER_ATTRIBUTE_SHARED;
+  ASSERT_TRUE(SetPrinterW(h, 2, reinterpret_cast<LPBYTE>(&two), 0));
+  const struct {
+    DWORD level;
+    DWORD calls;
+  } cases[] = {{4, 1}, {2, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level);
+    DWORD cbAnswer = 0;
+    EXPECT_FALSE(GetPrinterW(h, c.level, nullptr, 0, &cbAnswer));
+    SpoolerSeamReset();
+    Printer oPrinter(h);
+    const void* pvInfo = oPrinter.GetPrinterInfo(c.level);
+    ASSERT_NE(pvInfo, nullptr);
+    EXPECT_EQ(SpoolerSeamCallCount("GetPrinterW"), c.calls);
+    EXPECT_EQ(oPrinter.GetPrinterInfoSize(), cbAnswer);
+    EXPECT_EQ(oPrinter.GetPrinterInfoLevel(), c.level);
+    if (c.level == 4) {
+      EXPECT_EQ(std::u16string(static_cast<const PRINTER_INFO_4W*>(pvInfo)->pPrinterName), u"Office");
+    } else {
+      const auto* pTwo = static_cast<const PRINTER_INFO_2W*>(pvInfo);
+      EXPECT_EQ(std::u16string(pTwo->pPrinterName), u"Office");
+      ASSERT_NE(pTwo->pComment, nullptr);
+      EXPECT_EQ(std::u16string(pTwo->pComment), comment);
+    }
+  }
+}
+
 // The reports of a size query that fails without a size, by level.
 TEST_F(PrinterInformationTest, SizeFailuresAreReportedByLevel) {
   HANDLE h = Add(u"Office");
@@ -122,9 +159,9 @@ TEST_F(PrinterInformationTest, SizeFailuresAreReportedByLevel) {
     const std::u16string size = u"Unable to get size of PRINTER_INFO_" + std::u16string(1, char16_t(u'0' + c.level));
     EXPECT_EQ(Lines(size), 1u);
     EXPECT_EQ(Lines(u"retrying while impersonating the logged in user was not successful"), c.impersonationReports);
-    // Not an IPP printer (its level-4 test reads twice): no impersonated
+    // Not an IPP printer (its level-4 test reads once): no impersonated
     // retry. Level 4 asks no IPP test.
-    EXPECT_EQ(SpoolerSeamCallCount("GetPrinterW"), c.level == 4 ? 1u : 3u);
+    EXPECT_EQ(SpoolerSeamCallCount("GetPrinterW"), c.level == 4 ? 1u : 2u);
   }
 }
 
