@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <unordered_set>
 
@@ -569,6 +570,45 @@ bool IsSetUp(sqlite3* db, sqlite3_stmt** keyRow) {
   return Finish(fSetUp);
 }
 
+// The library's memory comes from the program's operator new, as the
+// process's other small blocks do (a program with a heap front of its own
+// serves the library's thousands of small blocks from it), each block led
+// by its size, as the library's own functions over malloc lead it.
+constexpr int kcbSizeHead = 8;
+
+void* LibraryAllocate(int cb) {
+  if (cb <= 0) return nullptr;
+  auto* pb = static_cast<unsigned char*>(::operator new(size_t(cb) + kcbSizeHead, std::nothrow));
+  if (pb == nullptr) return nullptr;
+  const sqlite3_int64 kcb = cb;
+  std::memcpy(pb, &kcb, sizeof kcb);
+  return pb + kcbSizeHead;
+}
+
+int LibrarySize(void* pv) {
+  if (pv == nullptr) return 0;
+  sqlite3_int64 cb = 0;
+  std::memcpy(&cb, static_cast<unsigned char*>(pv) - kcbSizeHead, sizeof cb);
+  return int(cb);
+}
+
+void LibraryFree(void* pv) {
+  if (pv != nullptr) ::operator delete(static_cast<unsigned char*>(pv) - kcbSizeHead);
+}
+
+void* LibraryReallocate(void* pv, int cb) {
+  if (pv == nullptr) return LibraryAllocate(cb);
+  void* const kpvNew = LibraryAllocate(cb);
+  if (kpvNew == nullptr) return nullptr;  // the library keeps the old block
+  std::memcpy(kpvNew, pv, size_t(std::min(cb, LibrarySize(pv))));
+  LibraryFree(pv);
+  return kpvNew;
+}
+
+int LibraryRoundUp(int cb) { return (cb + 7) & ~7; }
+int LibraryInit(void*) { return SQLITE_OK; }
+void LibraryShutdown(void*) {}
+
 // Before the library's first use in the process: a page cache lays out a
 // first block of pages whole when it is made, twenty by default, also for
 // each of a statement's passing tables (a walk of a key's sub-keys makes
@@ -580,6 +620,9 @@ bool IsSetUp(sqlite3* db, sqlite3_stmt** keyRow) {
 void ConfigureLibraryOnce() {
   static std::once_flag s_once;
   std::call_once(s_once, [] {
+    static const sqlite3_mem_methods s_kMemory = {LibraryAllocate, LibraryFree,    LibraryReallocate, LibrarySize,
+                                                  LibraryRoundUp,  LibraryInit,    LibraryShutdown,   nullptr};
+    sqlite3_config(SQLITE_CONFIG_MALLOC, &s_kMemory);
     sqlite3_config(SQLITE_CONFIG_PAGECACHE, static_cast<void*>(nullptr), 0, 4);
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   });
