@@ -3,8 +3,8 @@
 // a reader that walks a whole list once. The records most lists hold are
 // read as plain numbers, with no object made: an identifier of one number
 // (a built-in feature, a value, a list item) with an integer or boolean
-// value, or with a nested list, whose records a reader made on its bytes
-// reads in turn. Any other record is read into a record object by the
+// value, with a choice of an identifier of one number, or with a nested
+// list, whose records a reader made on its bytes reads in turn. Any other record is read into a record object by the
 // walking readers of AttributeBytes, and a record that cannot be read
 // throws there: the same exceptions at the same records as reading the list
 // through its iterator. The bytes must outlive the reader.
@@ -24,14 +24,16 @@ class TOOLBASE_API AttributeBytesRawListReader {
  public:
   // A record read as numbers. The kinds are those of AttributeBytesId and
   // AttributeBytesValue: a feature, value or list item; an integer, a
-  // boolean (lValue 0 or 1) or a list, whose records (after the nested
-  // state's signature) are kpbNested.
+  // boolean (lValue 0 or 1), a choice (the chosen identifier's kind
+  // bChosenType, one of the three, and its number lValue) or a list, whose
+  // records (after the nested state's signature) are kpbNested.
   struct NumberedRecord {
     BYTE bIdType;
     LONG lId;
     BYTE bValueType;
     bool fSpecified;
     LONG lValue;
+    BYTE bChosenType;
     BYTE bKindOfList;
     const BYTE* kpbNested;
     DWORD dwNestedLength;
@@ -63,6 +65,8 @@ class TOOLBASE_API AttributeBytesRawListReader {
     ReadRecord(rapoRecord);
     return false;
   }
+  // Reads the next record into the object held, whatever its shape.
+  void ReadNextIntoRecord(std::unique_ptr<AttributeBytes>& rapoRecord) { ReadRecord(rapoRecord); }
 
  private:
   // A record read as an object judged as ReadWhole judges one.
@@ -76,15 +80,16 @@ class TOOLBASE_API AttributeBytesRawListReader {
   // of list, count, signature ("ABRL" read as one little-endian number).
   static constexpr DWORD kdwNumberedHeadSize = 7;
   static constexpr DWORD kdwListPayloadHeadSize = 9;
+  static bool IsNumberedIdKind(BYTE bKind) {
+    return bKind == AttributeBytesId::ABIDE_FEATURE || bKind == AttributeBytesId::ABIDE_VALUE ||
+           bKind == AttributeBytesId::ABIDE_LISTOFVALUESITEM;
+  }
   // The record at the cursor as numbers, when it has one of those shapes,
   // lies whole in the bytes and reads as the walking readers read it;
   // false, with nothing read, otherwise.
   bool ReadNumbers(NumberedRecord& roNumbers) {
     const BYTE* kpb = m_kpbCursor;
-    if (m_dwRemaining < kdwNumberedHeadSize + 1 ||
-        (kpb[0] != AttributeBytesId::ABIDE_FEATURE && kpb[0] != AttributeBytesId::ABIDE_VALUE &&
-         kpb[0] != AttributeBytesId::ABIDE_LISTOFVALUESITEM))
-      return false;
+    if (m_dwRemaining < kdwNumberedHeadSize + 1 || !IsNumberedIdKind(kpb[0])) return false;
     DWORD dwSize = 0;
     switch (kpb[5]) {
       case AttributeBytesValue::ABVTE_INTEGER:
@@ -95,6 +100,13 @@ class TOOLBASE_API AttributeBytesRawListReader {
       case AttributeBytesValue::ABVTE_BOOLEAN:
         roNumbers.lValue = kpb[kdwNumberedHeadSize] != 0 ? 1 : 0;
         dwSize = kdwNumberedHeadSize + 1;
+        break;
+      case AttributeBytesValue::ABVTE_OPTION:
+        // The chosen identifier's kind byte and number.
+        if (m_dwRemaining < kdwNumberedHeadSize + 5 || !IsNumberedIdKind(kpb[kdwNumberedHeadSize])) return false;
+        roNumbers.bChosenType = kpb[kdwNumberedHeadSize];
+        roNumbers.lValue = static_cast<LONG>(attributebytes::LittleEndianAt(kpb + kdwNumberedHeadSize + 1));
+        dwSize = kdwNumberedHeadSize + 5;
         break;
       case AttributeBytesValue::ABVTE_LIST: {
         if (m_dwRemaining < kdwNumberedHeadSize + kdwListPayloadHeadSize) return false;

@@ -11,6 +11,7 @@
 #include "AttributeBytesListOfValuesItemId.h"
 #include "AttributeBytesListValue.h"
 #include "AttributeBytesNewFeatureId.h"
+#include "AttributeBytesNewValueId.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesRawListReader.h"
@@ -65,17 +66,24 @@ void WalkThroughIterator(const AttributeBytesRawList& kroList, int iDepth, std::
   }
 }
 
-AttributeBytes RecordOf(const AttributeBytesRawListReader::NumberedRecord& kro) {
+std::unique_ptr<AttributeBytesId> IdOf(BYTE bKind, LONG lNumber) {
   std::unique_ptr<AttributeBytesId> apoId;
-  if (kro.bIdType == AttributeBytesId::ABIDE_FEATURE)
-    apoId = std::make_unique<AttributeBytesFeatureId>(kro.lId);
-  else if (kro.bIdType == AttributeBytesId::ABIDE_VALUE)
-    apoId = std::make_unique<AttributeBytesValueId>(kro.lId);
-  else if (kro.bIdType == AttributeBytesId::ABIDE_LISTOFVALUESITEM)
-    apoId = std::make_unique<AttributeBytesListOfValuesItemId>(kro.lId);
-  EXPECT_TRUE(apoId) << static_cast<int>(kro.bIdType);
+  if (bKind == AttributeBytesId::ABIDE_FEATURE)
+    apoId = std::make_unique<AttributeBytesFeatureId>(lNumber);
+  else if (bKind == AttributeBytesId::ABIDE_VALUE)
+    apoId = std::make_unique<AttributeBytesValueId>(lNumber);
+  else if (bKind == AttributeBytesId::ABIDE_LISTOFVALUESITEM)
+    apoId = std::make_unique<AttributeBytesListOfValuesItemId>(lNumber);
+  EXPECT_TRUE(apoId) << static_cast<int>(bKind);
+  return apoId;
+}
+
+AttributeBytes RecordOf(const AttributeBytesRawListReader::NumberedRecord& kro) {
+  std::unique_ptr<AttributeBytesId> apoId = IdOf(kro.bIdType, kro.lId);
   std::unique_ptr<AttributeBytesValue> apoValue;
-  if (kro.bValueType == AttributeBytesValue::ABVTE_INTEGER) {
+  if (kro.bValueType == AttributeBytesValue::ABVTE_OPTION) {
+    apoValue = std::make_unique<AttributeBytesOptionValue>(IdOf(kro.bChosenType, kro.lValue), kro.fSpecified);
+  } else if (kro.bValueType == AttributeBytesValue::ABVTE_INTEGER) {
     apoValue = std::make_unique<AttributeBytesIntegerValue>(kro.lValue, kro.fSpecified);
   } else if (kro.bValueType == AttributeBytesValue::ABVTE_BOOLEAN) {
     EXPECT_TRUE(kro.lValue == 0 || kro.lValue == 1) << kro.lValue;
@@ -141,11 +149,20 @@ AttributeBytesRawList MixedList() {
   AttributeBytesRawList oItem;
   oItem.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oInner)));
   oItem.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(43), AttributeBytesIntegerValue(-1, false)));
+  oItem.AddAttributeBytes(
+      AttributeBytes(AttributeBytesFeatureId(44), AttributeBytesOptionValue(AttributeBytesFeatureId(45))));
   AttributeBytesRawList oItems;
   oItems.AddAttributeBytes(
       AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oItem)));
   oItems.AddAttributeBytes(
       AttributeBytes(AttributeBytesListOfValuesItemId(1), AttributeBytesIntegerValue(0x01020304)));
+  oItems.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(2),
+                                          AttributeBytesOptionValue(AttributeBytesValueId(0x7F000001))));
+  oItems.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(3),
+                                          AttributeBytesOptionValue(AttributeBytesListOfValuesItemId(5), false)));
+  oItems.AddAttributeBytes(AttributeBytes(
+      AttributeBytesListOfValuesItemId(4),
+      AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"kvnd-choice")))));
   AttributeBytesListValue oUnspecified(0, oItems);
   oUnspecified.SetIsSpecified(false);
   AttributeBytesRawList oList;
@@ -186,7 +203,7 @@ TEST(AttributeBytesRawListReaderTest, ReadsWhatTheIteratorReads) {
   std::vector<std::string> vIterator;
   WalkThroughIterator(oList, 0, vIterator);
   EXPECT_EQ(vReader, vIterator);
-  EXPECT_EQ(vReader.size(), 25u);
+  EXPECT_EQ(vReader.size(), 33u);
   // The numbered records, nested lists included, come as numbers.
   AttributeBytesRawListReader oTop(oList);
   std::unique_ptr<AttributeBytes> apoRecord;
@@ -201,6 +218,20 @@ TEST(AttributeBytesRawListReaderTest, ReadsWhatTheIteratorReads) {
   ASSERT_TRUE(apoRecord);
   EXPECT_TRUE(apoRecord->GetAttributeBytesValue().IsList());
   EXPECT_TRUE(AttributeBytesRawListReader(AttributeBytesRawList()).IsAtEnd());
+  // A choice of a one-number identifier comes as numbers too: the kind and
+  // number chosen, and whether it is specified.
+  std::vector<std::string> vChoices;
+  for (AttributeBytesRawListReader oWalk(oList); !oWalk.IsAtEnd();) {
+    if (!oWalk.ReadNext(oNumbers, apoRecord) || oNumbers.bValueType != AttributeBytesValue::ABVTE_OPTION) continue;
+    vChoices.push_back(std::to_string(oNumbers.lId) + ":" + std::to_string(oNumbers.bChosenType) + "/" +
+                       std::to_string(oNumbers.lValue) + (oNumbers.fSpecified ? "" : " unspecified"));
+  }
+  EXPECT_EQ(vChoices, std::vector<std::string>{"15:" + std::to_string(AttributeBytesId::ABIDE_VALUE) + "/99 unspecified"});
+  // Read into the object instead, the same record.
+  AttributeBytesRawListReader oWhole(oList);
+  oWhole.ReadNextIntoRecord(apoRecord);
+  std::unique_ptr<AttributeBytesListIterator> apoIt = oList.GetIterator();
+  EXPECT_EQ(DumpOf(*apoRecord), DumpOf(oList.GetNextAttributeBytes(*apoIt)));
 }
 
 TEST(AttributeBytesRawListReaderTest, ADamagedRecordFailsWhereTheIteratorFails) {
