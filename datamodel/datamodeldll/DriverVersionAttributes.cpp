@@ -420,13 +420,19 @@ DriverVersionAttributes DriverVersionAttributes::ReadBackFrom(const AttributeByt
     voKept.push_back(kroRecord);
   };
   if (typeid(kroList) == typeid(AttributeBytesRawList)) {
-    // Read where the bytes lie: a feature the block does not read is only
-    // its number; any record kept is read again as its object.
+    // Read where the bytes lie: a capability, or a feature the block does
+    // not read, is only its numbers; any record kept is read again as its
+    // object.
     AttributeBytesRawListReader oReader(static_cast<const AttributeBytesRawList&>(kroList));
     AttributeBytesRawListReader::NumberedRecord oNumbers{};
     while (!oReader.IsAtEnd()) {
       AttributeBytesRawListReader oAt = oReader;
       if (oReader.ReadNext(oNumbers, apoRecord)) {
+        if (oNumbers.bIdType == AttributeBytesId::ABIDE_CAPABILITY) {
+          valNumbered.push_back(
+              {LONG(AttributeBytesId::ABIDE_CAPABILITY), oNumbers.lId, LONG(oNumbers.sCapabilityType)});
+          continue;
+        }
         if (oNumbers.bIdType == AttributeBytesId::ABIDE_FEATURE &&
             !IsFeatureOfKind(oNumbers.lId, KODD_ATTRIBUTE_BYTES_READ_BACK)) {
           valNumbered.push_back({LONG(AttributeBytesId::ABIDE_FEATURE), oNumbers.lId, 0});

@@ -730,9 +730,14 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
   const bool fSpecified = kroEntry.m_fSpecified;
   const AttributeFilter& kroFilter = roState.GetFilter();
   // A record's identifier as its kind and, for a feature, its number; the
-  // object only for a record not read as numbers.
+  // object only for a record not read as numbers, and for a capability read
+  // as numbers, made here.
+  std::optional<AttributeBytesCapabilityId> oCapability;
   const AttributeBytesId* kpoId =
-      kpoNumbers != nullptr ? nullptr : &kroEntry.m_kpoRecord->GetAttributeBytesId();
+      kpoNumbers == nullptr ? &kroEntry.m_kpoRecord->GetAttributeBytesId()
+      : kpoNumbers->bIdType == AttributeBytesId::ABIDE_CAPABILITY
+          ? &oCapability.emplace(kpoNumbers->lId, kpoNumbers->sCapabilityType)
+          : nullptr;
   const AttributeBytesId::AttributeBytesIdEnum eIdType =
       kpoNumbers != nullptr ? static_cast<AttributeBytesId::AttributeBytesIdEnum>(kpoNumbers->bIdType)
                             : kpoId->GetAttributeBytesIdType();

@@ -6,6 +6,7 @@
 
 #include "AttributeBytes.h"
 #include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesCapabilityId.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIntegerValue.h"
 #include "AttributeBytesListOfValuesItemId.h"
@@ -79,7 +80,10 @@ std::unique_ptr<AttributeBytesId> IdOf(BYTE bKind, LONG lNumber) {
 }
 
 AttributeBytes RecordOf(const AttributeBytesRawListReader::NumberedRecord& kro) {
-  std::unique_ptr<AttributeBytesId> apoId = IdOf(kro.bIdType, kro.lId);
+  std::unique_ptr<AttributeBytesId> apoId =
+      kro.bIdType == AttributeBytesId::ABIDE_CAPABILITY
+          ? std::make_unique<AttributeBytesCapabilityId>(kro.lId, kro.sCapabilityType)
+          : IdOf(kro.bIdType, kro.lId);
   std::unique_ptr<AttributeBytesValue> apoValue;
   if (kro.bValueType == AttributeBytesValue::ABVTE_OPTION) {
     apoValue = std::make_unique<AttributeBytesOptionValue>(IdOf(kro.bChosenType, kro.lValue), kro.fSpecified);
@@ -178,6 +182,12 @@ AttributeBytesRawList MixedList() {
   oList.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(15),
                                          AttributeBytesOptionValue(AttributeBytesValueId(99), false)));
   oList.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(23), AttributeBytesBooleanValue(false)));
+  // Capabilities: a list of choices, a count, a switch, a text.
+  oList.AddAttributeBytes(AttributeBytes(AttributeBytesCapabilityId(149, 4), AttributeBytesListValue(0, oItems)));
+  oList.AddAttributeBytes(AttributeBytes(AttributeBytesCapabilityId(0x12345678, -2), AttributeBytesIntegerValue(9, false)));
+  oList.AddAttributeBytes(AttributeBytes(AttributeBytesCapabilityId(23, 0x7FFF), AttributeBytesBooleanValue(true)));
+  oList.AddAttributeBytes(
+      AttributeBytes(AttributeBytesCapabilityId(24, 9), AttributeBytesStringValue(CXString(u"cap text"))));
   return oList;
 }
 
@@ -203,7 +213,7 @@ TEST(AttributeBytesRawListReaderTest, ReadsWhatTheIteratorReads) {
   std::vector<std::string> vIterator;
   WalkThroughIterator(oList, 0, vIterator);
   EXPECT_EQ(vReader, vIterator);
-  EXPECT_EQ(vReader.size(), 33u);
+  EXPECT_EQ(vReader.size(), 48u);
   // The numbered records, nested lists included, come as numbers.
   AttributeBytesRawListReader oTop(oList);
   std::unique_ptr<AttributeBytes> apoRecord;
@@ -227,6 +237,17 @@ TEST(AttributeBytesRawListReaderTest, ReadsWhatTheIteratorReads) {
                        std::to_string(oNumbers.lValue) + (oNumbers.fSpecified ? "" : " unspecified"));
   }
   EXPECT_EQ(vChoices, std::vector<std::string>{"15:" + std::to_string(AttributeBytesId::ABIDE_VALUE) + "/99 unspecified"});
+  // So does a capability with a number or a list: its feature and type.
+  std::vector<std::string> vCapabilities;
+  for (AttributeBytesRawListReader oWalk(oList); !oWalk.IsAtEnd();) {
+    if (!oWalk.ReadNext(oNumbers, apoRecord) || oNumbers.bIdType != AttributeBytesId::ABIDE_CAPABILITY) continue;
+    vCapabilities.push_back(std::to_string(oNumbers.lId) + "/" + std::to_string(oNumbers.sCapabilityType) + ":" +
+                            std::to_string(oNumbers.bValueType));
+  }
+  EXPECT_EQ(vCapabilities, (std::vector<std::string>{
+                               "149/4:" + std::to_string(AttributeBytesValue::ABVTE_LIST),
+                               std::to_string(0x12345678) + "/-2:" + std::to_string(AttributeBytesValue::ABVTE_INTEGER),
+                               "23/32767:" + std::to_string(AttributeBytesValue::ABVTE_BOOLEAN)}));
   // Read into the object instead, the same record.
   AttributeBytesRawListReader oWhole(oList);
   oWhole.ReadNextIntoRecord(apoRecord);
