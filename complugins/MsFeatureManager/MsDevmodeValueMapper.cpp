@@ -388,8 +388,11 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
       if (MapperHasValueTable(krRow)) {
         OptionFeatureRef oOption = oCurrent.GetOptionFeature(oFeature);
         ValueId oValue(static_cast<DM::tagValueEnum>(lValue));
-        const OdqUniquePtr<const OptionCapability> kapoOffered = oOption.GetOptionCapabilities();
-        if (kfHeld && kapoOffered && kapoOffered->GetNumberOfValues() > 0 && !kapoOffered->ValueIsSupported(oValue) &&
+        // The offered values are read only where the two differ: a value
+        // cannot be both offered and not.
+        const OdqUniquePtr<const OptionCapability> kapoOffered =
+            kfHeld && lHeld != lValue ? oOption.GetOptionCapabilities() : OdqUniquePtr<const OptionCapability>();
+        if (kapoOffered && kapoOffered->GetNumberOfValues() > 0 && !kapoOffered->ValueIsSupported(oValue) &&
             kapoOffered->ValueIsSupported(ValueId(static_cast<DM::tagValueEnum>(lHeld)))) {
           X_ASSERT(0, u"SetMsFeatureCurrentSettings(): the DEVMODE's %s is not offered for %s; the private part's %s is "
                       u"kept.",

@@ -270,6 +270,51 @@ TEST_F(MsFeatureManagerTest, AnUnofferedPublicValueLeavesThePrivatePartsSetting)
   }
 }
 
+// The same for a field with a table of values: an orientation the printer
+// stopped offering leaves item 1's one, reported; where the field and item 1
+// agree, or the field's is offered, the field's stands without a report.
+TEST_F(MsFeatureManagerTest, AnUnofferedTableValueLeavesThePrivatePartsChoice) {
+  const struct {
+    const char* pszName;
+    SHORT sOrientation;
+    DM::tagValueEnum eItem;  // VAL_UNSPECIFIED: item 1 holds none
+    bool fLandscapeOffered;
+    DM::tagValueEnum eAfter;
+    size_t cReports;
+  } kCases[] = {
+      {"an unoffered field over item 1's", 2, DM::VAL_MS_ORIENTATION_PORTRAIT, false, DM::VAL_MS_ORIENTATION_PORTRAIT, 1},
+      {"the field and item 1 agree", 1, DM::VAL_MS_ORIENTATION_PORTRAIT, false, DM::VAL_MS_ORIENTATION_PORTRAIT, 0},
+      {"an offered field over item 1's", 2, DM::VAL_MS_ORIENTATION_PORTRAIT, true, DM::VAL_MS_ORIENTATION_LANDSCAPE, 0},
+      {"item 1 holds none", 1, DM::VAL_UNSPECIFIED, false, DM::VAL_MS_ORIENTATION_PORTRAIT, 0},
+  };
+  WithPrivatePart(CoreDriverKind::PostScript, 724);
+  ASSERT_NE(m_oXDevmode.GetPOemDm(), nullptr);
+  const SettingIdentifier koOrientation(DM::FEAT_MS_ORIENTATION);
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    AttributeBytesIndexedList oItem;
+    if (k.eItem != DM::VAL_UNSPECIFIED)
+      oItem.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MS_ORIENTATION),
+                              AttributeBytesOptionValue(AttributeBytesValueId(k.eItem)));
+    m_oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oItem);
+    ASSERT_TRUE(m_oXDevmode.GenerateBinary(m_oXDevmode.GetPOemDm()));
+    m_oXDevmode.Initialize(m_oDm.Get());
+    DEVMODEW* pDm = m_oXDevmode.GetPPublicDevmode();
+    pDm->dmOrientation = k.sOrientation;
+    pDm->dmFields |= DM_ORIENTATION;
+    m_apoModel.reset();
+    Manager();
+    Model();
+    if (!k.fLandscapeOffered)
+      m_apoModel->GetCapabilitiesIntegrator().RemoveOptionsCapability(koOrientation,
+                                                                      {ValueId(DM::VAL_MS_ORIENTATION_LANDSCAPE)});
+    recordedreports::ClearReports();
+    Manager().SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
+    EXPECT_EQ(Services().GetOptionFeature(koOrientation).GetValue().GetValueEnum(), k.eAfter);
+    EXPECT_EQ(recordedreports::CountReports(u"the private part's"), k.cReports);
+  }
+}
+
 TEST_F(MsFeatureManagerTest, UnknownBinIdThrowsTheMappingFailure) {
   EXPECT_EQ(Manager().GetValuEnumFromMsInputBinId(260), DM::VAL_MEDIA_TRAY_3);
   Manager().SetApplicationFeatureServices(nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <typeinfo>
 #include <utility>
 
 #include "AttributeBytes.h"
@@ -10,6 +11,8 @@
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesListIterator.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesRawListReader.h"
 #include "AttributeId.h"
 #include "CapabilityId.h"
 #include "CurrentBuildDriverVersion.h"
@@ -401,25 +404,53 @@ DriverVersionAttributes DriverVersionAttributes::ReadBackFrom(const AttributeByt
   // A feature or capability identifier as the index orders it: kind, then
   // its numbers.
   std::vector<std::array<LONG, 3>> valNumbered;
-  const std::unique_ptr<AttributeBytesListIterator> kapoIt = kroList.GetIterator();
   std::unique_ptr<AttributeBytes> apoRecord;
-  while (kroList.IsValid(*kapoIt)) {
-    if (!apoRecord)
-      apoRecord = std::make_unique<AttributeBytes>(kroList.GetNextAttributeBytes(*kapoIt));
-    else
-      kroList.ReadNextAttributeBytes(*kapoIt, *apoRecord);
-    const AttributeBytesId& kroId = apoRecord->GetAttributeBytesId();
+  const auto Take = [&](const AttributeBytes& kroRecord) {
+    const AttributeBytesId& kroId = kroRecord.GetAttributeBytesId();
     const AttributeBytesId::AttributeBytesIdEnum keKind = kroId.GetAttributeBytesIdType();
     if (keKind == AttributeBytesId::ABIDE_FEATURE) {
       const LONG klFeature = static_cast<const AttributeBytesFeatureId&>(kroId).GetFeatureId();
       valNumbered.push_back({LONG(keKind), klFeature, 0});
-      if (!IsFeatureOfKind(klFeature, KODD_ATTRIBUTE_BYTES_READ_BACK)) continue;
+      if (!IsFeatureOfKind(klFeature, KODD_ATTRIBUTE_BYTES_READ_BACK)) return;
     } else if (keKind == AttributeBytesId::ABIDE_CAPABILITY) {
       const auto& kroCapability = static_cast<const AttributeBytesCapabilityId&>(kroId);
       valNumbered.push_back({LONG(keKind), kroCapability.GetFeatureId(), LONG(kroCapability.GetCapabilityTypeEnum())});
-      continue;
+      return;
     }
-    voKept.push_back(*apoRecord);
+    voKept.push_back(kroRecord);
+  };
+  if (typeid(kroList) == typeid(AttributeBytesRawList)) {
+    // Read where the bytes lie: a capability, or a feature the block does
+    // not read, is only its numbers; any record kept is read again as its
+    // object.
+    AttributeBytesRawListReader oReader(static_cast<const AttributeBytesRawList&>(kroList));
+    AttributeBytesRawListReader::NumberedRecord oNumbers{};
+    while (!oReader.IsAtEnd()) {
+      AttributeBytesRawListReader oAt = oReader;
+      if (oReader.ReadNext(oNumbers, apoRecord)) {
+        if (oNumbers.bIdType == AttributeBytesId::ABIDE_CAPABILITY) {
+          valNumbered.push_back(
+              {LONG(AttributeBytesId::ABIDE_CAPABILITY), oNumbers.lId, LONG(oNumbers.sCapabilityType)});
+          continue;
+        }
+        if (oNumbers.bIdType == AttributeBytesId::ABIDE_FEATURE &&
+            !IsFeatureOfKind(oNumbers.lId, KODD_ATTRIBUTE_BYTES_READ_BACK)) {
+          valNumbered.push_back({LONG(AttributeBytesId::ABIDE_FEATURE), oNumbers.lId, 0});
+          continue;
+        }
+        oAt.ReadNextIntoRecord(apoRecord);
+      }
+      Take(*apoRecord);
+    }
+  } else {
+    const std::unique_ptr<AttributeBytesListIterator> kapoIt = kroList.GetIterator();
+    while (kroList.IsValid(*kapoIt)) {
+      if (!apoRecord)
+        apoRecord = std::make_unique<AttributeBytes>(kroList.GetNextAttributeBytes(*kapoIt));
+      else
+        kroList.ReadNextAttributeBytes(*kapoIt, *apoRecord);
+      Take(*apoRecord);
+    }
   }
   // One of them held twice: the whole list's index refuses it, at the first
   // identifier held twice, in that record's words.

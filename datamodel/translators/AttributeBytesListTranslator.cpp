@@ -730,9 +730,14 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
   const bool fSpecified = kroEntry.m_fSpecified;
   const AttributeFilter& kroFilter = roState.GetFilter();
   // A record's identifier as its kind and, for a feature, its number; the
-  // object only for a record not read as numbers.
+  // object only for a record not read as numbers, and for a capability read
+  // as numbers, made here.
+  std::optional<AttributeBytesCapabilityId> oCapability;
   const AttributeBytesId* kpoId =
-      kpoNumbers != nullptr ? nullptr : &kroEntry.m_kpoRecord->GetAttributeBytesId();
+      kpoNumbers == nullptr ? &kroEntry.m_kpoRecord->GetAttributeBytesId()
+      : kpoNumbers->bIdType == AttributeBytesId::ABIDE_CAPABILITY
+          ? &oCapability.emplace(kpoNumbers->lId, kpoNumbers->sCapabilityType)
+          : nullptr;
   const AttributeBytesId::AttributeBytesIdEnum eIdType =
       kpoNumbers != nullptr ? static_cast<AttributeBytesId::AttributeBytesIdEnum>(kpoNumbers->bIdType)
                             : kpoId->GetAttributeBytesIdType();
@@ -764,7 +769,7 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
       eSource == E_EXTERNAL_DATA_MAY_BE_OLD_VERSION && DestinationReportsChanges(roState))
     roState.m_shpoImportedFeatures->InsertSetting(oChild);
   if (!fIsList) {
-    if (kpoNumbers != nullptr) {
+    if (kpoNumbers != nullptr && eValueType != AttributeBytesValue::ABVTE_OPTION) {
       // An integer or a boolean, as ConvertToAttributeValue makes them.
       const AttributeValue::AttributeValueEnum eKind = eValueType == AttributeBytesValue::ABVTE_INTEGER
                                                            ? AttributeValue::AVTE_INTEGER
@@ -774,8 +779,22 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
                       krshpoId, eKind, static_cast<int32_t>(kpoNumbers->lValue), fSpecified);
       return;
     }
-    OdqUniquePtr<AttributeValue> apoValue =
-        ConvertToAttributeValue(roDestination, oChild, kroEntry.m_kpoRecord->GetAttributeBytesValue(), eSource);
+    OdqUniquePtr<AttributeValue> apoValue;
+    if (kpoNumbers != nullptr) {
+      // A choice read as numbers: its identifier made here, of the kind read.
+      std::optional<AttributeBytesFeatureId> oFeature;
+      std::optional<AttributeBytesValueId> oValue;
+      std::optional<AttributeBytesListOfValuesItemId> oItem;
+      const LONG klChosen = kpoNumbers->lValue;
+      const AttributeBytesId& kroChosen =
+          kpoNumbers->bChosenType == AttributeBytesId::ABIDE_FEATURE ? static_cast<const AttributeBytesId&>(oFeature.emplace(klChosen))
+          : kpoNumbers->bChosenType == AttributeBytesId::ABIDE_VALUE ? static_cast<const AttributeBytesId&>(oValue.emplace(klChosen))
+                                                                     : oItem.emplace(klChosen);
+      apoValue = ConvertToOptionValue(roDestination, oChild, kroChosen, eSource);
+    } else {
+      apoValue =
+          ConvertToAttributeValue(roDestination, oChild, kroEntry.m_kpoRecord->GetAttributeBytesValue(), eSource);
+    }
     if (!apoValue) return;
     apoValue->SetIsSpecified(fSpecified);
     ImportNewAttribute(eAction, roState, kroParentId, roDestination, oChild, kroList.fU, fV,
@@ -974,17 +993,25 @@ OdqUniquePtr<AttributeId> AttributeBytesListTranslator::ConvertToOptionAttribute
   return OdqUniquePtr<AttributeId>();
 }
 
+OdqUniquePtr<AttributeValue> AttributeBytesListTranslator::ConvertToOptionValue(const ListValue& kroDestination,
+                                                                               const SettingIdentifier& kroSetting,
+                                                                               const AttributeBytesId& kroChosen,
+                                                                               SourceOfTranslatorDataEnum eSource) const {
+  OdqUniquePtr<AttributeValue> apoResult;
+  OdqUniquePtr<AttributeId> apoId = ConvertToOptionAttributeId(kroDestination, kroSetting, kroChosen, eSource);
+  if (apoId) apoResult.reset(new OptionValue(std::move(apoId)));
+  if (apoResult && !FitsSettingSyntax(kroSetting, apoResult->GetAttributeValueType())) apoResult.reset();
+  return apoResult;
+}
+
 OdqUniquePtr<AttributeValue> AttributeBytesListTranslator::ConvertToAttributeValue(
     const ListValue& kroDestination, const SettingIdentifier& kroSetting, const AttributeBytesValue& kroValue,
     SourceOfTranslatorDataEnum eSource) const {
   OdqUniquePtr<AttributeValue> apoResult;
   switch (kroValue.GetAttributeBytesValueType()) {
-    case AttributeBytesValue::ABVTE_OPTION: {
-      OdqUniquePtr<AttributeId> apoId = ConvertToOptionAttributeId(
-          kroDestination, kroSetting, static_cast<const AttributeBytesOptionValue&>(kroValue).GetValue(), eSource);
-      if (apoId) apoResult.reset(new OptionValue(std::move(apoId)));
-      break;
-    }
+    case AttributeBytesValue::ABVTE_OPTION:
+      return ConvertToOptionValue(kroDestination, kroSetting,
+                                  static_cast<const AttributeBytesOptionValue&>(kroValue).GetValue(), eSource);
     case AttributeBytesValue::ABVTE_INTEGER:
       apoResult.reset(new IntegerValue(static_cast<int>(static_cast<const AttributeBytesIntegerValue&>(kroValue).GetValue())));
       break;

@@ -81,6 +81,11 @@ class HUBMODEL_API AttributeBytesListTranslator : public AttributeTranslator {
   OdqUniquePtr<AttributeId> ConvertToOptionAttributeId(const ListValue& kroDestination,
                                                        const SettingIdentifier& kroSetting,
                                                        const AttributeBytesId& kroId, SourceOfTranslatorDataEnum eSource) const;
+  // The choice of kroChosen as ConvertToAttributeValue makes it from an
+  // option value holding it: null when the identifier or the syntax does not fit.
+  OdqUniquePtr<AttributeValue> ConvertToOptionValue(const ListValue& kroDestination, const SettingIdentifier& kroSetting,
+                                                    const AttributeBytesId& kroChosen,
+                                                    SourceOfTranslatorDataEnum eSource) const;
   OdqUniquePtr<AttributeValue> ConvertToAttributeValue(const ListValue& kroDestination,
                                                        const SettingIdentifier& kroSetting,
                                                        const AttributeBytesValue& kroValue,

@@ -443,6 +443,12 @@ AttributeBytes AttributeBytesIndexedList::GetNextAttributeBytes(
 void AttributeBytesIndexedList::AddAttributeBytes(const OdqSharedPtr<AttributeBytes>& krspAttributeBytes) {
   if (!krspAttributeBytes) X_THROW(ExceptionInvalidArgumentNullPointer, u"No record supplied!");
   const AttributeBytesId* kpoId = &krspAttributeBytes->GetAttributeBytesId();
+  // A list written from an index comes in its order: a record after the
+  // last one held is placed with one comparison, and cannot be held twice.
+  if (m_mapAttributeBytes.empty() || AttributeBytesIdCompare()(*m_mapAttributeBytes.rbegin(), kpoId)) {
+    m_mapAttributeBytes.insert(m_mapAttributeBytes.end(), krspAttributeBytes);
+    return;
+  }
   const AttributeBytesIndexedListMap::const_iterator kit = m_mapAttributeBytes.lower_bound(kpoId);
   if (kit != m_mapAttributeBytes.end() && !AttributeBytesIdCompare()(kpoId, *kit))
     X_THROW(ExceptionDuplicateAttributeId,

@@ -8,7 +8,10 @@
 #include "AttributeBytesCapabilityId.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesListOfValuesItemId.h"
+#include "AttributeBytesListValue.h"
 #include "AttributeBytesNewFeatureId.h"
 #include "AttributeBytesNewValueId.h"
 #include "AttributeBytesRawList.h"
@@ -386,6 +389,15 @@ TEST(DriverVersionAttributesTest, ReadBackFromAListIsTheWholeListIndexed) {
   const AttributeBytes kNew(AttributeBytesNewFeatureId(CXString(u"x-new")), AttributeBytesIntegerValue(1));
   const AttributeBytes kCopiesAgain = Record(DM::FEAT_COPIES, AttributeBytesIntegerValue(4));
   const AttributeBytes kHighAgain = Record(DM::FEAT_DRIVER_VERSION_HIGH, AttributeBytesIntegerValue(7));
+  // Records of the shapes a raw list reads as numbers: of a feature the
+  // block does not read, of a value, of a list item.
+  const AttributeBytes kSwitch = Record(DM::FEAT_SIDES, AttributeBytesBooleanValue(true));
+  const AttributeBytes kChoice = Record(DM::FEAT_INBOX, AttributeBytesOptionValue(AttributeBytesFeatureId(DM::FEAT_COPIES)));
+  AttributeBytesRawList nested;
+  nested.AddAttributeBytes(kCopies);
+  const AttributeBytes kList = Record(DM::FEAT_MEDIA_COL, AttributeBytesListValue(1, nested));
+  const AttributeBytes kValue(AttributeBytesValueId(5), AttributeBytesIntegerValue(1));
+  const AttributeBytes kItem(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(3)));
   struct Case {
     const char* name;
     std::vector<const AttributeBytes*> records;
@@ -400,6 +412,12 @@ TEST(DriverVersionAttributesTest, ReadBackFromAListIsTheWholeListIndexed) {
       {"a feature by name twice", {&kNew, &kPdl, &kNew}, true},
       {"a name twice before a feature twice", {&kNew, &kCopies, &kNew, &kCopiesAgain}, true},
       {"a feature twice before a name twice", {&kNew, &kCopies, &kCopiesAgain, &kNew}, true},
+      {"records read as numbers among the block's",
+       {&kList, &kValue, &kPdl, &kSwitch, &kItem, &kHigh, &kChoice, &kLow, &kModel},
+       false},
+      {"a choice twice", {&kChoice, &kHigh, &kChoice}, true},
+      {"a list twice", {&kList, &kLow, &kList}, true},
+      {"a value's record twice", {&kValue, &kLow, &kValue}, true},
   };
   for (const Case& c : cases) {
     AttributeBytesRawList raw;

@@ -581,6 +581,22 @@ TEST_F(AttributeBytesImportTest, UnknownWrongAndDeprecatedEntriesAreSkippedAndTh
        Feature(DM::FEAT_COPIES, List(1, {Feature(DM::FEAT_COPIES, Int(1))})), u"does not fit the syntax"},
       {"an unknown keyword of a feature without run-time values",
        Feature(DM::FEAT_JOB_SHEETS, Keyword(u"made-up")), u"takes no user-defined or run-time values"},
+      {"an unknown value chosen",
+       Feature(DM::FEAT_SIDES, AttributeBytesOptionValue(AttributeBytesValueId(999999))),
+       u"in the incoming format is not recognized as a valid value"},
+      {"a list item chosen", Feature(DM::FEAT_SIDES, AttributeBytesOptionValue(AttributeBytesListOfValuesItemId(1))),
+       u"The type for this AttributeBytesId ("},
+      {"a choice for an integer feature",
+       Feature(DM::FEAT_COPIES, AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_SIDES_ONE_SIDED))),
+       u"does not fit the syntax"},
+      {"an unknown feature chosen", Feature(DM::FEAT_SIDES, AttributeBytesOptionValue(AttributeBytesFeatureId(kUnknown))),
+       u"in the incoming format is not recognized as a valid feature."},
+      {"a capability of an unknown feature",
+       AttributeBytes(std::unique_ptr<AttributeBytesId>(new AttributeBytesCapabilityId(kUnknown, 1)), Int(1)),
+       u"in the incoming format are not recognized as a valid capability"},
+      {"a capability of a deprecated feature",
+       AttributeBytes(std::unique_ptr<AttributeBytesId>(new AttributeBytesCapabilityId(kDeprecated, 1)), Int(1)),
+       nullptr},
   };
   // A raw list's records are read where they lie, an indexed list's as
   // record objects: both are judged alike.

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <vector>
 
 #include "AttributeBytes.h"
 #include "AttributeBytesBooleanValue.h"
@@ -75,6 +77,41 @@ TEST(AttributeBytesIndexedListTest, RecordsKeepIdentifierOrder) {
   EXPECT_EQ(oRead.GetNumberOfAttributeBytes(), 3u);
   const std::vector<AttributeBytes> vRead = Records(oRead);
   for (size_t i = 0; i < v.size(); ++i) EXPECT_TRUE(vRead[i] == v[i]);
+}
+
+// Records added in and out of order are held in identifier order, and one
+// held already is refused wherever it lies, the last one included.
+TEST(AttributeBytesIndexedListTest, RecordsInAnyOrderAreHeldInOrderAndRefusedTwice) {
+  const struct {
+    const char* name;
+    std::vector<LONG> features;
+    bool fRefused;
+  } kCases[] = {
+      {"ascending", {1, 2, 5, 9}, false},   {"descending", {9, 5, 2, 1}, false},
+      {"mixed", {5, 1, 9, 2}, false},        {"the last again", {1, 2, 5, 5}, true},
+      {"the first again", {1, 2, 5, 1}, true}, {"a middle one again", {1, 2, 5, 2}, true},
+      {"one before the last again", {5, 9, 5}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    AttributeBytesIndexedList oList;
+    bool fRefused = false;
+    for (LONG l : c.features) {
+      try {
+        oList.AddAttributeBytes(Rec(AttributeBytesFeatureId(l), AttributeBytesIntegerValue(l)));
+      } catch (const ExceptionDuplicateAttributeId&) {
+        fRefused = true;
+      }
+    }
+    EXPECT_EQ(fRefused, c.fRefused);
+    std::vector<LONG> vHeld;
+    for (const AttributeBytes& kro : Records(oList))
+      vHeld.push_back(static_cast<const AttributeBytesFeatureId&>(kro.GetAttributeBytesId()).GetFeatureId());
+    std::vector<LONG> vExpected = c.features;
+    std::sort(vExpected.begin(), vExpected.end());
+    vExpected.erase(std::unique(vExpected.begin(), vExpected.end()), vExpected.end());
+    EXPECT_EQ(vHeld, vExpected);
+  }
 }
 
 TEST(AttributeBytesIndexedListTest, DuplicatesReplacementAndDeletion) {

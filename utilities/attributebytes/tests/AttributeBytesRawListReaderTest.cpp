@@ -6,11 +6,13 @@
 
 #include "AttributeBytes.h"
 #include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesCapabilityId.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIntegerValue.h"
 #include "AttributeBytesListOfValuesItemId.h"
 #include "AttributeBytesListValue.h"
 #include "AttributeBytesNewFeatureId.h"
+#include "AttributeBytesNewValueId.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesRawListReader.h"
@@ -65,17 +67,27 @@ void WalkThroughIterator(const AttributeBytesRawList& kroList, int iDepth, std::
   }
 }
 
-AttributeBytes RecordOf(const AttributeBytesRawListReader::NumberedRecord& kro) {
+std::unique_ptr<AttributeBytesId> IdOf(BYTE bKind, LONG lNumber) {
   std::unique_ptr<AttributeBytesId> apoId;
-  if (kro.bIdType == AttributeBytesId::ABIDE_FEATURE)
-    apoId = std::make_unique<AttributeBytesFeatureId>(kro.lId);
-  else if (kro.bIdType == AttributeBytesId::ABIDE_VALUE)
-    apoId = std::make_unique<AttributeBytesValueId>(kro.lId);
-  else if (kro.bIdType == AttributeBytesId::ABIDE_LISTOFVALUESITEM)
-    apoId = std::make_unique<AttributeBytesListOfValuesItemId>(kro.lId);
-  EXPECT_TRUE(apoId) << static_cast<int>(kro.bIdType);
+  if (bKind == AttributeBytesId::ABIDE_FEATURE)
+    apoId = std::make_unique<AttributeBytesFeatureId>(lNumber);
+  else if (bKind == AttributeBytesId::ABIDE_VALUE)
+    apoId = std::make_unique<AttributeBytesValueId>(lNumber);
+  else if (bKind == AttributeBytesId::ABIDE_LISTOFVALUESITEM)
+    apoId = std::make_unique<AttributeBytesListOfValuesItemId>(lNumber);
+  EXPECT_TRUE(apoId) << static_cast<int>(bKind);
+  return apoId;
+}
+
+AttributeBytes RecordOf(const AttributeBytesRawListReader::NumberedRecord& kro) {
+  std::unique_ptr<AttributeBytesId> apoId =
+      kro.bIdType == AttributeBytesId::ABIDE_CAPABILITY
+          ? std::make_unique<AttributeBytesCapabilityId>(kro.lId, kro.sCapabilityType)
+          : IdOf(kro.bIdType, kro.lId);
   std::unique_ptr<AttributeBytesValue> apoValue;
-  if (kro.bValueType == AttributeBytesValue::ABVTE_INTEGER) {
+  if (kro.bValueType == AttributeBytesValue::ABVTE_OPTION) {
+    apoValue = std::make_unique<AttributeBytesOptionValue>(IdOf(kro.bChosenType, kro.lValue), kro.fSpecified);
+  } else if (kro.bValueType == AttributeBytesValue::ABVTE_INTEGER) {
     apoValue = std::make_unique<AttributeBytesIntegerValue>(kro.lValue, kro.fSpecified);
   } else if (kro.bValueType == AttributeBytesValue::ABVTE_BOOLEAN) {
     EXPECT_TRUE(kro.lValue == 0 || kro.lValue == 1) << kro.lValue;
@@ -141,11 +153,20 @@ AttributeBytesRawList MixedList() {
   AttributeBytesRawList oItem;
   oItem.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oInner)));
   oItem.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(43), AttributeBytesIntegerValue(-1, false)));
+  oItem.AddAttributeBytes(
+      AttributeBytes(AttributeBytesFeatureId(44), AttributeBytesOptionValue(AttributeBytesFeatureId(45))));
   AttributeBytesRawList oItems;
   oItems.AddAttributeBytes(
       AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oItem)));
   oItems.AddAttributeBytes(
       AttributeBytes(AttributeBytesListOfValuesItemId(1), AttributeBytesIntegerValue(0x01020304)));
+  oItems.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(2),
+                                          AttributeBytesOptionValue(AttributeBytesValueId(0x7F000001))));
+  oItems.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(3),
+                                          AttributeBytesOptionValue(AttributeBytesListOfValuesItemId(5), false)));
+  oItems.AddAttributeBytes(AttributeBytes(
+      AttributeBytesListOfValuesItemId(4),
+      AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"kvnd-choice")))));
   AttributeBytesListValue oUnspecified(0, oItems);
   oUnspecified.SetIsSpecified(false);
   AttributeBytesRawList oList;
@@ -161,6 +182,12 @@ AttributeBytesRawList MixedList() {
   oList.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(15),
                                          AttributeBytesOptionValue(AttributeBytesValueId(99), false)));
   oList.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(23), AttributeBytesBooleanValue(false)));
+  // Capabilities: a list of choices, a count, a switch, a text.
+  oList.AddAttributeBytes(AttributeBytes(AttributeBytesCapabilityId(149, 4), AttributeBytesListValue(0, oItems)));
+  oList.AddAttributeBytes(AttributeBytes(AttributeBytesCapabilityId(0x12345678, -2), AttributeBytesIntegerValue(9, false)));
+  oList.AddAttributeBytes(AttributeBytes(AttributeBytesCapabilityId(23, 0x7FFF), AttributeBytesBooleanValue(true)));
+  oList.AddAttributeBytes(
+      AttributeBytes(AttributeBytesCapabilityId(24, 9), AttributeBytesStringValue(CXString(u"cap text"))));
   return oList;
 }
 
@@ -186,7 +213,7 @@ TEST(AttributeBytesRawListReaderTest, ReadsWhatTheIteratorReads) {
   std::vector<std::string> vIterator;
   WalkThroughIterator(oList, 0, vIterator);
   EXPECT_EQ(vReader, vIterator);
-  EXPECT_EQ(vReader.size(), 25u);
+  EXPECT_EQ(vReader.size(), 48u);
   // The numbered records, nested lists included, come as numbers.
   AttributeBytesRawListReader oTop(oList);
   std::unique_ptr<AttributeBytes> apoRecord;
@@ -201,6 +228,31 @@ TEST(AttributeBytesRawListReaderTest, ReadsWhatTheIteratorReads) {
   ASSERT_TRUE(apoRecord);
   EXPECT_TRUE(apoRecord->GetAttributeBytesValue().IsList());
   EXPECT_TRUE(AttributeBytesRawListReader(AttributeBytesRawList()).IsAtEnd());
+  // A choice of a one-number identifier comes as numbers too: the kind and
+  // number chosen, and whether it is specified.
+  std::vector<std::string> vChoices;
+  for (AttributeBytesRawListReader oWalk(oList); !oWalk.IsAtEnd();) {
+    if (!oWalk.ReadNext(oNumbers, apoRecord) || oNumbers.bValueType != AttributeBytesValue::ABVTE_OPTION) continue;
+    vChoices.push_back(std::to_string(oNumbers.lId) + ":" + std::to_string(oNumbers.bChosenType) + "/" +
+                       std::to_string(oNumbers.lValue) + (oNumbers.fSpecified ? "" : " unspecified"));
+  }
+  EXPECT_EQ(vChoices, std::vector<std::string>{"15:" + std::to_string(AttributeBytesId::ABIDE_VALUE) + "/99 unspecified"});
+  // So does a capability with a number or a list: its feature and type.
+  std::vector<std::string> vCapabilities;
+  for (AttributeBytesRawListReader oWalk(oList); !oWalk.IsAtEnd();) {
+    if (!oWalk.ReadNext(oNumbers, apoRecord) || oNumbers.bIdType != AttributeBytesId::ABIDE_CAPABILITY) continue;
+    vCapabilities.push_back(std::to_string(oNumbers.lId) + "/" + std::to_string(oNumbers.sCapabilityType) + ":" +
+                            std::to_string(oNumbers.bValueType));
+  }
+  EXPECT_EQ(vCapabilities, (std::vector<std::string>{
+                               "149/4:" + std::to_string(AttributeBytesValue::ABVTE_LIST),
+                               std::to_string(0x12345678) + "/-2:" + std::to_string(AttributeBytesValue::ABVTE_INTEGER),
+                               "23/32767:" + std::to_string(AttributeBytesValue::ABVTE_BOOLEAN)}));
+  // Read into the object instead, the same record.
+  AttributeBytesRawListReader oWhole(oList);
+  oWhole.ReadNextIntoRecord(apoRecord);
+  std::unique_ptr<AttributeBytesListIterator> apoIt = oList.GetIterator();
+  EXPECT_EQ(DumpOf(*apoRecord), DumpOf(oList.GetNextAttributeBytes(*apoIt)));
 }
 
 TEST(AttributeBytesRawListReaderTest, ADamagedRecordFailsWhereTheIteratorFails) {
