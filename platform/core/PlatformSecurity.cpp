@@ -312,14 +312,45 @@ std::shared_ptr<const std::vector<Seed>> SeedsOf(const std::string& root) {
   return s_seeds;
 }
 
+// The plain files a folder lists, when a few reads of it give them all;
+// false for a folder larger than that or one that cannot be read. Entries
+// that are no plain file (a link) are left out: callers look at them by name.
+bool ListsPlainFiles(const std::string& folder, std::unordered_set<std::string>& rFiles) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  alignas(dirent64) char buffer[8 * 1024];
+  bool whole = false;
+  for (int reads = 0; reads < 4 && !whole; ++reads) {
+    ssize_t got = getdents64(fd, buffer, sizeof buffer);
+    while (got < 0 && errno == EINTR) got = getdents64(fd, buffer, sizeof buffer);
+    if (got < 0) break;
+    whole = got == 0;
+    for (ssize_t at = 0; at < got;) {
+      const dirent64* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      if (entry->d_type == DT_REG) rFiles.emplace(entry->d_name);
+      at += entry->d_reclen;
+    }
+  }
+  close(fd);
+  return whole;
+}
+
 bool SeedSystemFolders(const std::string& root) {
   struct stat st;
   if (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;  // a check never makes the root
   const std::string folder = root + "/security";
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  // One listing of the folder answers for every seed, where a look at each
+  // took a call apiece; a name it does not give as a plain file is looked at.
+  std::unordered_set<std::string> files;
+  const bool listed = ListsPlainFiles(folder, files);
+  const auto exists = [&](const std::string& file) {
+    if (listed && files.count(file.substr(folder.size() + 1)) != 0) return true;
+    return access(file.c_str(), F_OK) == 0;
+  };
   bool written = false;
   for (const Seed& seed : *SeedsOf(root)) {
-    if (access(seed.file.c_str(), F_OK) == 0 || (!seed.old.empty() && access(seed.old.c_str(), F_OK) == 0)) continue;
+    if (exists(seed.file) || (!seed.old.empty() && exists(seed.old))) continue;
     written = WriteStoreFile(seed.file, seed.name, seed.security) || written;
   }
   return written;

@@ -920,6 +920,40 @@ TEST_F(PlatformSecurityCheckTest, ASystemFoldersDescriptorRemovedHereIsGivenAgai
   EXPECT_EQ(Read(u"C:\\Windows").dacl.size(), 3u);
 }
 
+// A system folder's record removed past the platform (alone, or among more
+// records than one look at the store lists) is given again when the store
+// next changes.
+TEST_F(PlatformSecurityCheckTest, ASystemFoldersRecordLostPastThePlatformIsGivenAgainAtTheNextChange) {
+  struct Case {
+    const char* what;
+    int records;  // the store's records of other objects by then
+  };
+  const Case cases[] = {{"removed", 0}, {"removed among many records", 1200}};
+  {
+    Identity::ThreadScope asAdministrator(Identity::Account(u"sec-admin", true));
+    CreateDirectoryW(u"C:\\Windows", nullptr);
+  }
+  ASSERT_EQ(Read(u"C:\\Windows").dacl.size(), 3u);
+  const std::filesystem::path kFile = StoreFileOfRecord(u"rootfile:/drive_c/windows");
+  int kept = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeepDescriptors(kept, c.records);
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kFile)));
+    ASSERT_TRUE(std::filesystem::remove(kFile));
+    // Another process changes the store (a record of its own for each case).
+    const std::u16string kElsewhere = u"C:\\Elsewhere\\" + std::u16string(1, char16_t(u'a' + (&c - cases)));
+    ASSERT_TRUE(InChild([&] {
+      return plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(kElsewhere.c_str()),
+                                           Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
+    }));
+    EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\made.txt", GENERIC_WRITE, CREATE_NEW),
+              static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kFile)));
+    EXPECT_EQ(Read(u"C:\\Windows").dacl.size(), 3u) << "the default descriptor";
+  }
+}
+
 // A folder moved with its descriptor leaves nothing of it at its old name:
 // a folder made there again past the file calls, and what lies in it, is
 // judged by the folder above, in this process as in any other.
