@@ -312,12 +312,19 @@ std::shared_ptr<const std::vector<Seed>> SeedsOf(const std::string& root) {
   return s_seeds;
 }
 
-// The plain files a folder lists, when a few reads of it give them all;
-// false for a folder larger than that or one that cannot be read. Entries
-// that are no plain file (a link) are left out: callers look at them by name.
-bool ListsPlainFiles(const std::string& folder, std::unordered_set<std::string>& rFiles) {
+// A folder's entries by name, and those that are plain files (whole: the
+// reads gave them all).
+struct FolderListing {
+  bool whole = false;
+  std::unordered_set<std::string> names, plain;
+};
+
+// Lists a folder when a few reads of it give all of its entries; not whole
+// for a folder larger than that or one that cannot be read.
+void ListFolder(const std::string& folder, FolderListing& rListing) {
+  rListing = FolderListing();
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return;
   alignas(dirent64) char buffer[8 * 1024];
   bool whole = false;
   for (int reads = 0; reads < 4 && !whole; ++reads) {
@@ -327,25 +334,27 @@ bool ListsPlainFiles(const std::string& folder, std::unordered_set<std::string>&
     whole = got == 0;
     for (ssize_t at = 0; at < got;) {
       const dirent64* entry = reinterpret_cast<const dirent64*>(buffer + at);
-      if (entry->d_type == DT_REG) rFiles.emplace(entry->d_name);
+      rListing.names.emplace(entry->d_name);
+      if (entry->d_type == DT_REG) rListing.plain.emplace(entry->d_name);
       at += entry->d_reclen;
     }
   }
   close(fd);
-  return whole;
+  rListing.whole = whole;
 }
 
-bool SeedSystemFolders(const std::string& root) {
+// rListing: the store folder as listed before any seed was written.
+bool SeedSystemFolders(const std::string& root, FolderListing& rListing) {
+  rListing = FolderListing();
   struct stat st;
   if (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;  // a check never makes the root
   const std::string folder = root + "/security";
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
   // One listing of the folder answers for every seed, where a look at each
   // took a call apiece; a name it does not give as a plain file is looked at.
-  std::unordered_set<std::string> files;
-  const bool listed = ListsPlainFiles(folder, files);
+  ListFolder(folder, rListing);
   const auto exists = [&](const std::string& file) {
-    if (listed && files.count(file.substr(folder.size() + 1)) != 0) return true;
+    if (rListing.whole && rListing.plain.count(file.substr(folder.size() + 1)) != 0) return true;
     return access(file.c_str(), F_OK) == 0;
   };
   bool written = false;
@@ -661,13 +670,21 @@ class StoreIndex {
     if (m_fStamped && m_stamp.ReadMapped(generation, mapped) && mapped == m_seenStamp) return;
     const std::string root = PlatformRoot::Get();
     const std::string folder = root + "/security";
-    // Other processes read the seeded descriptors too.
-    if (SeedSystemFolders(root)) m_stamp.Raise(root, true);  // files' descriptors alone
+    // The count is taken before any file is read, the folder's listing too:
+    // a change made meanwhile raises it again.
     uint64_t stamp = 0;
-    const bool stamped = m_stamp.Read(root, stamp);
+    bool stamped = m_stamp.Read(root, stamp);
+    FolderListing listing;
+    // Other processes read the seeded descriptors too.
+    if (SeedSystemFolders(root, listing)) {
+      m_stamp.Raise(root, true);  // files' descriptors alone
+      stamped = m_stamp.Read(root, stamp);
+      listing.whole = false;  // listed before the seeds were written
+    }
+    // Without a count, what a listing shows is judged by the folder's time,
+    // taken after it: the listing is made again then.
+    if (!stamped) listing.whole = false;
     if (stamped && m_fStamped && stamp == m_seenStamp && folder == m_folder) return;
-    // The count is taken before any file is read: a change made meanwhile
-    // raises it again.
     m_fStamped = stamped;
     m_seenStamp = stamp;
     m_stampGeneration = generation;
@@ -691,6 +708,12 @@ class StoreIndex {
     m_fNoFolder = access(folder.c_str(), R_OK | X_OK) != 0;
     ++m_uChecked;
     m_found.clear();
+    // The seeds' listing, made after the count was read, is this check's.
+    if (listing.whole) {
+      m_uListed = m_uChecked;
+      m_listed = std::move(listing.names);
+      m_fListed = true;
+    }
   }
 
   using Files = std::map<std::string, StoreFile>;  // by file name

@@ -922,7 +922,7 @@ TEST_F(PlatformSecurityCheckTest, ASystemFoldersDescriptorRemovedHereIsGivenAgai
 
 // A system folder's record removed past the platform (alone, or among more
 // records than one look at the store lists) is given again when the store
-// next changes.
+// next changes, and the record another process wrote is read.
 TEST_F(PlatformSecurityCheckTest, ASystemFoldersRecordLostPastThePlatformIsGivenAgainAtTheNextChange) {
   struct Case {
     const char* what;
@@ -941,12 +941,16 @@ TEST_F(PlatformSecurityCheckTest, ASystemFoldersRecordLostPastThePlatformIsGiven
     KeepDescriptors(kept, c.records);
     ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kFile)));
     ASSERT_TRUE(std::filesystem::remove(kFile));
-    // Another process changes the store (a record of its own for each case).
-    const std::u16string kElsewhere = u"C:\\Elsewhere\\" + std::u16string(1, char16_t(u'a' + (&c - cases)));
+    // Another process closes a file of its own for each case to all but the
+    // administrators: this process judges by that record too.
+    const std::u16string kElsewhere = u"C:\\Elsewhere-" + std::u16string(1, char16_t(u'a' + (&c - cases))) + u".txt";
+    MakeFile(kElsewhere.c_str());
+    ASSERT_EQ(OpenAs(kAlice, kElsewhere.c_str(), GENERIC_READ, OPEN_EXISTING), 0u);
     ASSERT_TRUE(InChild([&] {
       return plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(kElsewhere.c_str()),
-                                           Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
+                                           Dacl({{0, 0, 0x1F01FF, u"S-1-5-32-544"}}));
     }));
+    EXPECT_EQ(OpenAs(kAlice, kElsewhere.c_str(), GENERIC_READ, OPEN_EXISTING), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\made.txt", GENERIC_WRITE, CREATE_NEW),
               static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kFile)));
