@@ -625,7 +625,12 @@ class StoreIndex {
   // and no other change came since this process last read the store: then
   // only those files are read again. The removal of a system folder's
   // descriptor reads it all (the descriptor is given again then).
-  void Invalidate(bool fOthersAlone, const std::vector<std::string>& changed = {}) {
+  // pWritten: the record this process wrote as the first of `changed`.
+  struct Written {
+    const std::u16string& objectName;
+    const ObjectSecurity& security;
+  };
+  void Invalidate(bool fOthersAlone, const std::vector<std::string>& changed = {}, const Written* pWritten = nullptr) {
     std::lock_guard<std::mutex> guard(m_lock);
     const std::string root = PlatformRoot::Get();
     bool fKnown = !changed.empty() && m_fStamped && !m_fNoFolder &&
@@ -642,6 +647,7 @@ class StoreIndex {
         // Written or removed: looked at again.
         if (m_fListed) m_listed.insert(krFile.substr(m_filesFolder.size() + 1));
       }
+      if (pWritten != nullptr) KeepWritten(changed.front(), *pWritten);
       m_found.clear();
       return;
     }
@@ -778,6 +784,22 @@ class StoreIndex {
     }
     const StoreFile& stored = Checked(*named->second);
     return stored.fParsed && stored.name == recordName ? &stored.security : nullptr;
+  }
+
+  // The record just written holds what this process wrote while no other
+  // change came since (the count says so): this check of the store takes it
+  // as written, with no read of the file. Its file's stamp is left unknown,
+  // so the next check reads the file.
+  void KeepWritten(const std::string& file, const Written& written) {
+    std::string name;
+    ObjectSecurity security;
+    if (!ParseStoreText(StoreText(RecordNameFor(file, written.objectName), written.security), name, security)) return;
+    StoreFile& rStored = m_files[file.substr(m_filesFolder.size() + 1)];
+    rStored = StoreFile{};
+    rStored.uChecked = m_uChecked;
+    rStored.fParsed = true;
+    rStored.name = internal::Utf16(name);
+    rStored.security = std::make_shared<const ObjectSecurity>(std::move(security));
   }
 
   void ForgetFiles() {
@@ -1051,8 +1073,10 @@ bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& sec
   const bool written = WriteStoreFile(file, objectName, security);
   // The record of an older root goes once the record by the new name is there.
   if (written && kfOld) unlink(old.c_str());
+  const StoreIndex::Written kWritten{objectName, security};
   StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName),
-                                    kfOld ? std::vector<std::string>{file, old} : std::vector<std::string>{file});
+                                    kfOld ? std::vector<std::string>{file, old} : std::vector<std::string>{file},
+                                    written ? &kWritten : nullptr);
   return written;
 }
 

@@ -306,6 +306,56 @@ TEST_F(PlatformSecurityCheckTest, AWriteHereReadsOnlyTheDescriptorItWrote) {
   }
 }
 
+// A descriptor this process writes answers its next check as written, with
+// no read of its file; one another process writes over it then, or a file
+// put in its place past the platform, bears on the check after.
+TEST_F(PlatformSecurityCheckTest, ADescriptorWrittenHereAnswersAsWrittenUntilAnotherChangesIt) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Mine", nullptr));
+  MakeFile(u"C:\\Mine\\doc.txt");
+  const ObjectSecurity kOpen = Dacl({{0, 0x3, 0x1F01FF, u"S-1-1-0"}});
+  const ObjectSecurity kClosed = Dacl({{1, 0x3, FILE_WRITE_DATA, kAlice.Sid()}, {0, 0x3, 0x1F01FF, u"S-1-1-0"}});
+  const auto kWriteAs = [&](bool fHere, const ObjectSecurity& security) {
+    const auto kWrite = [&] {
+      return plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Mine"), security);
+    };
+    return fHere ? kWrite() : InChild(kWrite);
+  };
+  const struct {
+    const char* what;
+    std::function<bool()> change;
+    DWORD expected;  // Alice's write of the file after
+  } kSteps[] = {
+      {"closed here", [&] { return kWriteAs(true, kClosed); }, DWORD(ERROR_ACCESS_DENIED)},
+      {"opened by another process", [&] { return kWriteAs(false, kOpen); }, 0u},
+      {"closed here again", [&] { return kWriteAs(true, kClosed); }, DWORD(ERROR_ACCESS_DENIED)},
+      {"its file put back open past the platform, and another record written there",
+       [&] {
+         const std::filesystem::path kFile = StoreFileOfRecord(u"rootfile:/drive_c/mine");
+         const std::string kText = ReadAllOf(kFile);
+         const std::string kClosedLine = "A 1 3 2 " + std::string(kAlice.Sid().begin(), kAlice.Sid().end()) + "\n";
+         const size_t at = kText.find(kClosedLine);
+         if (at == std::string::npos) return false;
+         std::ofstream(kFile.string() + ".hand", std::ios::binary) << kText.substr(0, at) + kText.substr(at + kClosedLine.size());
+         std::filesystem::rename(kFile.string() + ".hand", kFile);
+         return InChild([] {
+           return plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Elsewhere"),
+                                                Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
+         });
+       },
+       0u},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(step.change());
+    const uint64_t before = plat::PlatformSecurity::StoreFilesParsedForTesting();
+    EXPECT_EQ(OpenAs(kAlice, u"C:\\Mine\\doc.txt", GENERIC_WRITE, OPEN_EXISTING), step.expected);
+    EXPECT_EQ(OpenAs(kBob, u"C:\\Mine\\doc.txt", GENERIC_WRITE, OPEN_EXISTING), 0u);
+    if (&step == &kSteps[0]) {
+      EXPECT_EQ(plat::PlatformSecurity::StoreFilesParsedForTesting() - before, 0u) << "the record as written";
+    }
+  }
+}
+
 // Deletes and moves read the descriptors of the objects they reach, by
 // name: those of other objects cost them nothing either, and the rights come
 // out as before.
