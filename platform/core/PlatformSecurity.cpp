@@ -1,6 +1,7 @@
 #include "PlatformSecurity.h"
 
 #include <dirent.h>
+#include <emmintrin.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -39,8 +40,19 @@ namespace plat {
 namespace {
 
 std::u16string Lower(std::u16string s) {
-  for (auto& c : s)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  // Eight units at a time (every check lowers its names, long paths): A to Z
+  // gain 32, every other unit stays.
+  char16_t* const p = s.data();
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i kUpper =
+        _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(u'A' - 1)), _mm_cmplt_epi16(v, _mm_set1_epi16(u'Z' + 1)));
+    v = _mm_add_epi16(v, _mm_and_si128(kUpper, _mm_set1_epi16(32)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+  }
+  for (; i < s.size(); ++i)
+    if (p[i] >= u'A' && p[i] <= u'Z') p[i] = static_cast<char16_t>(p[i] + 32);
   return s;
 }
 

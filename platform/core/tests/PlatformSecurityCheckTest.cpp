@@ -356,6 +356,35 @@ TEST_F(PlatformSecurityCheckTest, ADescriptorWrittenHereAnswersAsWrittenUntilAno
   }
 }
 
+// A descriptor bears on its object by the name in any case of A to Z, and
+// on no object whose name differs by a character beside them ('@' and '[',
+// '`' and '{' are no case of a letter), short names and long alike.
+TEST_F(PlatformSecurityCheckTest, ADescriptorBearsOnItsNameInAnyCaseOfItsLettersAlone) {
+  const struct {
+    const char16_t* described;
+    const char16_t* asked;
+    DWORD expected;  // Alice's read of the file asked for
+  } kCases[] = {
+      {u"C:\\Cases\\AZ.txt", u"C:\\CASES\\az.TXT", DWORD(ERROR_ACCESS_DENIED)},
+      {u"C:\\Cases\\ABCDEFGHIJKLMNOPQRSTUVWXYZ-\u00C9\u0416.txt", u"C:\\cases\\abcdefghijklmnopqrstuvwxyz-\u00C9\u0416.txt",
+       DWORD(ERROR_ACCESS_DENIED)},
+      {u"C:\\Cases\\q@[", u"C:\\Cases\\q`{", 0u},
+      {u"C:\\Cases\\Long-name-with@and[in-its-second-eight", u"C:\\Cases\\long-name-with`and{in-its-second-eight", 0u},
+  };
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Cases", nullptr));
+  for (const auto& c : kCases) {
+    MakeFile(c.described);
+    if (c.expected == 0u) MakeFile(c.asked);
+    Describe(c.described, Dacl({{0, 0, 0x1F01FF, u"S-1-5-32-544"}}));
+  }
+  for (const auto& c : kCases) {
+    const std::u16string kAsked(c.asked);
+    SCOPED_TRACE(std::string(kAsked.begin(), kAsked.end()));
+    EXPECT_EQ(OpenAs(kAlice, c.asked, GENERIC_READ, OPEN_EXISTING), c.expected);
+    EXPECT_EQ(OpenAs(kAlice, c.described, GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+  }
+}
+
 // Deletes and moves read the descriptors of the objects they reach, by
 // name: those of other objects cost them nothing either, and the rights come
 // out as before.
