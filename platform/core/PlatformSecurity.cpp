@@ -59,11 +59,18 @@ std::u16string Lower(std::u16string s) {
 // One file per record in the store folder: the record's name hashed
 // (FNV-1a, 64-bit) so any path fits.
 std::string HashedFileIn(const std::string& folder, const std::u16string& recordName) {
+  constexpr uint64_t kPrime = 1099511628211ULL, kPrimeSquared = kPrime * kPrime;
   uint64_t hash = 1469598103934665603ULL;
   for (char16_t c : recordName) {
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);  // as Lower()
-    hash = (hash ^ (c & 0xFF)) * 1099511628211ULL;
-    hash = (hash ^ (c >> 8)) * 1099511628211ULL;
+    // A unit's high byte of zero changes nothing before its multiply: the
+    // two multiplies of such a unit are one by the prime's square.
+    if ((c >> 8) == 0) {
+      hash = (hash ^ c) * kPrimeSquared;
+    } else {
+      hash = (hash ^ (c & 0xFF)) * kPrime;
+      hash = (hash ^ (c >> 8)) * kPrime;
+    }
   }
   char achName[20];
   for (int i = 0; i < 16; ++i) achName[i] = "0123456789abcdef"[(hash >> (60 - 4 * i)) & 0xF];
