@@ -385,6 +385,26 @@ TEST_F(PlatformSecurityCheckTest, ADescriptorBearsOnItsNameInAnyCaseOfItsLetters
   }
 }
 
+// A record lies in the file its name hashes to, whatever characters the
+// name holds: the store's files keep their names from one build to the next.
+TEST_F(PlatformSecurityCheckTest, ARecordLiesInTheFileItsNameHashesTo) {
+  const struct {
+    const char16_t* path;
+    const char16_t* record;
+  } kCases[] = {
+      {u"C:\\Plain.txt", u"rootfile:/drive_c/plain.txt"},
+      {u"C:\\R\u00C9sum\u00E9.txt", u"rootfile:/drive_c/r\u00C9sum\u00E9.txt"},
+      {u"C:\\\u0416\u0436-\u65E5.txt", u"rootfile:/drive_c/\u0416\u0436-\u65E5.txt"},
+  };
+  for (const auto& c : kCases) {
+    const std::u16string kRecord(c.record);
+    SCOPED_TRACE(std::string(kRecord.begin(), kRecord.end()));
+    MakeFile(c.path);
+    Describe(c.path, Dacl({{0, 0, 0x1F01FF, u"S-1-5-32-544"}}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(StoreFileOfRecord(kRecord)));
+  }
+}
+
 // Deletes and moves read the descriptors of the objects they reach, by
 // name: those of other objects cost them nothing either, and the rights come
 // out as before.
