@@ -1372,6 +1372,11 @@ bool RealPath(const std::string& path, std::string& rReal) {
   return true;
 }
 
+// RealPath of the folder a check's object lies in: within a check, a
+// folder reached with no link is opened as the check's hold opens it and
+// kept for that hold. Anything else is found as RealPath finds it.
+bool RealFolderPath(const std::string& path, std::string& rReal);
+
 bool Under(const std::string& path, const std::string& base) {
   return path.size() >= base.size() && path.compare(0, base.size(), base) == 0 &&
          (path.size() == base.size() || path[base.size()] == '/' || base == "/");
@@ -1386,13 +1391,37 @@ bool Under(const std::string& path, const std::string& base) {
 // a folder holds the installation at several: within the check (OneCheckRoot
 // on the thread) each is seen once, so that all of its steps judge by the
 // same answers, one call to see instead of one a step.
+// The check also keeps the folder it found its object's way to with no link
+// (opened as JudgedFile::Hold opens it) for the hold the check then takes of
+// it: one walk of the way where the look and the hold took one each.
 struct CheckRoot {
   uint64_t generation = 0;  // the root's generation `real` is of
   std::string real;
   bool fKnown = false;
   std::vector<std::pair<std::string, bool>> vInstallation;
+  std::string heldFolderPath;
+  int heldFolder = -1;  // opened O_PATH | O_DIRECTORY, no link on its way
+
+  CheckRoot() = default;
+  CheckRoot(const CheckRoot&) = delete;
+  CheckRoot& operator=(const CheckRoot&) = delete;
+  ~CheckRoot() {
+    if (heldFolder >= 0) close(heldFolder);
+  }
+  void KeepFolder(const std::string& path, int fd) {
+    if (heldFolder >= 0) close(heldFolder);
+    heldFolderPath = path;
+    heldFolder = fd;
+  }
+  // The folder kept for `path`, handed over; -1 for none.
+  int TakeFolder(const std::string& path) {
+    if (heldFolder < 0 || heldFolderPath != path) return -1;
+    return std::exchange(heldFolder, -1);
+  }
 };
 thread_local CheckRoot* t_pCheckRoot = nullptr;
+
+int OpenNoLinks(const std::string& path, int flags, mode_t mode);
 
 std::string SeenRealRoot();
 
@@ -1408,6 +1437,22 @@ void NoteWalkedWithoutLinks(const std::string& walked) {
   pCheck->real = std::move(root);
   pCheck->generation = generation;
   pCheck->fKnown = true;
+}
+
+bool RealFolderPath(const std::string& path, std::string& rReal) {
+  CheckRoot* pCheck = t_pCheckRoot;
+  if (pCheck != nullptr && IsPlainAbsolute(path) && !g_withoutOpenat2.load(std::memory_order_relaxed)) {
+    const int fd = OpenNoLinks(path, O_PATH | O_DIRECTORY, 0);
+    if (fd >= 0) {
+      pCheck->KeepFolder(path, fd);
+      rReal = path;
+      NoteWalkedWithoutLinks(path);
+      return true;
+    }
+    // No way to it at all: as RealPath would find.
+    if (errno == ENOENT) return false;
+  }
+  return RealPath(path, rReal);
 }
 
 std::string RealRoot() {
@@ -1708,9 +1753,9 @@ bool PlatformSecurity::ResolveObject(const std::string& hostPath, bool fFollowLa
     known = cut == 0 ? std::string("/") : host.substr(0, cut);
     rest = host == "/" ? std::string() : host.substr(cut);
   }
-  for (;;) {
+  for (bool fFolder = !fFollowLast && host != "/";; fFolder = false) {
     std::string real;
-    if (tried == 0 && RealPath(known, real)) {
+    if (tried == 0 && (fFolder ? RealFolderPath(known, real) : RealPath(known, real))) {
       rObject = (real == "/" ? std::string() : real) + rest;
       if (rObject.empty()) rObject = "/";
       return true;
@@ -1834,7 +1879,9 @@ void JudgedFile::Hold(const std::string& resolved) {
     folder = cut == 0 ? std::string("/") : m_path.substr(0, cut);
     m_name = m_path.substr(cut + 1);
   }
-  m_folder = OpenNoLinks(folder, O_PATH | O_DIRECTORY, 0);
+  // The check that judged the path may hold its folder already.
+  m_folder = t_pCheckRoot != nullptr ? t_pCheckRoot->TakeFolder(folder) : -1;
+  if (m_folder < 0) m_folder = OpenNoLinks(folder, O_PATH | O_DIRECTORY, 0);
   m_error = m_folder < 0 ? errno : 0;
 }
 

@@ -405,6 +405,58 @@ TEST_F(PlatformSecurityCheckTest, ARecordLiesInTheFileItsNameHashesTo) {
   }
 }
 
+// A file is made, and read, in the folder its name leads to at the time: a
+// folder moved away and made again past the platform since a file was made
+// in it gets the next one made there, and the next one read is its own, for
+// each way of making a file.
+TEST_F(PlatformSecurityCheckTest, AFileIsMadeAndReadInTheFolderItsNameLeadsToNow) {
+  const struct {
+    const char* what;
+    std::function<bool(const char16_t*)> make;
+  } kWays[] = {
+      {"CreateFileW", [](const char16_t* path) {
+         HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+         if (h == INVALID_HANDLE_VALUE) return false;
+         CloseHandle(h);
+         return true;
+       }},
+      {"CreateDirectoryW", [](const char16_t* path) { return CreateDirectoryW(path, nullptr) != FALSE; }},
+      {"WritePrivateProfileStringW",
+       [](const char16_t* path) { return WritePrivateProfileStringW(u"S", u"k", u"v", path) != FALSE; }},
+  };
+  const auto kRead = [](const char16_t* path) {
+    HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::string("(none)");
+    char ach[16] = {};
+    DWORD cb = 0;
+    const BOOL kfRead = ReadFile(h, ach, sizeof ach - 1, &cb, nullptr);
+    CloseHandle(h);
+    return kfRead ? std::string(ach, cb) : std::string("(unread)");
+  };
+  const std::filesystem::path kFolder = m_c / "Moving", kMoved = m_c / "Moved";
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.what);
+    std::filesystem::remove_all(kFolder);
+    std::filesystem::remove_all(kMoved);
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\Moving", nullptr));
+    std::ofstream(kFolder / "kept.txt") << "old";
+    std::ofstream(kFolder / "kept.ini") << "[S]\nk=old\n";
+    ASSERT_TRUE(way.make(u"C:\\Moving\\first"));
+    std::filesystem::rename(kFolder, kMoved);
+    std::filesystem::create_directory(kFolder);
+    std::ofstream(kFolder / "kept.txt") << "new";
+    std::ofstream(kFolder / "kept.ini") << "[S]\nk=new\n";
+    EXPECT_EQ(kRead(u"C:\\Moving\\kept.txt"), "new");
+    WCHAR awc[8] = {};
+    EXPECT_EQ(GetPrivateProfileStringW(u"S", u"k", u"", awc, 8, u"C:\\Moving\\kept.ini"), 3u);
+    EXPECT_EQ(std::u16string(awc), u"new");
+    ASSERT_TRUE(way.make(u"C:\\Moving\\second"));
+    EXPECT_TRUE(std::filesystem::exists(kFolder / "second"));
+    EXPECT_FALSE(std::filesystem::exists(kMoved / "second"));
+    EXPECT_TRUE(std::filesystem::exists(kMoved / "first"));
+  }
+}
+
 // Deletes and moves read the descriptors of the objects they reach, by
 // name: those of other objects cost them nothing either, and the rights come
 // out as before.
