@@ -331,11 +331,15 @@ std::shared_ptr<const std::vector<Seed>> SeedsOf(const std::string& root) {
   return s_seeds;
 }
 
-// A folder's entries by name, and those that are plain files (whole: the
+// A folder's entries by name, and those that are no plain file (whole: the
 // reads gave them all).
 struct FolderListing {
   bool whole = false;
-  std::unordered_set<std::string> names, plain;
+  std::unordered_set<std::string> names;
+  std::vector<std::string> others;  // ".", "..", a link: few
+  bool HoldsPlainFile(const std::string& name) const {
+    return whole && names.count(name) != 0 && std::find(others.begin(), others.end(), name) == others.end();
+  }
 };
 
 // Lists a folder when a few reads of it give all of its entries; not whole
@@ -354,7 +358,7 @@ void ListFolder(const std::string& folder, FolderListing& rListing) {
     for (ssize_t at = 0; at < got;) {
       const dirent64* entry = reinterpret_cast<const dirent64*>(buffer + at);
       rListing.names.emplace(entry->d_name);
-      if (entry->d_type == DT_REG) rListing.plain.emplace(entry->d_name);
+      if (entry->d_type != DT_REG) rListing.others.emplace_back(entry->d_name);
       at += entry->d_reclen;
     }
   }
@@ -373,7 +377,7 @@ bool SeedSystemFolders(const std::string& root, FolderListing& rListing) {
   // took a call apiece; a name it does not give as a plain file is looked at.
   ListFolder(folder, rListing);
   const auto exists = [&](const std::string& file) {
-    if (rListing.whole && rListing.plain.count(file.substr(folder.size() + 1)) != 0) return true;
+    if (rListing.HoldsPlainFile(file.substr(folder.size() + 1))) return true;
     return access(file.c_str(), F_OK) == 0;
   };
   bool written = false;
