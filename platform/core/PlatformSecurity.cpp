@@ -1329,6 +1329,12 @@ bool IsPlainAbsolute(const std::string& path) {
 // Notes a path walked with no link on it for the check under way (below).
 void NoteWalkedWithoutLinks(const std::string& walked);
 
+// Within a check whose hold of the object's folder follows the look at the
+// object's path (below): the folder opened as the hold opens it and kept for
+// it, and the object looked at in it, walk the way once. 1: the path is its
+// own real path; -1: it is not (errno why); 0: no such check.
+int WalkForTheHold(const std::string& path);
+
 // The real path of an existing object, every link on the way followed;
 // false (errno set) when there is none.
 bool RealPath(const std::string& path, std::string& rReal) {
@@ -1338,7 +1344,8 @@ bool RealPath(const std::string& path, std::string& rReal) {
   // reaches: no need to ask after its name. It fails as any walk of it
   // would unless a link stopped it.
   if (IsPlainAbsolute(path)) {
-    if (PlatformSecurity::IsItsOwnRealPath(path)) {
+    const int kiForHold = WalkForTheHold(path);
+    if (kiForHold > 0 || (kiForHold == 0 && PlatformSecurity::IsItsOwnRealPath(path))) {
       rReal = path;
       NoteWalkedWithoutLinks(path);
       return true;
@@ -1405,6 +1412,7 @@ struct CheckRoot {
   std::vector<std::pair<std::string, bool>> vInstallation;
   std::string heldFolderPath;
   int heldFolder = -1;  // opened O_PATH | O_DIRECTORY, no link on its way
+  std::string holdFor;  // the object whose folder a hold of this check takes next
 
   CheckRoot() = default;
   CheckRoot(const CheckRoot&) = delete;
@@ -1459,6 +1467,24 @@ bool RealFolderPath(const std::string& path, std::string& rReal) {
   return RealPath(path, rReal);
 }
 
+int WalkForTheHold(const std::string& path) {
+  CheckRoot* const pCheck = t_pCheckRoot;
+  if (pCheck == nullptr || path.size() <= 1 || pCheck->holdFor != path ||
+      g_withoutOpenat2.load(std::memory_order_relaxed))
+    return 0;
+  const size_t cut = path.find_last_of('/');
+  const std::string folder = cut == 0 ? std::string("/") : path.substr(0, cut);
+  const int fd = OpenNoLinks(folder, O_PATH | O_DIRECTORY, 0);
+  if (fd < 0) return -1;
+  struct stat st;
+  const bool kfSeen = fstatat(fd, path.c_str() + cut + 1, &st, AT_SYMLINK_NOFOLLOW) == 0;
+  const int kError = errno;
+  pCheck->KeepFolder(folder, fd);
+  if (kfSeen && !S_ISLNK(st.st_mode)) return 1;
+  errno = kfSeen ? ELOOP : kError;
+  return -1;
+}
+
 std::string RealRoot() {
   CheckRoot* pCheck = t_pCheckRoot;
   if (pCheck == nullptr) return SeenRealRoot();
@@ -1487,6 +1513,25 @@ class OneCheckRoot {
  private:
   CheckRoot m_oRoot;
   bool m_fOuter;
+};
+
+// While it stands, the check's hold of the object's folder follows the
+// look at the object's path (empty: no hold follows).
+class HoldFollows {
+ public:
+  explicit HoldFollows(std::string path) : m_pCheck(t_pCheckRoot) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (m_pCheck != nullptr) m_prior = std::exchange(m_pCheck->holdFor, std::move(path));
+  }
+  ~HoldFollows() {
+    if (m_pCheck != nullptr) m_pCheck->holdFor = std::move(m_prior);
+  }
+  HoldFollows(const HoldFollows&) = delete;
+  HoldFollows& operator=(const HoldFollows&) = delete;
+
+ private:
+  CheckRoot* m_pCheck;
+  std::string m_prior;
 };
 
 // The root's real path as last resolved, with the folder it led to.
@@ -2162,6 +2207,7 @@ bool PlatformSecurity::CheckFileOpen(const std::string& hostPath, DWORD dwDesire
 bool PlatformSecurity::CheckOpen(const std::string& hostPath, std::initializer_list<DWORD> vdwDesired,
                                  bool fMayCreate, bool fFollowLast, JudgedFile* pJudged, std::string* pResolved) {
   const OneCheckRoot kOneRoot;
+  const HoldFollows kHold(pJudged != nullptr ? hostPath : std::string());
   const Identity who = Identity::Current();
   std::string real;
   if (!ResolveForCheck(hostPath, fFollowLast, who, real)) return false;

@@ -457,6 +457,48 @@ TEST_F(PlatformSecurityCheckTest, AFileIsMadeAndReadInTheFolderItsNameLeadsToNow
   }
 }
 
+// An open judges what its name leads to: a file through a link to it, a
+// file in a folder reached through a link, by their descriptors; a plain
+// file by its own. A profile read follows the links and reads only what the
+// reader may; an open of a link itself stops at it.
+TEST_F(PlatformSecurityCheckTest, AnOpenJudgesWhatItsNameLeadsTo) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Closed", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Open", nullptr));
+  std::ofstream(m_c / "Closed" / "t.ini") << "[S]\nk=closed\n";
+  std::ofstream(m_c / "Open" / "o.ini") << "[S]\nk=open\n";
+  Describe(u"C:\\Closed", Dacl({{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}}));
+  std::filesystem::create_symlink(m_c / "Closed" / "t.ini", m_c / "Open" / "link.ini");
+  std::filesystem::create_directory_symlink(m_c / "Closed", m_c / "Open" / "dirlink");
+  const struct {
+    const char16_t* path;
+    const char16_t* read;  // Alice's read of the key
+    DWORD opened;          // her open of the file itself
+  } kCases[] = {
+      {u"C:\\Open\\link.ini", u"none", DWORD(ERROR_ACCESS_DENIED)},
+      {u"C:\\Open\\dirlink\\t.ini", u"none", DWORD(ERROR_ACCESS_DENIED)},
+      {u"C:\\Open\\o.ini", u"open", 0u},
+      {u"C:\\Open\\missing.ini", u"none", DWORD(ERROR_FILE_NOT_FOUND)},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : kCases) {
+      const std::u16string kPath(c.path);
+      SCOPED_TRACE(std::string(kPath.begin(), kPath.end()));
+      Identity::ThreadScope asAlice(kAlice);
+      WCHAR awc[16] = {};
+      GetPrivateProfileStringW(u"S", u"k", u"none", awc, 16, c.path);
+      EXPECT_EQ(std::u16string(awc), c.read);
+      EXPECT_EQ(OpenAs(kAlice, c.path, GENERIC_READ, OPEN_EXISTING), c.opened);
+    }
+  }
+  // The administrators read the closed file, through either way to it.
+  Identity::ThreadScope asAdministrator(Identity::Account(u"sec-admin", true));
+  for (const char16_t* path : {u"C:\\Open\\link.ini", u"C:\\Open\\dirlink\\t.ini"}) {
+    WCHAR awc[16] = {};
+    GetPrivateProfileStringW(u"S", u"k", u"none", awc, 16, path);
+    EXPECT_EQ(std::u16string(awc), u"closed");
+  }
+}
+
 // Deletes and moves read the descriptors of the objects they reach, by
 // name: those of other objects cost them nothing either, and the rights come
 // out as before.
