@@ -21,8 +21,10 @@ std::string Components(const std::u16string& rest) {
   std::string result;
   result.reserve(text.size() + 1);
   for (size_t at = 0; at <= text.size();) {
-    size_t end = text.find_first_of("\\/", at);
-    if (end == std::string::npos) end = text.size();
+    // A plain walk to the next separator: a search for either of two
+    // characters asks after each character in a call of its own.
+    size_t end = at;
+    while (end < text.size() && text[end] != '\\' && text[end] != '/') ++end;
     const std::string_view part(text.data() + at, end - at);
     if (part == "..") {
       const size_t cut = result.find_last_of('/');

@@ -77,23 +77,75 @@ std::vector<Str<C>> SplitLines(const Str<C>& krstr) {
   return v;
 }
 
+// The profile read last of each kind, with the stamp of the file it was
+// read from (g_profileLock held): a driver reads its profile key by key. It
+// answers while the file opened and judged anew is that file unchanged, as
+// its stamp (device, inode, size, times) tells; a file changed within a
+// time step of its read is not kept.
 template <class C>
-Profile<C> Load(const std::string& krstrHost);
+struct KeptProfile {
+  bool fKept = false;
+  std::string strHost;
+  plat::FileStamp stamp;
+  Profile<C> profile;
+};
 
-// The file's bytes in one read, from the file judged (none for a missing
-// file or one that is no file, none either for a file the caller may not
-// read, as the platform's open refuses).
-std::string FileBytes(const std::string& krstrHost) {
-  std::string str;
+template <class C>
+KeptProfile<C>& Kept() {
+  static KeptProfile<C> s_kept;
+  return s_kept;
+}
+
+void ForgetKeptProfiles() {
+  Kept<char>().fKept = false;
+  Kept<char16_t>().fKept = false;
+}
+
+template <class C>
+Profile<C> Parse(const std::string& krstrBytes);
+
+template <>
+Profile<char> Parse<char>(const std::string& krstrBytes) {
+  return Profile<char>{SplitLines<char>(krstrBytes), false};
+}
+
+template <>
+Profile<char16_t> Parse<char16_t>(const std::string& krstrBytes) {
+  Profile<char16_t> profile;
+  if (krstrBytes.size() >= 2 && static_cast<BYTE>(krstrBytes[0]) == 0xFF && static_cast<BYTE>(krstrBytes[1]) == 0xFE) {
+    std::u16string str;
+    for (size_t i = 2; i + 1 < krstrBytes.size(); i += 2)
+      str.push_back(
+          static_cast<char16_t>(static_cast<BYTE>(krstrBytes[i]) | static_cast<BYTE>(krstrBytes[i + 1]) << 8));
+    profile.vLines = SplitLines<char16_t>(str);
+    profile.fUtf16 = true;
+  } else {
+    profile.vLines = SplitLines<char16_t>(AnsiToWide(krstrBytes));
+  }
+  return profile;
+}
+
+// The file's profile, from the file judged (none for a missing file or one
+// that is no file, none either for a file the caller may not read, as the
+// platform's open refuses); its bytes in one read.
+template <class C>
+Profile<C> Load(const std::string& krstrHost) {
   const DWORD dwBefore = GetLastError();
   const int fd =
       plat::PlatformSecurity::OpenChecked(krstrHost, GENERIC_READ, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) {
     if (GetLastError() != ERROR_ACCESS_DENIED) SetLastError(dwBefore);  // a missing file is no failure here
-    return str;
+    return Profile<C>{};
   }
   struct stat st;
+  std::string str;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    KeptProfile<C>& rKept = Kept<C>();
+    const plat::FileStamp kStamp(st);
+    if (rKept.fKept && rKept.stamp == kStamp && rKept.strHost == krstrHost) {
+      close(fd);
+      return rKept.profile;
+    }
     char buffer[65536];
     for (;;) {
       const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -101,36 +153,26 @@ std::string FileBytes(const std::string& krstrHost) {
       if (n <= 0) break;
       str.append(buffer, size_t(n));
     }
+    close(fd);
+    Profile<C> profile = Parse<C>(str);
+    rKept.fKept = false;
+    if (!plat::FileTimeTooRecent(st.st_mtim) && !plat::FileTimeTooRecent(st.st_ctim)) {
+      rKept.strHost = krstrHost;
+      rKept.stamp = kStamp;
+      rKept.profile = profile;
+      rKept.fKept = true;
+    }
+    return profile;
   }
   close(fd);
-  return str;
-}
-
-template <>
-Profile<char> Load<char>(const std::string& krstrHost) {
-  return Profile<char>{SplitLines<char>(FileBytes(krstrHost)), false};
-}
-
-template <>
-Profile<char16_t> Load<char16_t>(const std::string& krstrHost) {
-  const std::string strBytes = FileBytes(krstrHost);
-  Profile<char16_t> profile;
-  if (strBytes.size() >= 2 && static_cast<BYTE>(strBytes[0]) == 0xFF && static_cast<BYTE>(strBytes[1]) == 0xFE) {
-    std::u16string str;
-    for (size_t i = 2; i + 1 < strBytes.size(); i += 2)
-      str.push_back(static_cast<char16_t>(static_cast<BYTE>(strBytes[i]) | static_cast<BYTE>(strBytes[i + 1]) << 8));
-    profile.vLines = SplitLines<char16_t>(str);
-    profile.fUtf16 = true;
-  } else {
-    profile.vLines = SplitLines<char16_t>(AnsiToWide(strBytes));
-  }
-  return profile;
+  return Parse<C>(str);
 }
 
 // Written as the file stand-in writes: only a file the caller may write, or
 // add to its folder, written through what was judged; a new one takes what
 // its folder passes on.
 bool SaveBytes(const std::string& krstrHost, const std::string& krstrBytes) {
+  ForgetKeptProfiles();
   // Judged before any folder is made for it, so a refused write makes none.
   if (krstrHost.empty() || !plat::PlatformSecurity::CheckFileOpen(krstrHost, GENERIC_WRITE, true)) {
     SetLastError(ERROR_ACCESS_DENIED);

@@ -1,6 +1,7 @@
 #include "PlatformSecurity.h"
 
 #include <dirent.h>
+#include <emmintrin.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -39,19 +40,37 @@ namespace plat {
 namespace {
 
 std::u16string Lower(std::u16string s) {
-  for (auto& c : s)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  // Eight units at a time (every check lowers its names, long paths): A to Z
+  // gain 32, every other unit stays.
+  char16_t* const p = s.data();
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i kUpper =
+        _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(u'A' - 1)), _mm_cmplt_epi16(v, _mm_set1_epi16(u'Z' + 1)));
+    v = _mm_add_epi16(v, _mm_and_si128(kUpper, _mm_set1_epi16(32)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+  }
+  for (; i < s.size(); ++i)
+    if (p[i] >= u'A' && p[i] <= u'Z') p[i] = static_cast<char16_t>(p[i] + 32);
   return s;
 }
 
 // One file per record in the store folder: the record's name hashed
 // (FNV-1a, 64-bit) so any path fits.
 std::string HashedFileIn(const std::string& folder, const std::u16string& recordName) {
+  constexpr uint64_t kPrime = 1099511628211ULL, kPrimeSquared = kPrime * kPrime;
   uint64_t hash = 1469598103934665603ULL;
   for (char16_t c : recordName) {
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);  // as Lower()
-    hash = (hash ^ (c & 0xFF)) * 1099511628211ULL;
-    hash = (hash ^ (c >> 8)) * 1099511628211ULL;
+    // A unit's high byte of zero changes nothing before its multiply: the
+    // two multiplies of such a unit are one by the prime's square.
+    if ((c >> 8) == 0) {
+      hash = (hash ^ c) * kPrimeSquared;
+    } else {
+      hash = (hash ^ (c & 0xFF)) * kPrime;
+      hash = (hash ^ (c >> 8)) * kPrime;
+    }
   }
   char achName[20];
   for (int i = 0; i < 16; ++i) achName[i] = "0123456789abcdef"[(hash >> (60 - 4 * i)) & 0xF];
@@ -312,14 +331,58 @@ std::shared_ptr<const std::vector<Seed>> SeedsOf(const std::string& root) {
   return s_seeds;
 }
 
-bool SeedSystemFolders(const std::string& root) {
+// A folder's entries by name, and those that are no plain file (whole: the
+// reads gave them all).
+struct FolderListing {
+  bool whole = false;
+  std::unordered_set<std::string> names;
+  std::vector<std::string> others;  // ".", "..", a link: few
+  bool HoldsPlainFile(const std::string& name) const {
+    return whole && names.count(name) != 0 && std::find(others.begin(), others.end(), name) == others.end();
+  }
+};
+
+// Lists a folder when a few reads of it give all of its entries; not whole
+// for a folder larger than that or one that cannot be read.
+void ListFolder(const std::string& folder, FolderListing& rListing) {
+  rListing = FolderListing();
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  alignas(dirent64) char buffer[8 * 1024];
+  bool whole = false;
+  for (int reads = 0; reads < 4 && !whole; ++reads) {
+    ssize_t got = getdents64(fd, buffer, sizeof buffer);
+    while (got < 0 && errno == EINTR) got = getdents64(fd, buffer, sizeof buffer);
+    if (got < 0) break;
+    whole = got == 0;
+    for (ssize_t at = 0; at < got;) {
+      const dirent64* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      rListing.names.emplace(entry->d_name);
+      if (entry->d_type != DT_REG) rListing.others.emplace_back(entry->d_name);
+      at += entry->d_reclen;
+    }
+  }
+  close(fd);
+  rListing.whole = whole;
+}
+
+// rListing: the store folder as listed before any seed was written.
+bool SeedSystemFolders(const std::string& root, FolderListing& rListing) {
+  rListing = FolderListing();
   struct stat st;
   if (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;  // a check never makes the root
   const std::string folder = root + "/security";
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  // One listing of the folder answers for every seed, where a look at each
+  // took a call apiece; a name it does not give as a plain file is looked at.
+  ListFolder(folder, rListing);
+  const auto exists = [&](const std::string& file) {
+    if (rListing.HoldsPlainFile(file.substr(folder.size() + 1))) return true;
+    return access(file.c_str(), F_OK) == 0;
+  };
   bool written = false;
   for (const Seed& seed : *SeedsOf(root)) {
-    if (access(seed.file.c_str(), F_OK) == 0 || (!seed.old.empty() && access(seed.old.c_str(), F_OK) == 0)) continue;
+    if (exists(seed.file) || (!seed.old.empty() && exists(seed.old))) continue;
     written = WriteStoreFile(seed.file, seed.name, seed.security) || written;
   }
   return written;
@@ -585,7 +648,12 @@ class StoreIndex {
   // and no other change came since this process last read the store: then
   // only those files are read again. The removal of a system folder's
   // descriptor reads it all (the descriptor is given again then).
-  void Invalidate(bool fOthersAlone, const std::vector<std::string>& changed = {}) {
+  // pWritten: the record this process wrote as the first of `changed`.
+  struct Written {
+    const std::u16string& objectName;
+    const ObjectSecurity& security;
+  };
+  void Invalidate(bool fOthersAlone, const std::vector<std::string>& changed = {}, const Written* pWritten = nullptr) {
     std::lock_guard<std::mutex> guard(m_lock);
     const std::string root = PlatformRoot::Get();
     bool fKnown = !changed.empty() && m_fStamped && !m_fNoFolder &&
@@ -602,6 +670,7 @@ class StoreIndex {
         // Written or removed: looked at again.
         if (m_fListed) m_listed.insert(krFile.substr(m_filesFolder.size() + 1));
       }
+      if (pWritten != nullptr) KeepWritten(changed.front(), *pWritten);
       m_found.clear();
       return;
     }
@@ -630,13 +699,21 @@ class StoreIndex {
     if (m_fStamped && m_stamp.ReadMapped(generation, mapped) && mapped == m_seenStamp) return;
     const std::string root = PlatformRoot::Get();
     const std::string folder = root + "/security";
-    // Other processes read the seeded descriptors too.
-    if (SeedSystemFolders(root)) m_stamp.Raise(root, true);  // files' descriptors alone
+    // The count is taken before any file is read, the folder's listing too:
+    // a change made meanwhile raises it again.
     uint64_t stamp = 0;
-    const bool stamped = m_stamp.Read(root, stamp);
+    bool stamped = m_stamp.Read(root, stamp);
+    FolderListing listing;
+    // Other processes read the seeded descriptors too.
+    if (SeedSystemFolders(root, listing)) {
+      m_stamp.Raise(root, true);  // files' descriptors alone
+      stamped = m_stamp.Read(root, stamp);
+      listing.whole = false;  // listed before the seeds were written
+    }
+    // Without a count, what a listing shows is judged by the folder's time,
+    // taken after it: the listing is made again then.
+    if (!stamped) listing.whole = false;
     if (stamped && m_fStamped && stamp == m_seenStamp && folder == m_folder) return;
-    // The count is taken before any file is read: a change made meanwhile
-    // raises it again.
     m_fStamped = stamped;
     m_seenStamp = stamp;
     m_stampGeneration = generation;
@@ -660,6 +737,12 @@ class StoreIndex {
     m_fNoFolder = access(folder.c_str(), R_OK | X_OK) != 0;
     ++m_uChecked;
     m_found.clear();
+    // The seeds' listing, made after the count was read, is this check's.
+    if (listing.whole) {
+      m_uListed = m_uChecked;
+      m_listed = std::move(listing.names);
+      m_fListed = true;
+    }
   }
 
   using Files = std::map<std::string, StoreFile>;  // by file name
@@ -724,6 +807,22 @@ class StoreIndex {
     }
     const StoreFile& stored = Checked(*named->second);
     return stored.fParsed && stored.name == recordName ? &stored.security : nullptr;
+  }
+
+  // The record just written holds what this process wrote while no other
+  // change came since (the count says so): this check of the store takes it
+  // as written, with no read of the file. Its file's stamp is left unknown,
+  // so the next check reads the file.
+  void KeepWritten(const std::string& file, const Written& written) {
+    std::string name;
+    ObjectSecurity security;
+    if (!ParseStoreText(StoreText(RecordNameFor(file, written.objectName), written.security), name, security)) return;
+    StoreFile& rStored = m_files[file.substr(m_filesFolder.size() + 1)];
+    rStored = StoreFile{};
+    rStored.uChecked = m_uChecked;
+    rStored.fParsed = true;
+    rStored.name = internal::Utf16(name);
+    rStored.security = std::make_shared<const ObjectSecurity>(std::move(security));
   }
 
   void ForgetFiles() {
@@ -997,8 +1096,10 @@ bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& sec
   const bool written = WriteStoreFile(file, objectName, security);
   // The record of an older root goes once the record by the new name is there.
   if (written && kfOld) unlink(old.c_str());
+  const StoreIndex::Written kWritten{objectName, security};
   StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName),
-                                    kfOld ? std::vector<std::string>{file, old} : std::vector<std::string>{file});
+                                    kfOld ? std::vector<std::string>{file, old} : std::vector<std::string>{file},
+                                    written ? &kWritten : nullptr);
   return written;
 }
 
@@ -1228,6 +1329,12 @@ bool IsPlainAbsolute(const std::string& path) {
 // Notes a path walked with no link on it for the check under way (below).
 void NoteWalkedWithoutLinks(const std::string& walked);
 
+// Within a check whose hold of the object's folder follows the look at the
+// object's path (below): the folder opened as the hold opens it and kept for
+// it, and the object looked at in it, walk the way once. 1: the path is its
+// own real path; -1: it is not (errno why); 0: no such check.
+int WalkForTheHold(const std::string& path);
+
 // The real path of an existing object, every link on the way followed;
 // false (errno set) when there is none.
 bool RealPath(const std::string& path, std::string& rReal) {
@@ -1237,7 +1344,8 @@ bool RealPath(const std::string& path, std::string& rReal) {
   // reaches: no need to ask after its name. It fails as any walk of it
   // would unless a link stopped it.
   if (IsPlainAbsolute(path)) {
-    if (PlatformSecurity::IsItsOwnRealPath(path)) {
+    const int kiForHold = WalkForTheHold(path);
+    if (kiForHold > 0 || (kiForHold == 0 && PlatformSecurity::IsItsOwnRealPath(path))) {
       rReal = path;
       NoteWalkedWithoutLinks(path);
       return true;
@@ -1275,6 +1383,11 @@ bool RealPath(const std::string& path, std::string& rReal) {
   return true;
 }
 
+// RealPath of the folder a check's object lies in: within a check, a
+// folder reached with no link is opened as the check's hold opens it and
+// kept for that hold. Anything else is found as RealPath finds it.
+bool RealFolderPath(const std::string& path, std::string& rReal);
+
 bool Under(const std::string& path, const std::string& base) {
   return path.size() >= base.size() && path.compare(0, base.size(), base) == 0 &&
          (path.size() == base.size() || path[base.size()] == '/' || base == "/");
@@ -1289,13 +1402,38 @@ bool Under(const std::string& path, const std::string& base) {
 // a folder holds the installation at several: within the check (OneCheckRoot
 // on the thread) each is seen once, so that all of its steps judge by the
 // same answers, one call to see instead of one a step.
+// The check also keeps the folder it found its object's way to with no link
+// (opened as JudgedFile::Hold opens it) for the hold the check then takes of
+// it: one walk of the way where the look and the hold took one each.
 struct CheckRoot {
   uint64_t generation = 0;  // the root's generation `real` is of
   std::string real;
   bool fKnown = false;
   std::vector<std::pair<std::string, bool>> vInstallation;
+  std::string heldFolderPath;
+  int heldFolder = -1;  // opened O_PATH | O_DIRECTORY, no link on its way
+  std::string holdFor;  // the object whose folder a hold of this check takes next
+
+  CheckRoot() = default;
+  CheckRoot(const CheckRoot&) = delete;
+  CheckRoot& operator=(const CheckRoot&) = delete;
+  ~CheckRoot() {
+    if (heldFolder >= 0) close(heldFolder);
+  }
+  void KeepFolder(const std::string& path, int fd) {
+    if (heldFolder >= 0) close(heldFolder);
+    heldFolderPath = path;
+    heldFolder = fd;
+  }
+  // The folder kept for `path`, handed over; -1 for none.
+  int TakeFolder(const std::string& path) {
+    if (heldFolder < 0 || heldFolderPath != path) return -1;
+    return std::exchange(heldFolder, -1);
+  }
 };
 thread_local CheckRoot* t_pCheckRoot = nullptr;
+
+int OpenNoLinks(const std::string& path, int flags, mode_t mode);
 
 std::string SeenRealRoot();
 
@@ -1311,6 +1449,40 @@ void NoteWalkedWithoutLinks(const std::string& walked) {
   pCheck->real = std::move(root);
   pCheck->generation = generation;
   pCheck->fKnown = true;
+}
+
+bool RealFolderPath(const std::string& path, std::string& rReal) {
+  CheckRoot* pCheck = t_pCheckRoot;
+  if (pCheck != nullptr && IsPlainAbsolute(path) && !g_withoutOpenat2.load(std::memory_order_relaxed)) {
+    const int fd = OpenNoLinks(path, O_PATH | O_DIRECTORY, 0);
+    if (fd >= 0) {
+      pCheck->KeepFolder(path, fd);
+      rReal = path;
+      NoteWalkedWithoutLinks(path);
+      return true;
+    }
+    // No way to it at all: as RealPath would find.
+    if (errno == ENOENT) return false;
+  }
+  return RealPath(path, rReal);
+}
+
+int WalkForTheHold(const std::string& path) {
+  CheckRoot* const pCheck = t_pCheckRoot;
+  if (pCheck == nullptr || path.size() <= 1 || pCheck->holdFor != path ||
+      g_withoutOpenat2.load(std::memory_order_relaxed))
+    return 0;
+  const size_t cut = path.find_last_of('/');
+  const std::string folder = cut == 0 ? std::string("/") : path.substr(0, cut);
+  const int fd = OpenNoLinks(folder, O_PATH | O_DIRECTORY, 0);
+  if (fd < 0) return -1;
+  struct stat st;
+  const bool kfSeen = fstatat(fd, path.c_str() + cut + 1, &st, AT_SYMLINK_NOFOLLOW) == 0;
+  const int kError = errno;
+  pCheck->KeepFolder(folder, fd);
+  if (kfSeen && !S_ISLNK(st.st_mode)) return 1;
+  errno = kfSeen ? ELOOP : kError;
+  return -1;
 }
 
 std::string RealRoot() {
@@ -1341,6 +1513,25 @@ class OneCheckRoot {
  private:
   CheckRoot m_oRoot;
   bool m_fOuter;
+};
+
+// While it stands, the check's hold of the object's folder follows the
+// look at the object's path (empty: no hold follows).
+class HoldFollows {
+ public:
+  explicit HoldFollows(std::string path) : m_pCheck(t_pCheckRoot) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (m_pCheck != nullptr) m_prior = std::exchange(m_pCheck->holdFor, std::move(path));
+  }
+  ~HoldFollows() {
+    if (m_pCheck != nullptr) m_pCheck->holdFor = std::move(m_prior);
+  }
+  HoldFollows(const HoldFollows&) = delete;
+  HoldFollows& operator=(const HoldFollows&) = delete;
+
+ private:
+  CheckRoot* m_pCheck;
+  std::string m_prior;
 };
 
 // The root's real path as last resolved, with the folder it led to.
@@ -1611,9 +1802,9 @@ bool PlatformSecurity::ResolveObject(const std::string& hostPath, bool fFollowLa
     known = cut == 0 ? std::string("/") : host.substr(0, cut);
     rest = host == "/" ? std::string() : host.substr(cut);
   }
-  for (;;) {
+  for (bool fFolder = !fFollowLast && host != "/";; fFolder = false) {
     std::string real;
-    if (tried == 0 && RealPath(known, real)) {
+    if (tried == 0 && (fFolder ? RealFolderPath(known, real) : RealPath(known, real))) {
       rObject = (real == "/" ? std::string() : real) + rest;
       if (rObject.empty()) rObject = "/";
       return true;
@@ -1737,7 +1928,9 @@ void JudgedFile::Hold(const std::string& resolved) {
     folder = cut == 0 ? std::string("/") : m_path.substr(0, cut);
     m_name = m_path.substr(cut + 1);
   }
-  m_folder = OpenNoLinks(folder, O_PATH | O_DIRECTORY, 0);
+  // The check that judged the path may hold its folder already.
+  m_folder = t_pCheckRoot != nullptr ? t_pCheckRoot->TakeFolder(folder) : -1;
+  if (m_folder < 0) m_folder = OpenNoLinks(folder, O_PATH | O_DIRECTORY, 0);
   m_error = m_folder < 0 ? errno : 0;
 }
 
@@ -2014,6 +2207,7 @@ bool PlatformSecurity::CheckFileOpen(const std::string& hostPath, DWORD dwDesire
 bool PlatformSecurity::CheckOpen(const std::string& hostPath, std::initializer_list<DWORD> vdwDesired,
                                  bool fMayCreate, bool fFollowLast, JudgedFile* pJudged, std::string* pResolved) {
   const OneCheckRoot kOneRoot;
+  const HoldFollows kHold(pJudged != nullptr ? hostPath : std::string());
   const Identity who = Identity::Current();
   std::string real;
   if (!ResolveForCheck(hostPath, fFollowLast, who, real)) return false;

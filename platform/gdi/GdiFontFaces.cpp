@@ -140,7 +140,8 @@ struct LoadedFace {
 
   // The rounded widths of the ASCII characters at the last scale measured,
   // kNotRounded until asked for: a document's lines measure them again and
-  // again at one height, a character at a time.
+  // again at one height, a character at a time. A width kept is never below
+  // zero: the only one that is, is kNotRounded.
   static constexpr LONG kNotRounded = LONG(0x80000000u);
   double dRoundedScale = 0;
   std::array<LONG, 128> alRounded{};
@@ -891,34 +892,40 @@ bool GdiFontFaces::Impl::Extent(const LOGFONTW& krlf, const WCHAR* pszText, int 
     }
     lWidth = 0;
     // The characters already rounded at this scale, summed without a call,
-    // four at a time while the four are ASCII of widths kept.
+    // eight at a time while the eight are ASCII of widths kept. A width kept
+    // is never below zero (kNotRounded is), so one test of the sign of them
+    // all finds one not kept.
     int i = 0;
     const LONG* const kplRounded = pFace->alRounded.data();
-    for (; i + 4 <= cch; i += 4) {
-      const char16_t kc0 = pszText[i], kc1 = pszText[i + 1], kc2 = pszText[i + 2], kc3 = pszText[i + 3];
-      if ((kc0 | kc1 | kc2 | kc3) >= 128) break;
-      const LONG kl0 = kplRounded[kc0], kl1 = kplRounded[kc1], kl2 = kplRounded[kc2], kl3 = kplRounded[kc3];
-      if ((kl0 == LoadedFace::kNotRounded) | (kl1 == LoadedFace::kNotRounded) | (kl2 == LoadedFace::kNotRounded) |
-          (kl3 == LoadedFace::kNotRounded))
-        break;
-      lWidth += kl0 + kl1 + kl2 + kl3;
+    for (; i + 8 <= cch; i += 8) {
+      uint64_t aq[2];
+      std::memcpy(aq, pszText + i, sizeof aq);
+      if (((aq[0] | aq[1]) & 0xFF80FF80FF80FF80ull) != 0) break;
+      const char16_t* const kpc = pszText + i;
+      const LONG kl0 = kplRounded[kpc[0]], kl1 = kplRounded[kpc[1]], kl2 = kplRounded[kpc[2]],
+                 kl3 = kplRounded[kpc[3]], kl4 = kplRounded[kpc[4]], kl5 = kplRounded[kpc[5]],
+                 kl6 = kplRounded[kpc[6]], kl7 = kplRounded[kpc[7]];
+      if ((kl0 | kl1 | kl2 | kl3 | kl4 | kl5 | kl6 | kl7) < 0) break;
+      lWidth += kl0 + kl1 + kl2 + kl3 + kl4 + kl5 + kl6 + kl7;
     }
     for (; i < cch; ++i) {
       const char16_t kc = pszText[i];
-      if (kc >= 128 || kplRounded[kc] == LoadedFace::kNotRounded) break;
+      if (kc >= 128 || kplRounded[kc] < 0) break;
       lWidth += kplRounded[kc];
     }
     for (; i < cch && uTaken == pFace->uTaken; ++i) {
       char32_t c = pszText[i];
       if (c < 128) {
-        LONG& rlRounded = pFace->alRounded[c];
-        if (rlRounded == LoadedFace::kNotRounded) {
+        LONG lRounded = pFace->alRounded[c];
+        if (lRounded < 0) {
           FT_Fixed advance = 0;
           const bool kfAdvance = Advance(*pFace, c, advance);
           if (uTaken != pFace->uTaken) break;
-          rlRounded = kfAdvance ? Round(advance * dScale) : 0;
+          lRounded = kfAdvance ? Round(advance * dScale) : 0;
+          // A width below zero (a face's odd advance) is measured each time.
+          if (lRounded >= 0) pFace->alRounded[c] = lRounded;
         }
-        lWidth += rlRounded;
+        lWidth += lRounded;
         continue;
       }
       if (c >= 0xD800 && c <= 0xDBFF && i + 1 < cch && pszText[i + 1] >= 0xDC00 && pszText[i + 1] <= 0xDFFF) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "Identity.h"
 #include "LastError.h"
@@ -222,3 +223,64 @@ TEST_F(PlatformProfileTest, WritesAndReadsTakeTheCallersRightsOnTheFile) {
   char ach[16] = {'#'};
   EXPECT_EQ(0u, GetPrivateProfileSectionA("S", ach, 16, "C:\\Windows\\kept.ini"));
 }
+
+// A profile read again reads its file as it is now: one rewritten in place
+// at its size, one put in its place, one written through the platform, one
+// removed; and one closed to the caller since reads as no file.
+TEST_F(PlatformProfileTest, AProfileReadAgainReadsItsFileAsItIsNow) {
+  const plat::Identity kAlice = plat::Identity::Account(u"prof-alice", false);
+  const fs::path kFile = m_c / "p.ini";
+  const struct {
+    const char* pszWhat;
+    std::function<void()> change;
+    const char* pszExpected;  // the key's value after, in each kind of read
+  } kCases[] = {
+      {"rewritten in place at its size", [this] { Put("[S]\r\nk=new\r\n"); }, "new"},
+      {"replaced by another file",
+       [&] {
+         std::ofstream(m_c / "other.ini", std::ios::binary) << "[S]\r\nk=put\r\n";
+         fs::rename(m_c / "other.ini", kFile);
+       },
+       "put"},
+      {"written through the platform",
+       [&] {
+         plat::Identity::ThreadScope asAlice(kAlice);
+         ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"via", u"C:\\p.ini"));
+       },
+       "via"},
+      {"removed", [&] { fs::remove(kFile); }, "dflt"},
+      // The last: the file stays closed.
+      {"closed to the caller",
+       [] {
+         plat::ObjectSecurity closed;
+         closed.dacl = {{0, 0, 0x1F01FF, u"S-1-5-32-544"}};
+         ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\p.ini"), closed));
+       },
+       "dflt"},
+  };
+  const auto kReadWide = [&] {
+    plat::Identity::ThreadScope asAlice(kAlice);
+    const std::u16string str = Read(u"S", u"k");
+    return std::string(str.begin(), str.end());
+  };
+  const auto kReadNarrow = [&] {
+    plat::Identity::ThreadScope asAlice(kAlice);
+    char ach[64] = {};
+    const DWORD cch = GetPrivateProfileSectionA("S", ach, sizeof ach, "C:\\p.ini");
+    return cch > 2 ? std::string(ach + 2) : std::string("dflt");
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    Put("[S]\r\nk=old\r\n");
+    // Older than the file system's time steps, so that a read may keep it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ("old", kReadWide());
+      EXPECT_EQ("old", kReadNarrow());
+    }
+    c.change();
+    EXPECT_EQ(c.pszExpected, kReadWide());
+    EXPECT_EQ(c.pszExpected, kReadNarrow());
+  }
+}
+

@@ -306,6 +306,199 @@ TEST_F(PlatformSecurityCheckTest, AWriteHereReadsOnlyTheDescriptorItWrote) {
   }
 }
 
+// A descriptor this process writes answers its next check as written, with
+// no read of its file; one another process writes over it then, or a file
+// put in its place past the platform, bears on the check after.
+TEST_F(PlatformSecurityCheckTest, ADescriptorWrittenHereAnswersAsWrittenUntilAnotherChangesIt) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Mine", nullptr));
+  MakeFile(u"C:\\Mine\\doc.txt");
+  const ObjectSecurity kOpen = Dacl({{0, 0x3, 0x1F01FF, u"S-1-1-0"}});
+  const ObjectSecurity kClosed = Dacl({{1, 0x3, FILE_WRITE_DATA, kAlice.Sid()}, {0, 0x3, 0x1F01FF, u"S-1-1-0"}});
+  const auto kWriteAs = [&](bool fHere, const ObjectSecurity& security) {
+    const auto kWrite = [&] {
+      return plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Mine"), security);
+    };
+    return fHere ? kWrite() : InChild(kWrite);
+  };
+  const struct {
+    const char* what;
+    std::function<bool()> change;
+    DWORD expected;  // Alice's write of the file after
+  } kSteps[] = {
+      {"closed here", [&] { return kWriteAs(true, kClosed); }, DWORD(ERROR_ACCESS_DENIED)},
+      {"opened by another process", [&] { return kWriteAs(false, kOpen); }, 0u},
+      {"closed here again", [&] { return kWriteAs(true, kClosed); }, DWORD(ERROR_ACCESS_DENIED)},
+      {"its file put back open past the platform, and another record written there",
+       [&] {
+         const std::filesystem::path kFile = StoreFileOfRecord(u"rootfile:/drive_c/mine");
+         const std::string kText = ReadAllOf(kFile);
+         const std::string kClosedLine = "A 1 3 2 " + std::string(kAlice.Sid().begin(), kAlice.Sid().end()) + "\n";
+         const size_t at = kText.find(kClosedLine);
+         if (at == std::string::npos) return false;
+         std::ofstream(kFile.string() + ".hand", std::ios::binary) << kText.substr(0, at) + kText.substr(at + kClosedLine.size());
+         std::filesystem::rename(kFile.string() + ".hand", kFile);
+         return InChild([] {
+           return plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Elsewhere"),
+                                                Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
+         });
+       },
+       0u},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(step.change());
+    const uint64_t before = plat::PlatformSecurity::StoreFilesParsedForTesting();
+    EXPECT_EQ(OpenAs(kAlice, u"C:\\Mine\\doc.txt", GENERIC_WRITE, OPEN_EXISTING), step.expected);
+    EXPECT_EQ(OpenAs(kBob, u"C:\\Mine\\doc.txt", GENERIC_WRITE, OPEN_EXISTING), 0u);
+    if (&step == &kSteps[0]) {
+      EXPECT_EQ(plat::PlatformSecurity::StoreFilesParsedForTesting() - before, 0u) << "the record as written";
+    }
+  }
+}
+
+// A descriptor bears on its object by the name in any case of A to Z, and
+// on no object whose name differs by a character beside them ('@' and '[',
+// '`' and '{' are no case of a letter), short names and long alike.
+TEST_F(PlatformSecurityCheckTest, ADescriptorBearsOnItsNameInAnyCaseOfItsLettersAlone) {
+  const struct {
+    const char16_t* described;
+    const char16_t* asked;
+    DWORD expected;  // Alice's read of the file asked for
+  } kCases[] = {
+      {u"C:\\Cases\\AZ.txt", u"C:\\CASES\\az.TXT", DWORD(ERROR_ACCESS_DENIED)},
+      {u"C:\\Cases\\ABCDEFGHIJKLMNOPQRSTUVWXYZ-\u00C9\u0416.txt", u"C:\\cases\\abcdefghijklmnopqrstuvwxyz-\u00C9\u0416.txt",
+       DWORD(ERROR_ACCESS_DENIED)},
+      {u"C:\\Cases\\q@[", u"C:\\Cases\\q`{", 0u},
+      {u"C:\\Cases\\Long-name-with@and[in-its-second-eight", u"C:\\Cases\\long-name-with`and{in-its-second-eight", 0u},
+  };
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Cases", nullptr));
+  for (const auto& c : kCases) {
+    MakeFile(c.described);
+    if (c.expected == 0u) MakeFile(c.asked);
+    Describe(c.described, Dacl({{0, 0, 0x1F01FF, u"S-1-5-32-544"}}));
+  }
+  for (const auto& c : kCases) {
+    const std::u16string kAsked(c.asked);
+    SCOPED_TRACE(std::string(kAsked.begin(), kAsked.end()));
+    EXPECT_EQ(OpenAs(kAlice, c.asked, GENERIC_READ, OPEN_EXISTING), c.expected);
+    EXPECT_EQ(OpenAs(kAlice, c.described, GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+  }
+}
+
+// A record lies in the file its name hashes to, whatever characters the
+// name holds: the store's files keep their names from one build to the next.
+TEST_F(PlatformSecurityCheckTest, ARecordLiesInTheFileItsNameHashesTo) {
+  const struct {
+    const char16_t* path;
+    const char16_t* record;
+  } kCases[] = {
+      {u"C:\\Plain.txt", u"rootfile:/drive_c/plain.txt"},
+      {u"C:\\R\u00C9sum\u00E9.txt", u"rootfile:/drive_c/r\u00C9sum\u00E9.txt"},
+      {u"C:\\\u0416\u0436-\u65E5.txt", u"rootfile:/drive_c/\u0416\u0436-\u65E5.txt"},
+  };
+  for (const auto& c : kCases) {
+    const std::u16string kRecord(c.record);
+    SCOPED_TRACE(std::string(kRecord.begin(), kRecord.end()));
+    MakeFile(c.path);
+    Describe(c.path, Dacl({{0, 0, 0x1F01FF, u"S-1-5-32-544"}}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(StoreFileOfRecord(kRecord)));
+  }
+}
+
+// A file is made, and read, in the folder its name leads to at the time: a
+// folder moved away and made again past the platform since a file was made
+// in it gets the next one made there, and the next one read is its own, for
+// each way of making a file.
+TEST_F(PlatformSecurityCheckTest, AFileIsMadeAndReadInTheFolderItsNameLeadsToNow) {
+  const struct {
+    const char* what;
+    std::function<bool(const char16_t*)> make;
+  } kWays[] = {
+      {"CreateFileW", [](const char16_t* path) {
+         HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+         if (h == INVALID_HANDLE_VALUE) return false;
+         CloseHandle(h);
+         return true;
+       }},
+      {"CreateDirectoryW", [](const char16_t* path) { return CreateDirectoryW(path, nullptr) != FALSE; }},
+      {"WritePrivateProfileStringW",
+       [](const char16_t* path) { return WritePrivateProfileStringW(u"S", u"k", u"v", path) != FALSE; }},
+  };
+  const auto kRead = [](const char16_t* path) {
+    HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::string("(none)");
+    char ach[16] = {};
+    DWORD cb = 0;
+    const BOOL kfRead = ReadFile(h, ach, sizeof ach - 1, &cb, nullptr);
+    CloseHandle(h);
+    return kfRead ? std::string(ach, cb) : std::string("(unread)");
+  };
+  const std::filesystem::path kFolder = m_c / "Moving", kMoved = m_c / "Moved";
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.what);
+    std::filesystem::remove_all(kFolder);
+    std::filesystem::remove_all(kMoved);
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\Moving", nullptr));
+    std::ofstream(kFolder / "kept.txt") << "old";
+    std::ofstream(kFolder / "kept.ini") << "[S]\nk=old\n";
+    ASSERT_TRUE(way.make(u"C:\\Moving\\first"));
+    std::filesystem::rename(kFolder, kMoved);
+    std::filesystem::create_directory(kFolder);
+    std::ofstream(kFolder / "kept.txt") << "new";
+    std::ofstream(kFolder / "kept.ini") << "[S]\nk=new\n";
+    EXPECT_EQ(kRead(u"C:\\Moving\\kept.txt"), "new");
+    WCHAR awc[8] = {};
+    EXPECT_EQ(GetPrivateProfileStringW(u"S", u"k", u"", awc, 8, u"C:\\Moving\\kept.ini"), 3u);
+    EXPECT_EQ(std::u16string(awc), u"new");
+    ASSERT_TRUE(way.make(u"C:\\Moving\\second"));
+    EXPECT_TRUE(std::filesystem::exists(kFolder / "second"));
+    EXPECT_FALSE(std::filesystem::exists(kMoved / "second"));
+    EXPECT_TRUE(std::filesystem::exists(kMoved / "first"));
+  }
+}
+
+// An open judges what its name leads to: a file through a link to it, a
+// file in a folder reached through a link, by their descriptors; a plain
+// file by its own. A profile read follows the links and reads only what the
+// reader may; an open of a link itself stops at it.
+TEST_F(PlatformSecurityCheckTest, AnOpenJudgesWhatItsNameLeadsTo) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Closed", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Open", nullptr));
+  std::ofstream(m_c / "Closed" / "t.ini") << "[S]\nk=closed\n";
+  std::ofstream(m_c / "Open" / "o.ini") << "[S]\nk=open\n";
+  Describe(u"C:\\Closed", Dacl({{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}}));
+  std::filesystem::create_symlink(m_c / "Closed" / "t.ini", m_c / "Open" / "link.ini");
+  std::filesystem::create_directory_symlink(m_c / "Closed", m_c / "Open" / "dirlink");
+  const struct {
+    const char16_t* path;
+    const char16_t* read;  // Alice's read of the key
+    DWORD opened;          // her open of the file itself
+  } kCases[] = {
+      {u"C:\\Open\\link.ini", u"none", DWORD(ERROR_ACCESS_DENIED)},
+      {u"C:\\Open\\dirlink\\t.ini", u"none", DWORD(ERROR_ACCESS_DENIED)},
+      {u"C:\\Open\\o.ini", u"open", 0u},
+      {u"C:\\Open\\missing.ini", u"none", DWORD(ERROR_FILE_NOT_FOUND)},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : kCases) {
+      const std::u16string kPath(c.path);
+      SCOPED_TRACE(std::string(kPath.begin(), kPath.end()));
+      Identity::ThreadScope asAlice(kAlice);
+      WCHAR awc[16] = {};
+      GetPrivateProfileStringW(u"S", u"k", u"none", awc, 16, c.path);
+      EXPECT_EQ(std::u16string(awc), c.read);
+      EXPECT_EQ(OpenAs(kAlice, c.path, GENERIC_READ, OPEN_EXISTING), c.opened);
+    }
+  }
+  // The administrators read the closed file, through either way to it.
+  Identity::ThreadScope asAdministrator(Identity::Account(u"sec-admin", true));
+  for (const char16_t* path : {u"C:\\Open\\link.ini", u"C:\\Open\\dirlink\\t.ini"}) {
+    WCHAR awc[16] = {};
+    GetPrivateProfileStringW(u"S", u"k", u"none", awc, 16, path);
+    EXPECT_EQ(std::u16string(awc), u"closed");
+  }
+}
+
 // Deletes and moves read the descriptors of the objects they reach, by
 // name: those of other objects cost them nothing either, and the rights come
 // out as before.
@@ -918,6 +1111,44 @@ TEST_F(PlatformSecurityCheckTest, ASystemFoldersDescriptorRemovedHereIsGivenAgai
   EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\made.txt", GENERIC_WRITE, CREATE_NEW),
             static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(Read(u"C:\\Windows").dacl.size(), 3u);
+}
+
+// A system folder's record removed past the platform (alone, or among more
+// records than one look at the store lists) is given again when the store
+// next changes, and the record another process wrote is read.
+TEST_F(PlatformSecurityCheckTest, ASystemFoldersRecordLostPastThePlatformIsGivenAgainAtTheNextChange) {
+  struct Case {
+    const char* what;
+    int records;  // the store's records of other objects by then
+  };
+  const Case cases[] = {{"removed", 0}, {"removed among many records", 1200}};
+  {
+    Identity::ThreadScope asAdministrator(Identity::Account(u"sec-admin", true));
+    CreateDirectoryW(u"C:\\Windows", nullptr);
+  }
+  ASSERT_EQ(Read(u"C:\\Windows").dacl.size(), 3u);
+  const std::filesystem::path kFile = StoreFileOfRecord(u"rootfile:/drive_c/windows");
+  int kept = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeepDescriptors(kept, c.records);
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kFile)));
+    ASSERT_TRUE(std::filesystem::remove(kFile));
+    // Another process closes a file of its own for each case to all but the
+    // administrators: this process judges by that record too.
+    const std::u16string kElsewhere = u"C:\\Elsewhere-" + std::u16string(1, char16_t(u'a' + (&c - cases))) + u".txt";
+    MakeFile(kElsewhere.c_str());
+    ASSERT_EQ(OpenAs(kAlice, kElsewhere.c_str(), GENERIC_READ, OPEN_EXISTING), 0u);
+    ASSERT_TRUE(InChild([&] {
+      return plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(kElsewhere.c_str()),
+                                           Dacl({{0, 0, 0x1F01FF, u"S-1-5-32-544"}}));
+    }));
+    EXPECT_EQ(OpenAs(kAlice, kElsewhere.c_str(), GENERIC_READ, OPEN_EXISTING), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\made.txt", GENERIC_WRITE, CREATE_NEW),
+              static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kFile)));
+    EXPECT_EQ(Read(u"C:\\Windows").dacl.size(), 3u) << "the default descriptor";
+  }
 }
 
 // A folder moved with its descriptor leaves nothing of it at its old name:

@@ -227,6 +227,7 @@ TEST(GdiFontsTest, ATextMeasuresItsCharactersSumWhereverItsNewOnesAre) {
       u"iWmkA", u"iWmkBiWmk", u"iWmkiWCmkiW", u"DiWmiWmk", u"iWmkiWmkiWmkE", u"iW\u0416mFiWmkiWmk",
       u"iWmkiWmk\U0001F600iWmkiWmkG", u"iWmkiWmkHiWmkiWmk", u"iWmkiWmkiWIkiWmkiWm", u"iWmkiWmkiWmkiWmJ",
       u"iWmkiWmkiWmkiWmkiWmkiWmkiWmk.", u"KiWmkiWmkiWmkiWmkiWmkiWmk", u"iWm\u00E9iWmkiWmkiWmkiWmkiWmkL",
+      u"iWmkiWmkiWmkiW\u00E9kiWmkiWmkM", u"iWmkiWmkiWmkiWmkiNmkiWmkiWmk", u"iWmkiWmkiWmkiWm\u0416",
   };
   std::vector<LONG> vMeasured;
   for (const std::u16string& krText : kaTexts) vMeasured.push_back(context.Extent(krText).cx);
