@@ -235,9 +235,12 @@ plat::ObjectSecurity JobSecurity(const plat::Identity& owner) {
 // Called by StartDocPrinterW once the job exists: a fresh, empty spool file.
 bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId, const plat::Identity& owner) {
   AsSpooler self;
-  // A folder that stands needs none of its parents made: any other answer
-  // of its make makes them all, from the top, and the folder again.
-  if (!CreateDirectoryW(kSpoolFolder, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+  // A folder that stands is not made again (its make would only be refused),
+  // nor are its parents: any other answer of its make makes them all, from
+  // the top, and the folder again.
+  const DWORD kdwFolder = GetFileAttributesW(kSpoolFolder);
+  const bool kfFolderStands = kdwFolder != INVALID_FILE_ATTRIBUTES && (kdwFolder & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (!kfFolderStands && !CreateDirectoryW(kSpoolFolder, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
     CreateDirectoryW(u"C:\\Windows", nullptr);
     CreateDirectoryW(u"C:\\Windows\\System32", nullptr);
     CreateDirectoryW(u"C:\\Windows\\System32\\spool", nullptr);
