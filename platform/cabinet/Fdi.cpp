@@ -10,7 +10,6 @@
 #include <mspack.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -495,10 +494,6 @@ struct MszipFolder {
   uint64_t offset;   // uncompressed bytes of the folder delivered or skipped
   unsigned frameUsed;
   unsigned frameEnd;  // window[frameUsed, frameEnd) is decoded, not yet delivered
-  // window[windowWritten, kFrameSize) is not written since the folder began:
-  // zeros as a dictionary, zeroed only then (a folder of a few KiB touches
-  // no more of the window than it fills).
-  unsigned windowWritten;
   bool zReady;
   z_stream z;
   uint8_t window[kFrameSize];
@@ -590,11 +585,7 @@ int DecodeFrame(Copy& copy, MszipFolder* m) {
     rc = inflateResetKeep(&m->z);
   } else {
     rc = inflateReset(&m->z);
-    if (rc == Z_OK && m->frames > 0) {
-      std::memset(m->window + m->windowWritten, 0, kFrameSize - m->windowWritten);
-      m->windowWritten = kFrameSize;
-      rc = inflateSetDictionary(&m->z, m->window, kFrameSize);
-    }
+    if (rc == Z_OK && m->frames > 0) rc = inflateSetDictionary(&m->z, m->window, kFrameSize);
   }
   if (rc != Z_OK) return rc == Z_MEM_ERROR ? FDIERROR_ALLOC_FAIL : FDIERROR_MDI_FAIL;
   m->frameUsed = 0;
@@ -605,10 +596,6 @@ int DecodeFrame(Copy& copy, MszipFolder* m) {
   m->z.avail_out = kFrameSize;
   // Not Z_FINISH: zlib then keeps its window up to date for the next frame.
   rc = inflate(&m->z, Z_NO_FLUSH);
-  auto noteWritten = [m] {
-    m->windowWritten = std::max(m->windowWritten, static_cast<unsigned>(m->z.next_out - m->window));
-  };
-  noteWritten();
   bool lastBlock = !m->ahead;
   auto inputEnded = [m](int result) {
     return (result == Z_OK || result == Z_BUF_ERROR) && m->z.avail_in == 0 && m->z.avail_out != 0;
@@ -620,7 +607,6 @@ int DecodeFrame(Copy& copy, MszipFolder* m) {
     m->z.next_in = const_cast<Bytef*>(kPadding);
     m->z.avail_in = sizeof(kPadding);
     rc = inflate(&m->z, Z_NO_FLUSH);
-    noteWritten();
   }
   if (rc != Z_STREAM_END) {
     if (rc == Z_MEM_ERROR) return FDIERROR_ALLOC_FAIL;
@@ -682,7 +668,7 @@ int StartFolder(Copy& copy, MszipFolder* m, Cabinet* cabinet, unsigned local, un
   m->frames = 0;
   m->ahead = false;
   m->current = 0;
-  m->windowWritten = 0;
+  std::memset(m->window, 0, sizeof(m->window));
   m->offset = 0;
   m->frameUsed = 0;
   m->frameEnd = 0;
