@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -562,11 +561,8 @@ BOOL EndDocPrinter(HANDLE hPrinter) {
   bool fPaused = false;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(document.printer, document.jobId).c_str(), 0,
                     KEY_READ | KEY_WRITE, &key) == ERROR_SUCCESS) {
-    // Both counts in one commit: a reader sees the document's pages with its size.
-    const plat::RegistryValueToSet kaCounts[] = {
-        {u"TotalPages", REG_DWORD, reinterpret_cast<const BYTE*>(&document.pages), DWORD(sizeof(DWORD))},
-        {u"Size", REG_DWORD, reinterpret_cast<const BYTE*>(&document.size), DWORD(sizeof(DWORD))}};
-    plat::RegistrySetValues(key, kaCounts, std::size(kaCounts));
+    RegSetValueExW(key, u"TotalPages", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&document.pages), sizeof(DWORD));
+    RegSetValueExW(key, u"Size", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&document.size), sizeof(DWORD));
     fPaused = ReadDword(key, u"Paused", 0) != 0;
     // A held job is complete once spooled, and waits to be resumed; any
     // other only once it is delivered whole.
