@@ -235,9 +235,12 @@ plat::ObjectSecurity JobSecurity(const plat::Identity& owner) {
 // Called by StartDocPrinterW once the job exists: a fresh, empty spool file.
 bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId, const plat::Identity& owner) {
   AsSpooler self;
-  // A folder that stands needs none of its parents made: any other answer
-  // of its make makes them all, from the top, and the folder again.
-  if (!CreateDirectoryW(kSpoolFolder, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+  // A folder that stands is not made again (its make would only be refused),
+  // nor are its parents: any other answer of its make makes them all, from
+  // the top, and the folder again.
+  const DWORD kdwFolder = GetFileAttributesW(kSpoolFolder);
+  const bool kfFolderStands = kdwFolder != INVALID_FILE_ATTRIBUTES && (kdwFolder & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (!kfFolderStands && !CreateDirectoryW(kSpoolFolder, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
     CreateDirectoryW(u"C:\\Windows", nullptr);
     CreateDirectoryW(u"C:\\Windows\\System32", nullptr);
     CreateDirectoryW(u"C:\\Windows\\System32\\spool", nullptr);
@@ -667,26 +670,6 @@ bool NeverWaits(const std::u16string& krTarget) {
   return !host.empty() && (S_ISREG(st.st_mode) || (S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3)));
 }
 
-// A part beside the target, made new: a name already there (another
-// writer's part, or a link laid there) is never written through. The
-// part's name goes into the job's key first, so that the job's clean-up
-// finds a part its killed writer left.
-HANDLE OpenNewPart(HKEY jobKey, const std::u16string& krTarget, std::u16string& rPart) {
-  const std::string pid = std::to_string(GetCurrentProcessId());
-  for (int i = 0; i < 100; ++i) {
-    const std::string suffix = ".part-" + pid + "-" + std::to_string(i);
-    rPart = krTarget + std::u16string(suffix.begin(), suffix.end());
-    {
-      AsSpooler self;
-      SetText(jobKey, u"PartFile", rPart);
-    }
-    const HANDLE hFile =
-        CreateFileW(rPart.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return hFile;
-  }
-  return INVALID_HANDLE_VALUE;
-}
-
 // The descriptor of a job's file a delivery makes: its owner's, as the
 // spool file is (the job's text, a PIN, an account code), whatever the
 // folder passes on; its owner, administrators and the system only.
@@ -695,6 +678,46 @@ plat::ObjectSecurity PortFileSecurity(const plat::Identity& owner) {
   security.dacl = {{0, 0, GENERIC_ALL, u"S-1-5-18"}, {0, 0, GENERIC_ALL, u"S-1-5-32-544"},
                    {0, 0, GENERIC_ALL, owner.Sid()}};
   return security;
+}
+
+// A part beside the target, made new: a name already there (another
+// writer's part, or a link laid there) is never written through. The
+// part's name goes into the job's key first, so that the job's clean-up
+// finds a part its killed writer left. The part is its owner's before a
+// byte of the job is in it: it is made with that descriptor. rfFolderRefused:
+// the folder refused the part (the file may then be written in its place),
+// not the descriptor's store (which fails the delivery).
+HANDLE OpenNewPart(HKEY jobKey, const std::u16string& krTarget, std::u16string& rPart, bool& rfFolderRefused) {
+  rfFolderRefused = false;
+  const std::string pid = std::to_string(GetCurrentProcessId());
+  const plat::ObjectSecurity kSecurity = PortFileSecurity(plat::Identity::Current());
+  for (int i = 0; i < 100; ++i) {
+    const std::string suffix = ".part-" + pid + "-" + std::to_string(i);
+    rPart = krTarget + std::u16string(suffix.begin(), suffix.end());
+    {
+      AsSpooler self;
+      SetText(jobKey, u"PartFile", rPart);
+    }
+    const HANDLE hFile =
+        plat::CreateFileWithDescriptor(rPart.c_str(), GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, kSecurity);
+    if (hFile != INVALID_HANDLE_VALUE) return hFile;
+    const DWORD kdwError = GetLastError();
+    if (kdwError == ERROR_FILE_EXISTS) continue;
+    if (kdwError == ERROR_ACCESS_DENIED) {
+      // Both refuse as access denied: told apart by a part made bare, which
+      // only the folder refuses (asked on this failing road alone).
+      const HANDLE hBare =
+          CreateFileW(rPart.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      rfFolderRefused = hBare == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED;
+      if (hBare != INVALID_HANDLE_VALUE) {
+        CloseHandle(hBare);
+        DeleteFileW(rPart.c_str());
+      }
+    }
+    SetLastError(kdwError);
+    return INVALID_HANDLE_VALUE;
+  }
+  return INVALID_HANDLE_VALUE;
 }
 
 // Copies the spool file to the job's file a block at a time (a job of any
@@ -706,27 +729,24 @@ bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget, boo
   HANDLE hFile = INVALID_HANDLE_VALUE;
   DWORD error = ERROR_SUCCESS;
   std::u16string part;
+  std::string partHost;  // the part's host path, once it is made
   bool fStraight = IsStraightTarget(krTarget);
   const bool copied = ReadJobBlocks(
       jobId,
       [&] {
         if (!fStraight) {
-          hFile = OpenNewPart(jobKey, krTarget, part);
+          // The rename over the job's file takes the part's descriptor along.
+          bool fFolderRefused = false;
+          hFile = OpenNewPart(jobKey, krTarget, part, fFolderRefused);
           error = hFile == INVALID_HANDLE_VALUE ? GetLastError() : DWORD(ERROR_SUCCESS);
-          if (hFile != INVALID_HANDLE_VALUE) plat::NotePartFileMade(plat::ResolveHostPath(part.c_str()));
-          // The part is its owner's before a byte of the job is in it; the
-          // rename over the job's file takes the descriptor along.
-          if (hFile != INVALID_HANDLE_VALUE &&
-              !plat::PlatformSecurity::WriteForNewObject(
-                  plat::PlatformSecurity::ResolvedFileObjectName(plat::ResolveHostPath(part.c_str())),
-                  PortFileSecurity(plat::Identity::Current()))) {
-            error = GetLastError() != ERROR_SUCCESS ? GetLastError() : DWORD(ERROR_ACCESS_DENIED);
-            CloseHandle(hFile);
-            hFile = INVALID_HANDLE_VALUE;
-            return false;
+          // Its host path once: the part's name stands for it until it is renamed.
+          if (hFile != INVALID_HANDLE_VALUE) {
+            partHost = plat::ResolveHostPath(part.c_str());
+            plat::NotePartFileMade(partHost);
           }
+          if (hFile == INVALID_HANDLE_VALUE && !fFolderRefused) return false;
           // A file the owner may write in a folder it may not add to is written in its place.
-          if (error == ERROR_ACCESS_DENIED && GetFileAttributesW(krTarget.c_str()) != INVALID_FILE_ATTRIBUTES) {
+          if (fFolderRefused && GetFileAttributesW(krTarget.c_str()) != INVALID_FILE_ATTRIBUTES) {
             fStraight = true;
             part.clear();
           }
@@ -763,11 +783,11 @@ bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget, boo
   }
   if (ok && !fStraight) {
     // The file keeps who may read it: the part takes the older file's mode.
-    std::error_code ec;
-    const std::string host = plat::ResolveHostPath(krTarget.c_str());
-    const std::filesystem::file_status older = std::filesystem::symlink_status(host, ec);
-    if (!ec && std::filesystem::is_regular_file(older))
-      std::filesystem::permissions(plat::ResolveHostPath(part.c_str()), older.permissions(), ec);
+    struct stat older {};
+    if (!plat::ResolveHostPath(krTarget.c_str(), older).empty() && S_ISREG(older.st_mode)) {
+      std::error_code ec;
+      std::filesystem::permissions(partHost, std::filesystem::perms(older.st_mode & 07777), ec);
+    }
     seam::BeforeJobRename(part.c_str());
     if (!MoveFileExW(part.c_str(), krTarget.c_str(), MOVEFILE_REPLACE_EXISTING)) {
       error = GetLastError();
@@ -776,7 +796,7 @@ bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget, boo
   }
   if (!part.empty()) {
     if (!ok) DeleteFileW(part.c_str());
-    plat::NotePartFileGone(plat::ResolveHostPath(part.c_str()));
+    if (!partHost.empty()) plat::NotePartFileGone(partHost);
     AsSpooler self;
     RegDeleteValueW(jobKey, u"PartFile");
   }

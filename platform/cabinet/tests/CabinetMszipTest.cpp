@@ -43,9 +43,14 @@ Bytes Deflate(const uint8_t* data, size_t size, const Bytes& dictionary) {
   return out;
 }
 
-// A cabinet of one MSZIP folder holding `data` in 32 KiB frames, each
-// compressed against the one before; the first against `firstDictionary`.
-Bytes MszipCabinet(const Bytes& data, const std::vector<Entry>& files, const Bytes& firstDictionary = Bytes()) {
+// A frame of a folder: its bytes, compressed against the dictionary.
+struct Frame {
+  Bytes data;
+  Bytes dictionary;
+};
+
+// A cabinet of one MSZIP folder of the frames, one data block each.
+Bytes MszipCabinetOfFrames(const std::vector<Frame>& frames, const std::vector<Entry>& files) {
   Bytes fileTable;
   for (const Entry& f : files) {
     uint8_t entry[16] = {};
@@ -56,16 +61,13 @@ Bytes MszipCabinet(const Bytes& data, const std::vector<Entry>& files, const Byt
     fileTable.push_back(0);
   }
   Bytes blocks;
-  unsigned count = 0;
-  for (size_t at = 0; at < data.size(); at += 32768, ++count) {
-    size_t n = std::min<size_t>(32768, data.size() - at);
-    Bytes dictionary = at == 0 ? firstDictionary : Bytes(data.begin() + (at - 32768), data.begin() + at);
+  for (const Frame& frame : frames) {
     Bytes payload = {'C', 'K'};
-    Bytes stream = Deflate(data.data() + at, n, dictionary);
+    Bytes stream = Deflate(frame.data.data(), frame.data.size(), frame.dictionary);
     payload.insert(payload.end(), stream.begin(), stream.end());
     uint8_t header[8] = {};  // checksum 0: none
     PutLe16(header + 4, static_cast<uint16_t>(payload.size()));
-    PutLe16(header + 6, static_cast<uint16_t>(n));
+    PutLe16(header + 6, static_cast<uint16_t>(frame.data.size()));
     blocks.insert(blocks.end(), header, header + 8);
     blocks.insert(blocks.end(), payload.begin(), payload.end());
   }
@@ -77,12 +79,24 @@ Bytes MszipCabinet(const Bytes& data, const std::vector<Entry>& files, const Byt
   PutLe16(&out[26], 1);
   PutLe16(&out[28], static_cast<uint16_t>(files.size()));
   PutLe32(&out[36], static_cast<uint32_t>(36 + 8 + fileTable.size()));
-  PutLe16(&out[40], static_cast<uint16_t>(count));
+  PutLe16(&out[40], static_cast<uint16_t>(frames.size()));
   PutLe16(&out[42], tcompTYPE_MSZIP);
   out.insert(out.end(), fileTable.begin(), fileTable.end());
   out.insert(out.end(), blocks.begin(), blocks.end());
   PutLe32(&out[8], static_cast<uint32_t>(out.size()));
   return out;
+}
+
+// A cabinet of one MSZIP folder holding `data` in 32 KiB frames, each
+// compressed against the one before; the first against `firstDictionary`.
+Bytes MszipCabinet(const Bytes& data, const std::vector<Entry>& files, const Bytes& firstDictionary = Bytes()) {
+  std::vector<Frame> frames;
+  for (size_t at = 0; at < data.size(); at += 32768) {
+    const size_t n = std::min<size_t>(32768, data.size() - at);
+    frames.push_back({Bytes(data.begin() + at, data.begin() + at + n),
+                      at == 0 ? firstDictionary : Bytes(data.begin() + (at - 32768), data.begin() + at)});
+  }
+  return MszipCabinetOfFrames(frames, files);
 }
 
 Bytes Slice(const Bytes& data, const Entry& e) { return Bytes(data.begin() + e.offset, data.begin() + e.offset + e.size); }
@@ -118,6 +132,29 @@ TEST(CabinetMszip, AReferenceBeforeTheFolderFails) {
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(FDIERROR_MDI_FAIL, r.erf.erfOper);
   for (const auto& f : r.files) EXPECT_FALSE(f.closed);
+  EXPECT_EQ(0, r.leakedAllocations);
+  EXPECT_EQ(0, r.leakedHandles);
+}
+
+// A frame after a short one reads the window as the decoder holds it: the
+// short frame's bytes, then zeros up to 32 KiB, whatever the frames decoded
+// before the folder started again left there.
+TEST(CabinetMszip, AFrameAfterAShortOneSeesZerosPastItWhateverCameBefore) {
+  const Bytes first = MixedData(10000, 3), last = MixedData(32768, 5);
+  Bytes window = first;
+  window.resize(32768, 0);
+  // The middle frame refers back to both parts of the window: a copy of the
+  // short frame's bytes, then zeros; the last frame fills the window with
+  // bytes of its own before the folder starts again for "middle".
+  Bytes middle(first.begin() + 2000, first.end());
+  middle.resize(32768, 0);
+  const std::vector<Frame> frames = {{first, {}}, {middle, window}, {last, middle}};
+  const std::vector<Entry> files = {{"last", 100, 10000 + 32768 + 20000}, {"middle", 32768, 10000}};
+  ReadResult r = ReadCabinetBytes(MszipCabinetOfFrames(frames, files));
+  ASSERT_TRUE(r.ok) << r.erf.erfOper;
+  ASSERT_EQ(2u, r.files.size());
+  EXPECT_TRUE(r.files[0].data == Bytes(last.begin() + 20000, last.begin() + 20100));
+  EXPECT_TRUE(r.files[1].data == middle);
   EXPECT_EQ(0, r.leakedAllocations);
   EXPECT_EQ(0, r.leakedHandles);
 }

@@ -347,6 +347,43 @@ TEST_F(SpoolerPortOutputTest, TheJobsFileIsWrittenAsItsOwner) {
   }
 }
 
+// A file its owner may write in a folder where she may not add one is
+// written in its place: no part can be made beside it. The file keeps its
+// own descriptor, and nothing else is left in the folder.
+TEST_F(SpoolerPortOutputTest, AFileItsOwnerMayWriteInAFolderSheMayNotAddToIsWrittenInItsPlace) {
+  AddPrinter(u"FILE:");
+  std::filesystem::create_directories(plat::ToHostPath(u"C:\\shut"));
+  std::ofstream(plat::ToHostPath(u"C:\\shut\\hers.prn")) << "old";
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\shut"), ReadOnlyForUsers()));
+  const plat::Identity kUser = plat::Identity::Account(u"job-user", false);
+  plat::ObjectSecurity oHers;
+  oHers.dacl = {{0, 0, 0x1F01FF, u"S-1-5-32-544"}, {0, 0, 0x1F01FF, kUser.Sid()}};
+  const std::u16string kstrHers = plat::PlatformSecurity::FileObjectName(u"C:\\shut\\hers.prn");
+  ASSERT_TRUE(plat::PlatformSecurity::Write(kstrHers, oHers));
+  {
+    plat::Identity::ThreadScope asUser(kUser);
+    HANDLE h = nullptr;
+    PRINTER_DEFAULTSW use{nullptr, nullptr, PRINTER_ACCESS_USE};
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Port printer"), &h, &use));
+    std::u16string doc = u"Report", output = u"C:\\shut\\hers.prn";
+    DOC_INFO_1W oDoc{doc.data(), output.data(), nullptr};
+    ASSERT_NE(0u, StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc)));
+    DWORD dw = 0;
+    ASSERT_TRUE(WritePrinter(h, const_cast<char*>("hers"), 4, &dw));
+    EXPECT_TRUE(EndDocPrinter(h)) << GetLastError();
+    ClosePrinter(h);
+  }
+  EXPECT_EQ("hers", ReadHost(u"C:\\shut\\hers.prn"));
+  std::vector<std::string> vNames;
+  for (const auto& krEntry : std::filesystem::directory_iterator(plat::ToHostPath(u"C:\\shut")))
+    vNames.push_back(krEntry.path().filename().string());
+  EXPECT_EQ(std::vector<std::string>{"hers.prn"}, vNames);
+  plat::ObjectSecurity oKept;
+  ASSERT_TRUE(plat::PlatformSecurity::Read(kstrHers, oKept));
+  ASSERT_EQ(oHers.dacl.size(), oKept.dacl.size());
+  EXPECT_EQ(kUser.Sid(), oKept.dacl[1].sid);
+}
+
 // Rights taken away while the job was written count at its end: the spooler
 // writes as the owner, not with what the start found.
 TEST_F(SpoolerPortOutputTest, AJobsOwnerWhoLostTheRightToItsFileGetsNothingWritten) {
