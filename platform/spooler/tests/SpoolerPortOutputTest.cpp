@@ -87,6 +87,22 @@ class SpoolerPortOutputTest : public ::testing::Test {
     EXPECT_TRUE(EndDocPrinter(m_hPrinter));
     return kdwJob;
   }
+  // The printer opened for use by who the thread is now, a job started to the
+  // file and the data written: the job's end is the caller's.
+  static HANDLE JobWritten(const std::u16string& krOutput, const std::string& krData) {
+    HANDLE h = nullptr;
+    PRINTER_DEFAULTSW use{nullptr, nullptr, PRINTER_ACCESS_USE};
+    if (!OpenPrinterW(const_cast<LPWSTR>(u"Port printer"), &h, &use)) {
+      ADD_FAILURE() << "OpenPrinterW: " << GetLastError();
+      return nullptr;
+    }
+    std::u16string doc = u"Report", output = krOutput;
+    DOC_INFO_1W oDoc{doc.data(), output.data(), nullptr};
+    DWORD dw = 0;
+    EXPECT_NE(0u, StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc)));
+    EXPECT_TRUE(WritePrinter(h, const_cast<char*>(krData.data()), DWORD(krData.size()), &dw));
+    return h;
+  }
   static std::string ReadHost(const std::u16string& krWindows) {
     std::ifstream in(plat::ToHostPath(krWindows.c_str()), std::ios::binary);
     return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<none>");
@@ -362,14 +378,8 @@ TEST_F(SpoolerPortOutputTest, AFileItsOwnerMayWriteInAFolderSheMayNotAddToIsWrit
   ASSERT_TRUE(plat::PlatformSecurity::Write(kstrHers, oHers));
   {
     plat::Identity::ThreadScope asUser(kUser);
-    HANDLE h = nullptr;
-    PRINTER_DEFAULTSW use{nullptr, nullptr, PRINTER_ACCESS_USE};
-    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Port printer"), &h, &use));
-    std::u16string doc = u"Report", output = u"C:\\shut\\hers.prn";
-    DOC_INFO_1W oDoc{doc.data(), output.data(), nullptr};
-    ASSERT_NE(0u, StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc)));
-    DWORD dw = 0;
-    ASSERT_TRUE(WritePrinter(h, const_cast<char*>("hers"), 4, &dw));
+    const HANDLE h = JobWritten(u"C:\\shut\\hers.prn", "hers");
+    ASSERT_NE(h, nullptr);
     EXPECT_TRUE(EndDocPrinter(h)) << GetLastError();
     ClosePrinter(h);
   }
@@ -391,14 +401,8 @@ TEST_F(SpoolerPortOutputTest, AJobsOwnerWhoLostTheRightToItsFileGetsNothingWritt
   std::filesystem::create_directories(plat::ToHostPath(u"C:\\later"));
   const plat::Identity kUser = plat::Identity::Account(u"job-user", false);
   plat::Identity::ThreadScope asUser(kUser);
-  HANDLE h = nullptr;
-  PRINTER_DEFAULTSW use{nullptr, nullptr, PRINTER_ACCESS_USE};
-  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Port printer"), &h, &use));
-  std::u16string doc = u"Report", output = u"C:\\later\\job.prn";
-  DOC_INFO_1W oDoc{doc.data(), output.data(), nullptr};
-  ASSERT_NE(0u, StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc)));
-  DWORD dw = 0;
-  ASSERT_TRUE(WritePrinter(h, const_cast<char*>("x"), 1, &dw));
+  const HANDLE h = JobWritten(u"C:\\later\\job.prn", "x");
+  ASSERT_NE(h, nullptr);
   ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\later"), ReadOnlyForUsers()));
   EXPECT_FALSE(EndDocPrinter(h));
   EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
