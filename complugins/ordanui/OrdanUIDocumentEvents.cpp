@@ -60,13 +60,14 @@ CXString DocEventScopeText(LPCWSTR pszEvent, LPCWSTR pszKind) {
     std::mutex oLock;
     std::map<std::pair<LPCWSTR, LPCWSTR>, CXString> mapTexts;
   };
-  static auto* s_pTexts = new Texts();  // used until the process ends
-  std::lock_guard<std::mutex> oLock(s_pTexts->oLock);
+  // Ends with the module, as the texts its keys point to may.
+  static Texts s_texts;
+  std::lock_guard<std::mutex> oLock(s_texts.oLock);
   const auto kKey = std::make_pair(pszEvent, pszKind);
-  const auto it = s_pTexts->mapTexts.find(kKey);
-  if (it != s_pTexts->mapTexts.end()) return it->second;
+  const auto it = s_texts.mapTexts.find(kKey);
+  if (it != s_texts.mapTexts.end()) return it->second;
   const CXString kcsText = OrdanUtilities::SafeFormatString(u"%s / %s", pszEvent, pszKind);
-  s_pTexts->mapTexts.emplace(kKey, kcsText);
+  s_texts.mapTexts.emplace(kKey, kcsText);
   return kcsText;
 }
 
