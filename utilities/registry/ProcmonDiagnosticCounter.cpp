@@ -228,12 +228,15 @@ CXString ProcmonDiagnosticCounter::GetOutputKeyPath() {
 }
 
 void ProcmonDiagnosticCounter::GetFlags() {
-  m_fMessagesEnabled =
-      OrdanUtilities::GetEnabledState(HKeyRegistry::Hkey_Local_Machine_Printer_Driver_V5,
-                                      CXString(u"OrdanPrintDiag"), CXString(u"Rendering"), false, false);
-  m_fDiagnosticsEnabled =
-      OrdanUtilities::GetEnabledState(HKeyRegistry::Hkey_Local_Machine_Printer_Driver_V5,
-                                      CXString(u"OrdanPrintDiag"), CXString(u"Diagnostics"), true, false);
+  // Both switches live in one key: it is opened once for them.
+  bool fMessages = false;
+  bool fDiagnostics = false;
+  OrdanUtilities::GetEnabledStates(HKeyRegistry::Hkey_Local_Machine_Printer_Driver_V5, CXString(u"OrdanPrintDiag"),
+                                   {{CXString(u"Rendering"), false, fMessages},
+                                    {CXString(u"Diagnostics"), true, fDiagnostics}},
+                                   false);
+  m_fMessagesEnabled = fMessages;
+  m_fDiagnosticsEnabled = fDiagnostics;
   m_fSwitchesRead = true;
 }
 

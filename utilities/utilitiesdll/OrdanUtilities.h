@@ -6,6 +6,7 @@
 // arguments into typed plat::FormatArg values and call the out-of-line form
 // taking a plat::FormatArgList. A list passed by reference is consumed (reset
 // to empty) by the call.
+#include <initializer_list>
 #include <typeinfo>
 #include <vector>
 
@@ -314,6 +315,15 @@ TOOLBASE_API SIZE ConvertResolutionToDPI(int iResolutionValue);
 
 TOOLBASE_API bool GetEnabledState(_HKEYREGISTRY_ eHive, const CXString& krcsKeyPath,
                                   const CXString& krcsValueName, bool fDefault, bool fDirectAccess);
+// Several switches of one key, each read as GetEnabledState reads it, with
+// one open of the key for all.
+struct EnabledSwitch {
+  const CXString& krcsValueName;
+  bool fDefault;
+  bool& rfState;
+};
+TOOLBASE_API void GetEnabledStates(_HKEYREGISTRY_ eHive, const CXString& krcsKeyPath,
+                                   std::initializer_list<EnabledSwitch> switches, bool fDirectAccess);
 TOOLBASE_API void SetEnabledState(_HKEYREGISTRY_ eHive, const CXString& krcsKeyPath,
                                   const CXString& krcsValueName, bool fValue, bool fDirectAccess);
 TOOLBASE_API UINT Get32BitValueFromRegistry(_HKEYREGISTRY_ eHive, const CXString& krcsKeyPath,

@@ -25,12 +25,29 @@ namespace OrdanUtilities {
 
 bool GetEnabledState(_HKEYREGISTRY_ eHive, const CXString& krcsKeyPath, const CXString& krcsValueName,
                      bool fDefault, bool fDirectAccess) {
+  bool fState = false;
+  GetEnabledStates(eHive, krcsKeyPath, {{krcsValueName, fDefault, fState}}, fDirectAccess);
+  return fState;
+}
+
+void GetEnabledStates(_HKEYREGISTRY_ eHive, const CXString& krcsKeyPath,
+                      std::initializer_list<EnabledSwitch> switches, bool fDirectAccess) {
+  // A failed request answers false, for the switches it leaves unread.
+  for (const EnabledSwitch& krSwitch : switches) krSwitch.rfState = false;
+  std::unique_ptr<RegistryKey> apoKey;
   try {
     RegistryKey oRoot(eHive, false, fDirectAccess);
-    const std::unique_ptr<RegistryKey> apoKey = OpenForReading(oRoot, krcsKeyPath);
-    return apoKey ? apoKey->GetBooleanValue(krcsValueName, fDefault) : fDefault;
+    apoKey = OpenForReading(oRoot, krcsKeyPath);
   } catch (const ExceptionRegistryRequest&) {
-    return false;
+    return;
+  }
+  for (const EnabledSwitch& krSwitch : switches) {
+    try {
+      krSwitch.rfState =
+          apoKey ? apoKey->GetBooleanValue(krSwitch.krcsValueName, krSwitch.fDefault) : krSwitch.fDefault;
+    } catch (const ExceptionRegistryRequest&) {
+      krSwitch.rfState = false;
+    }
   }
 }
 

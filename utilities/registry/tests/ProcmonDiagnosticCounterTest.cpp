@@ -134,6 +134,20 @@ TEST_F(ProcmonDiagnosticCounterTest, LimitsSwitchesAndInvalidCounters) {
   EXPECT_TRUE(log.Take().empty());
 }
 
+TEST_F(ProcmonDiagnosticCounterTest, BothSwitchesAreReadFromTheirKey) {
+  {
+    // No key: counting on, messages off.
+    PDC counter;
+    EXPECT_TRUE(counter.ProcmonDiagnosticEnabled());
+    EXPECT_FALSE(counter.ProcmonDiagnosticMessagesEnabled());
+  }
+  SeedSwitch(u"Rendering", true);
+  SeedSwitch(u"Diagnostics", false);
+  PDC counter;
+  EXPECT_TRUE(counter.ProcmonDiagnosticMessagesEnabled());
+  EXPECT_FALSE(counter.ProcmonDiagnosticEnabled());
+}
+
 TEST_F(ProcmonDiagnosticCounterTest, MessagesTravelTheSameWay) {
   SeedSwitch(u"Rendering", true);
   QueryLog log;

@@ -94,6 +94,37 @@ TEST_F(RegistryValueFunctionsTest, ReadersGiveTheirDefaults) {
       u"dflt");
 }
 
+TEST_F(RegistryValueFunctionsTest, SwitchesOfOneKeyReadAsEachAlone) {
+  using namespace OrdanUtilities;
+  const CXString first(u"First");
+  const CXString second(u"Second");
+  struct Case {
+    const char16_t* held;  // the switches the key holds, on: "1", "2", "12"; null: no key
+    bool defaultFirst, defaultSecond;
+  };
+  const Case cases[] = {{nullptr, true, false}, {nullptr, false, true}, {u"", true, false},
+                        {u"1", false, true},   {u"2", true, false},    {u"12", false, false}};
+  for (const Case& c : cases) {
+    const CXString path(c.held == nullptr ? u"Software\\Ordan\\Tests\\NoSwitches"
+                                          : u"Software\\Ordan\\Tests\\Switches");
+    if (c.held != nullptr) {
+      RegDeleteTreeW(HKEY_CURRENT_USER, path.GetLpcwstr());
+      Write32BitValueIntoRegistry(Hkey_Current_User, path, CXString(u"Other"), 1, true);
+      for (const char16_t* p = c.held; *p != 0; ++p)
+        SetEnabledState(Hkey_Current_User, path, *p == u'1' ? first : second, true, true);
+    }
+    bool fFirst = !c.defaultFirst;
+    bool fSecond = !c.defaultSecond;
+    GetEnabledStates(Hkey_Current_User, path, {{first, c.defaultFirst, fFirst}, {second, c.defaultSecond, fSecond}},
+                     true);
+    EXPECT_EQ(fFirst, GetEnabledState(Hkey_Current_User, path, first, c.defaultFirst, true));
+    EXPECT_EQ(fSecond, GetEnabledState(Hkey_Current_User, path, second, c.defaultSecond, true));
+    const std::u16string held = c.held == nullptr ? u"" : c.held;
+    EXPECT_EQ(fFirst, held.find(u'1') != std::u16string::npos || c.defaultFirst);
+    EXPECT_EQ(fSecond, held.find(u'2') != std::u16string::npos || c.defaultSecond);
+  }
+}
+
 TEST_F(RegistryValueFunctionsTest, ValuesLandInTheHiveOfTheCallingContext) {
   using namespace OrdanUtilities;
   const plat::Identity client = plat::Identity::Account(u"printing-client", false);
