@@ -44,10 +44,7 @@ void CapabilityEnumAndTypeIndex::SyncSlot(const CapabilityDictionaryEntry& kroEn
 }
 
 void CapabilityEnumAndTypeIndex::OfferRow(size_t iRow) {
-  const CapabilityTableRow kroRow = GetCapabilityTableRow(iRow);
-  OfferKey(CapabilityId::GetValueForChecksumStatic(static_cast<DM::tagFeatureEnum>(kroRow.nFeature),
-                                                   static_cast<DM::CapabilityTypeEnum>(kroRow.nType)),
-           iRow);
+  OfferKey(GetCapabilityTableRowKey(iRow), iRow);
 }
 
 CapabilityDictionaryEntry* CapabilityEnumAndTypeIndex::MakeOfferedEntry(size_t iRow) const {

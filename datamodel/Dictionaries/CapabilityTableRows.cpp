@@ -3,6 +3,7 @@
 #include <array>
 #include <iterator>
 
+#include "CapabilityId.h"
 #include "PackedTexts.h"
 
 namespace {
@@ -54,3 +55,11 @@ CapabilityTableRow GetCapabilityTableRow(size_t iRow) {
 const CapabilityTableRow* GetCapabilityTableRows() { return AllTableRows(kcCapabilityRows, GetCapabilityTableRow); }
 
 size_t GetCapabilityTableRowCount() { return kcCapabilityRows; }
+
+int32_t GetCapabilityTableRowBuilder(size_t iRow) { return kaoPackedCapabilityRows[iRow].nBuilder; }
+
+uint32_t GetCapabilityTableRowKey(size_t iRow) {
+  const PackedCapabilityRow& p = kaoPackedCapabilityRows[iRow];
+  return CapabilityId::GetValueForChecksumStatic(static_cast<DataModelIds::tagFeatureEnum>(p.nFeature),
+                                                 static_cast<DataModelIds::CapabilityTypeEnum>(p.nType));
+}
