@@ -32,3 +32,5 @@ HUBMODEL_API size_t GetCapabilityTableRowCount();
 // packed numbers alone: the fill asks them of every row and needs no texts.
 HUBMODEL_API int32_t GetCapabilityTableRowBuilder(size_t iRow);
 HUBMODEL_API uint32_t GetCapabilityTableRowKey(size_t iRow);
+// The row of a key, or -1.
+HUBMODEL_API int32_t GetCapabilityTableRowOfKey(uint32_t uKey);
