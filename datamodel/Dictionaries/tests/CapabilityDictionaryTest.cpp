@@ -158,6 +158,26 @@ TEST_F(CapabilityDictionaryTest, AFilingThatFailsPartWayLeavesTheRowsHeld) {
   });
 }
 
+// A row's name is made once for the process: the dictionaries of two
+// threads hold counted copies of the one text.
+TEST_F(CapabilityDictionaryTest, TheDictionariesOfTwoThreadsShareTheTextOfAName) {
+  const size_t kiRow = GetCapabilityTableRowCount() / 2;
+  const CapabilityTableRow& r = GetCapabilityTableRows()[kiRow];
+  const char16_t* apsz[2] = {nullptr, nullptr};
+  for (const char16_t*& rpsz : apsz)
+    OnNewThread([&] {
+      const CXString& kcs = ThreadDictionary()
+                                .GetCapabilityEnumAndTypeIndex()
+                                ->GetEntryRefByFeatureAndType(static_cast<DM::tagFeatureEnum>(r.nFeature),
+                                                              static_cast<DM::CapabilityTypeEnum>(r.nType))
+                                .GetUniqueCapabilityName();
+      EXPECT_EQ(Str(kcs), std::u16string(r.pszName));
+      rpsz = kcs.GetLpcwstr();
+    });
+  ASSERT_NE(apsz[0], nullptr);
+  EXPECT_EQ(apsz[0], apsz[1]);
+}
+
 TEST_F(CapabilityDictionaryTest, AFreshDictionaryHoldsTheGeneratedCapabilities) {
   OnNewThread([] {
     CapabilityDictionary& d = ThreadDictionary();
