@@ -35,5 +35,5 @@ std::unique_ptr<CapabilityDictionaryEntry> CapDictionary::MakeRowEntry(size_t iR
 void CapDictionary::AddBuilderRows(int nBuilder) {
   AddBuilderTableRows<CapabilityEnumAndTypeIndex>(
       *m_poDictionary, GetCapabilityTableRowCount(), nBuilder,
-      [](size_t i) { return GetCapabilityTableRow(i).nBuilder; }, MakeRowEntry);
+      GetCapabilityTableRowBuilder, MakeRowEntry);
 }

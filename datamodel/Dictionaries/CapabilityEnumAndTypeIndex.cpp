@@ -1,8 +1,11 @@
 #include "CapabilityEnumAndTypeIndex.h"
 
+#include <algorithm>
+
 #include "CapDictionary.h"
 #include "CapabilityId.h"
 #include "CapabilityTableRows.h"
+#include "DictionaryFillFault.h"
 
 namespace DM = DataModelIds;
 
@@ -33,21 +36,103 @@ void CapabilityEnumAndTypeIndex::SyncSlot(const CapabilityDictionaryEntry& kroEn
     m_fFiledOutsideTable = true;
     return;
   }
+  SetSlot(eFeature, eType, FindEntry(CapabilityId::GetValueForChecksumStatic(eFeature, eType)));
+}
+
+void CapabilityEnumAndTypeIndex::SetSlot(DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eType,
+                                         const CapabilityDictionaryEntry* kpoEntry) const {
   if (m_vRowsByNumber.size() < kuiTableSize) m_vRowsByNumber.resize(kuiTableSize);
   std::unique_ptr<TypeRow>& rapRow = m_vRowsByNumber[static_cast<size_t>(eFeature)];
   if (!rapRow) {
     rapRow = std::make_unique<TypeRow>();
     rapRow->fill(nullptr);
   }
-  (*rapRow)[static_cast<size_t>(eType - DM::CAPTYPE_ANY)] =
-      const_cast<CapabilityDictionaryEntry*>(FindEntry(CapabilityId::GetValueForChecksumStatic(eFeature, eType)));
+  (*rapRow)[static_cast<size_t>(eType - DM::CAPTYPE_ANY)] = const_cast<CapabilityDictionaryEntry*>(kpoEntry);
+}
+
+CapabilityEnumAndTypeIndex::~CapabilityEnumAndTypeIndex() {
+  for (CapabilityDictionaryEntry* po : m_vpoHeldRows)
+    if (po != OfferedTag()) delete po;
+}
+
+void CapabilityEnumAndTypeIndex::Reserve(size_t cKeys) {
+  if (m_fInMap)
+    DictionaryIndexWithUnique::Reserve(cKeys);
+  else
+    m_cReserve = std::max(m_cReserve, cKeys);
+}
+
+size_t CapabilityEnumAndTypeIndex::GetNumberOfKeys() const {
+  return m_fInMap ? DictionaryIndexWithUnique::GetNumberOfKeys() : m_cHeld;
+}
+
+size_t CapabilityEnumAndTypeIndex::GetNumberOfOfferedKeys() const {
+  return m_fInMap ? DictionaryIndexWithUnique::GetNumberOfOfferedKeys() : m_cHeldUnmade;
+}
+
+void CapabilityEnumAndTypeIndex::AddIndexEntriesTo(DictionaryIndex<CapabilityDictionaryEntry>& roOther) {
+  FileHeldRows();
+  DictionaryIndexWithUnique::AddIndexEntriesTo(roOther);
+}
+
+void CapabilityEnumAndTypeIndex::FileHeldRows() const {
+  if (m_fInMap) return;
+  // Set first: the filing asks BeforeKey about every key. The map is empty:
+  // nothing was filed in it while rows were held.
+  m_fInMap = true;
+  auto* const poThis = const_cast<CapabilityEnumAndTypeIndex*>(this);
+  try {
+    if (m_cReserve != 0) poThis->DictionaryIndexWithUnique::Reserve(m_cReserve);
+    for (size_t i = 0; i < m_vpoHeldRows.size(); ++i) {
+      CapabilityDictionaryEntry* const po = m_vpoHeldRows[i];
+      if (po == nullptr) continue;
+      // The rest of the fill: a fault here is one of the fill's.
+      DictionaryFillFault::BeforeRow();
+      if (po == OfferedTag())
+        poThis->OfferKey(GetCapabilityTableRowKey(i), i);
+      else
+        FileKey(GetCapabilityTableRowKey(i), po);
+    }
+  } catch (...) {
+    ForgetAllKeys();
+    m_fInMap = false;
+    throw;
+  }
+  // The map owns the entries now.
+  std::vector<CapabilityDictionaryEntry*>().swap(m_vpoHeldRows);
+  m_cHeld = 0;
+  m_cHeldUnmade = 0;
+}
+
+bool CapabilityEnumAndTypeIndex::IsHeld(uint32_t uKey) const {
+  const int32_t kiRow = GetCapabilityTableRowOfKey(uKey);
+  return kiRow >= 0 && static_cast<size_t>(kiRow) < m_vpoHeldRows.size() && m_vpoHeldRows[kiRow] != nullptr;
+}
+
+const CapabilityDictionaryEntry* CapabilityEnumAndTypeIndex::FindHeld(uint32_t uKey) const {
+  const int32_t kiRow = GetCapabilityTableRowOfKey(uKey);
+  if (kiRow < 0 || static_cast<size_t>(kiRow) >= m_vpoHeldRows.size()) return nullptr;
+  CapabilityDictionaryEntry*& rpo = m_vpoHeldRows[static_cast<size_t>(kiRow)];
+  if (rpo == OfferedTag()) {
+    CapabilityDictionaryEntry* const po = MakeOfferedEntry(static_cast<size_t>(kiRow));
+    rpo = po;
+    --m_cHeldUnmade;
+    const CapabilityId& kroId = po->GetUniqueCapabilityId();
+    SetSlot(kroId.GetFeatureEnum(), kroId.GetCapabilityTypeEnum(), po);
+  }
+  return rpo;
 }
 
 void CapabilityEnumAndTypeIndex::OfferRow(size_t iRow) {
-  const CapabilityTableRow kroRow = GetCapabilityTableRow(iRow);
-  OfferKey(CapabilityId::GetValueForChecksumStatic(static_cast<DM::tagFeatureEnum>(kroRow.nFeature),
-                                                   static_cast<DM::CapabilityTypeEnum>(kroRow.nType)),
-           iRow);
+  if (!m_fInMap && iRow >= m_iNextRow && iRow < GetCapabilityTableRowCount()) {
+    if (m_vpoHeldRows.empty()) m_vpoHeldRows.resize(GetCapabilityTableRowCount(), nullptr);
+    m_vpoHeldRows[iRow] = OfferedTag();
+    ++m_cHeld;
+    ++m_cHeldUnmade;
+    m_iNextRow = iRow + 1;
+    return;
+  }
+  OfferKey(GetCapabilityTableRowKey(iRow), iRow);
 }
 
 CapabilityDictionaryEntry* CapabilityEnumAndTypeIndex::MakeOfferedEntry(size_t iRow) const {
@@ -80,6 +165,12 @@ void CapabilityEnumAndTypeIndex::WithdrawIndexEntryKeys(const CapabilityDictiona
 
 void CapabilityEnumAndTypeIndex::DestroyIndexedEntries() {
   m_vRowsByNumber.clear();
+  std::vector<CapabilityDictionaryEntry*> vpoHeld;
+  vpoHeld.swap(m_vpoHeldRows);
+  m_cHeld = 0;
+  m_cHeldUnmade = 0;
+  for (CapabilityDictionaryEntry* po : vpoHeld)
+    if (po != OfferedTag()) delete po;
   DictionaryIndexWithUnique::DestroyIndexedEntries();
 }
 
@@ -99,8 +190,13 @@ const CapabilityDictionaryEntry& CapabilityEnumAndTypeIndex::GetEntryRefByFeatur
     DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eType) const {
   CapabilityDictionaryEntry* const* kppSlot = SlotOf(eFeature, eType);
   if (kppSlot != nullptr && *kppSlot != nullptr) return **kppSlot;
+  const uint32_t kuKey = CapabilityId::GetValueForChecksumStatic(eFeature, eType);
+  if (!m_fInMap) {
+    if (const CapabilityDictionaryEntry* kpo = FindHeld(kuKey)) return *kpo;
+    ThrowUnknownKey(kuKey);
+  }
   // An absent capability is reported by the map.
-  return GetEntryRef(CapabilityId::GetValueForChecksumStatic(eFeature, eType));
+  return GetEntryRef(kuKey);
 }
 
 CapabilityDictionaryEntry* const* CapabilityEnumAndTypeIndex::AnsweringSlotOf(DM::tagFeatureEnum eFeature,
@@ -115,10 +211,12 @@ CapabilityDictionaryEntry* const* CapabilityEnumAndTypeIndex::AnsweringSlotOf(DM
 const CapabilityDictionaryEntry* CapabilityEnumAndTypeIndex::FindEntryByFeatureAndType(
     DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eType) const {
   if (CapabilityDictionaryEntry* const* kppSlot = AnsweringSlotOf(eFeature, eType)) return *kppSlot;
-  return FindEntry(CapabilityId::GetValueForChecksumStatic(eFeature, eType));
+  const uint32_t kuKey = CapabilityId::GetValueForChecksumStatic(eFeature, eType);
+  return m_fInMap ? FindEntry(kuKey) : FindHeld(kuKey);
 }
 
 bool CapabilityEnumAndTypeIndex::HasFeatureAndType(DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eType) const {
   if (CapabilityDictionaryEntry* const* kppSlot = AnsweringSlotOf(eFeature, eType)) return *kppSlot != nullptr;
-  return HasKey(CapabilityId::GetValueForChecksumStatic(eFeature, eType));
+  const uint32_t kuKey = CapabilityId::GetValueForChecksumStatic(eFeature, eType);
+  return m_fInMap ? HasKey(kuKey) : IsHeld(kuKey);
 }

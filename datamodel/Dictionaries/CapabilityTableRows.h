@@ -28,3 +28,9 @@ struct CapabilityTableRow {
 HUBMODEL_API CapabilityTableRow GetCapabilityTableRow(size_t iRow);
 HUBMODEL_API const CapabilityTableRow* GetCapabilityTableRows();
 HUBMODEL_API size_t GetCapabilityTableRowCount();
+// Row iRow's builder, and its key (type x 65536 + feature), read from the
+// packed numbers alone: the fill asks them of every row and needs no texts.
+HUBMODEL_API int32_t GetCapabilityTableRowBuilder(size_t iRow);
+HUBMODEL_API uint32_t GetCapabilityTableRowKey(size_t iRow);
+// The row of a key, or -1.
+HUBMODEL_API int32_t GetCapabilityTableRowOfKey(uint32_t uKey);

@@ -20,17 +20,31 @@ class ProcessTexts {
 
   const CXString& operator[](size_t iRow) const {
     if (!m_afMade[iRow].load(std::memory_order_acquire)) Make(iRow);
-    return m_acsTexts[iRow];
+    return m_aoTexts[iRow].cs;
   }
+
+  ProcessTexts(const ProcessTexts&) = delete;
+  ProcessTexts& operator=(const ProcessTexts&) = delete;
+  ~ProcessTexts();
 
  private:
   // Text i is pfnText(i), for i below cTexts.
   ProcessTexts(size_t cTexts, LPCWSTR (*pfnText)(size_t iText));
   void Make(size_t iRow) const;
 
+  // Room for one text, made only when asked for: a job asks for a few of
+  // thousands, and making (and at exit destroying) every empty one touched
+  // all their pages.
+  union Slot {
+    Slot() {}
+    ~Slot() {}
+    CXString cs;
+  };
+
   LPCWSTR (*m_pfnText)(size_t iText);
-  // Text i is written once, under the lock, before its flag is set.
-  std::unique_ptr<CXString[]> m_acsTexts;
+  size_t m_cTexts;
+  // Text i is made once, under the lock, before its flag is set.
+  std::unique_ptr<Slot[]> m_aoTexts;
   std::unique_ptr<std::atomic<bool>[]> m_afMade;
   mutable std::mutex m_oLock;
 };

@@ -76,7 +76,8 @@ class HUBMODEL_API CapabilityId : public SettingId {
   CXString GetCapTypeDebugDisplayString() const { return GetCapTypeDebugDisplayString(m_eType); }
   bool IsListOfValuesParentCapability() const;
 
-  static uint32_t GetValueForChecksumStatic(DataModelIds::tagFeatureEnum eFeature, DataModelIds::CapabilityTypeEnum eType) {
+  static constexpr uint32_t GetValueForChecksumStatic(DataModelIds::tagFeatureEnum eFeature,
+                                                     DataModelIds::CapabilityTypeEnum eType) {
     return static_cast<uint32_t>(eFeature) + static_cast<uint32_t>(eType) * 65536u;
   }
   static const CapabilityId& GetCapabilityIdRef(DataModelIds::tagFeatureEnum eFeature, DataModelIds::CapabilityTypeEnum eType);

@@ -167,6 +167,12 @@ class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
             u"An entry already exists in this index with the key=%s! Insertion failed!\r\n",
             GetKeyAsString(kroKey).GetLpcwstr());
   }
+  // Empties the map of keys without destroying any entry, for an index that
+  // files a whole fill and takes it back when the filing fails.
+  void ForgetAllKeys() const noexcept {
+    m_mapEntries.clear();
+    m_cOffered = 0;
+  }
   // Takes the key back when it is filed for this very entry.
   void UnfileKey(const TKey& kroKey, const TEntry* kpEntry) const {
     auto it = m_mapEntries.find(kroKey);

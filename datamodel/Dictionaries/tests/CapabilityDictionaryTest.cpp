@@ -8,6 +8,7 @@
 #include <new>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "CapDictionary.h"
 #include "CapabilityDictionary.h"
@@ -85,6 +86,96 @@ TEST_F(CapabilityDictionaryTest, AskingWhetherACapabilityExistsMakesNoEntry) {
     EXPECT_TRUE(CapabilityId::DoesCapabilityIdExist(FeatureId(DM::FEAT_ADJUST_BW_DARKNESS_MODE),
                                                     DM::CAPTYPE_SUPPORTED_VALUES));
   });
+}
+
+// The keys in the order of the index's walk.
+std::vector<uint32_t> WalkedKeys(const CapabilityEnumAndTypeIndex& kroIndex) {
+  std::vector<uint32_t> v;
+  kroIndex.VisitKeys([&](const CapabilityDictionaryEntry* kpo, size_t iRow) {
+    v.push_back(kpo != nullptr ? kpo->GetUniqueCapabilityId().GetValueForChecksum() : GetCapabilityTableRowKey(iRow));
+  });
+  return v;
+}
+
+// The order of the walk when every row's key was filed at the fill, as the
+// types of a feature and the late indexes follow it.
+std::vector<uint32_t> KeysFiledAtTheFill() {
+  DictionaryIndexWithUnique<uint32_t, CapabilityDictionaryEntry>::Map map;
+  map.reserve(GetCapabilityTableRowCount());
+  for (size_t i = 0; i < GetCapabilityTableRowCount(); ++i) map.emplace(GetCapabilityTableRowKey(i), nullptr);
+  std::vector<uint32_t> v;
+  for (const auto& kr : map) v.push_back(kr.first);
+  return v;
+}
+
+// Look-ups by feature and type leave the rows unfiled; the first use of the
+// map files them as the fill would have, keeping the entries made meanwhile.
+TEST_F(CapabilityDictionaryTest, RowsFiledAtTheFirstUseOfTheMapStandAsAFillWouldHaveFiledThem) {
+  OnNewThread([] {
+    CapabilityEnumAndTypeIndex& idx = *ThreadDictionary().GetCapabilityEnumAndTypeIndex();
+    const size_t kcOffered = idx.GetNumberOfOfferedKeys();
+    const CapabilityDictionaryEntry* const kpoMade =
+        &idx.GetEntryRefByFeatureAndType(DM::FEAT_ADJUST_CONTRAST, DM::CAPTYPE_INT_RANGE);
+    EXPECT_EQ(idx.FindEntryByFeatureAndType(DM::FEAT_ADJUST_CONTRAST, DM::CAPTYPE_INT_RANGE), kpoMade);
+    EXPECT_EQ(idx.FindEntryByFeatureAndType(DM::FEAT_ADJUST_BW_DARKNESS_MODE, DM::CAPTYPE_NO_MORE_ENUMS), nullptr);
+    EXPECT_THROW(idx.GetEntryRefByFeatureAndType(DM::FEAT_ADJUST_BW_DARKNESS_MODE, DM::CAPTYPE_NO_MORE_ENUMS),
+                 ExceptionUnknownKeyRequest);
+    EXPECT_EQ(idx.GetNumberOfOfferedKeys(), kcOffered - 1);
+    EXPECT_EQ(idx.GetNumberOfKeys(), GetCapabilityTableRowCount());
+
+    EXPECT_EQ(WalkedKeys(idx), KeysFiledAtTheFill());
+    EXPECT_EQ(idx.GetNumberOfOfferedKeys(), kcOffered - 1);
+    EXPECT_EQ(idx.GetNumberOfKeys(), GetCapabilityTableRowCount());
+    EXPECT_EQ(&idx.GetEntryRef(kpoMade->GetUniqueCapabilityId().GetValueForChecksum()), kpoMade);
+    EXPECT_EQ(&idx.GetEntryRefByFeatureAndType(DM::FEAT_ADJUST_CONTRAST, DM::CAPTYPE_INT_RANGE), kpoMade);
+    EXPECT_FALSE(idx.HasFeatureAndType(DM::FEAT_ADJUST_BW_DARKNESS_MODE, DM::CAPTYPE_NO_MORE_ENUMS));
+    EXPECT_TRUE(idx.HasFeatureAndType(DM::FEAT_ADJUST_BW_DARKNESS_MODE, DM::CAPTYPE_SUPPORTED_VALUES));
+  });
+}
+
+// A filing that runs out of memory part-way files nothing: the rows stay
+// held and answer, and the next use files them all.
+TEST_F(CapabilityDictionaryTest, AFilingThatFailsPartWayLeavesTheRowsHeld) {
+  OnNewThread([] {
+    CapabilityEnumAndTypeIndex& idx = *ThreadDictionary().GetCapabilityEnumAndTypeIndex();
+    const CapabilityDictionaryEntry* const kpoMade =
+        &idx.GetEntryRefByFeatureAndType(DM::FEAT_ADJUST_CONTRAST, DM::CAPTYPE_INT_RANGE);
+    const size_t kcOffered = idx.GetNumberOfOfferedKeys();
+    const uint32_t kuKey = kpoMade->GetUniqueCapabilityId().GetValueForChecksum();
+    DictionaryFillFault::ArmForTesting(700);
+    EXPECT_THROW(idx.HasKey(kuKey), std::bad_alloc);
+    DictionaryFillFault::Disarm();
+    EXPECT_EQ(idx.GetNumberOfKeys(), GetCapabilityTableRowCount());
+    EXPECT_EQ(idx.GetNumberOfOfferedKeys(), kcOffered);
+    EXPECT_EQ(&idx.GetEntryRefByFeatureAndType(DM::FEAT_ADJUST_CONTRAST, DM::CAPTYPE_INT_RANGE), kpoMade);
+    EXPECT_TRUE(idx.HasFeatureAndType(DM::FEAT_ADJUST_BW_DARKNESS_MODE, DM::CAPTYPE_SUPPORTED_VALUES));
+
+    EXPECT_TRUE(idx.HasKey(kuKey));
+    EXPECT_EQ(&idx.GetEntryRef(kuKey), kpoMade);
+    EXPECT_EQ(WalkedKeys(idx), KeysFiledAtTheFill());
+    EXPECT_EQ(idx.GetNumberOfKeys(), GetCapabilityTableRowCount());
+    EXPECT_EQ(idx.GetNumberOfOfferedKeys(), kcOffered);
+  });
+}
+
+// A row's name is made once for the process: the dictionaries of two
+// threads hold counted copies of the one text.
+TEST_F(CapabilityDictionaryTest, TheDictionariesOfTwoThreadsShareTheTextOfAName) {
+  const size_t kiRow = GetCapabilityTableRowCount() / 2;
+  const CapabilityTableRow& r = GetCapabilityTableRows()[kiRow];
+  const char16_t* apsz[2] = {nullptr, nullptr};
+  for (const char16_t*& rpsz : apsz)
+    OnNewThread([&] {
+      const CXString& kcs = ThreadDictionary()
+                                .GetCapabilityEnumAndTypeIndex()
+                                ->GetEntryRefByFeatureAndType(static_cast<DM::tagFeatureEnum>(r.nFeature),
+                                                              static_cast<DM::CapabilityTypeEnum>(r.nType))
+                                .GetUniqueCapabilityName();
+      EXPECT_EQ(Str(kcs), std::u16string(r.pszName));
+      rpsz = kcs.GetLpcwstr();
+    });
+  ASSERT_NE(apsz[0], nullptr);
+  EXPECT_EQ(apsz[0], apsz[1]);
 }
 
 TEST_F(CapabilityDictionaryTest, AFreshDictionaryHoldsTheGeneratedCapabilities) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "CapabilityId.h"
 #include "CapabilityTableRows.h"
 #include "CapabilityTableTestSupport.h"
 
@@ -38,6 +39,19 @@ TEST(CapabilityTableTest, SixteenBuildersOfNinetyOneRowsAndOneOfTwentySix) {
   ASSERT_EQ(perBuilder.size(), 17u);
   for (int32_t builder = 1; builder <= 16; ++builder) EXPECT_EQ(perBuilder[builder], 91) << builder;
   EXPECT_EQ(perBuilder[17], 26);
+}
+
+// The fill reads only these two numbers of a row: they are the row's own,
+// its key the one its capability is filed under.
+TEST(CapabilityTableTest, BuilderAndKeyOfARowAreThoseOfTheWholeRow) {
+  const std::vector<CapabilityTableRow> rows = Rows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(Narrow(rows[i].pszName));
+    EXPECT_EQ(GetCapabilityTableRowBuilder(i), rows[i].nBuilder);
+    const CapabilityId oId(static_cast<DataModelIds::tagFeatureEnum>(rows[i].nFeature),
+                           static_cast<DataModelIds::CapabilityTypeEnum>(rows[i].nType));
+    EXPECT_EQ(GetCapabilityTableRowKey(i), oId.GetValueForChecksum());
+  }
 }
 
 TEST(CapabilityTableTest, KeysAndNamesAreUniqueAndNoNameIsTheItemName) {
