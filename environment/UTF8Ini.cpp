@@ -668,7 +668,8 @@ DWORD UTF8Ini::LoadShared(LPCWSTR pszFileName) {
   m_lContentLength = m_lLoadedSize = static_cast<LONG>(spLoad->vecContent.size());
   m_dwRoom = static_cast<DWORD>(spLoad->vecContent.size());
   m_fLoadedForWrite = false;
-  m_csLoadedFileName = CXString(pszFileName);
+  // The load's own name: the same text (compared exactly above), shared.
+  m_csLoadedFileName = spLoad->csFileName;
   return 1;
 }
 
