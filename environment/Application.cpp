@@ -158,8 +158,11 @@ CXString Application::GetCallingApplicationOrDllPathAndFilename() const {
 }
 
 CXString Application::GetCallingApplicationFilename() const {
-  const CXString csPath = GetCallingApplicationOrDllPathAndFilename();
-  const CXString csResult = csPath.Find(u"printui.dll") >= 0 ? csPath : FileNamePart(csPath);
+  return FilenameOf(GetCallingApplicationOrDllPathAndFilename());
+}
+
+CXString Application::FilenameOf(const CXString& krcsPath) {
+  const CXString csResult = krcsPath.Find(u"printui.dll") >= 0 ? krcsPath : FileNamePart(krcsPath);
   ReturningMessage(csResult);
   return csResult;
 }
@@ -171,6 +174,10 @@ CXString Application::GetCallingApplicationFilenameWithoutExtensionOrSpaces() co
 }
 
 CXString Application::GetCallingApplicationOrDllVersionString() const {
+  return VersionStringOf(GetCallingApplicationOrDllPathAndFilename());
+}
+
+CXString Application::VersionStringOf(const CXString& kcsPath) const {
   OperatingSystem oOs;
   ULONGLONG ullVersion = 0;
   CXString csResult;
@@ -182,7 +189,6 @@ CXString Application::GetCallingApplicationOrDllVersionString() const {
   // The program's own file is read by the name it has: the name above is
   // lowered for comparing, and a lowered path through folders of capitals
   // is found only by reading every folder on the way.
-  const CXString kcsPath = GetCallingApplicationOrDllPathAndFilename();
   const CXString kcsModule = oOs.GetNameOfModule(nullptr, true);
   if (oOs.GetFileVersion(kcsModule.CompareNoCase(kcsPath) == 0 ? kcsModule : kcsPath, ullVersion)) {
     csResult = Format();
@@ -199,8 +205,10 @@ bool Application::GetApplicationNameAndVersionForJtkf(CXString& rcsName, CXStrin
   rcsVersion.Empty();
   try {
     Application oApplication;
-    rcsName = oApplication.GetCallingApplicationFilename();
-    rcsVersion = oApplication.GetCallingApplicationOrDllVersionString();
+    // Name and version of one look at the printing application.
+    const CXString kcsPath = oApplication.GetCallingApplicationOrDllPathAndFilename();
+    rcsName = FilenameOf(kcsPath);
+    rcsVersion = oApplication.VersionStringOf(kcsPath);
     rcsVersion.TrimLeft();
     rcsVersion.TrimRight();
     return true;

@@ -91,6 +91,9 @@ class TOOLBASE_API Application {
   // The client process of the 32-bit print host: the spooler's answer, else
   // the owner of the foreground window.
   static DWORD ClientProcessOfPrintHost();
+  // The file name and the version string of the application path given.
+  static CXString FilenameOf(const CXString& krcsPath);
+  CXString VersionStringOf(const CXString& krcsPath) const;
 
   mutable CXString m_csHostedAppPath;
   static CXString m_csAppID;

@@ -5,7 +5,11 @@
 
 #include <cstring>
 #include <exception>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CodePages.h"
@@ -29,6 +33,15 @@ constexpr LONG kcbLongestInnerLine = 1023;
 constexpr LONG kcbLongestLastLine = 260;
 
 bool IsBreak(BYTE b) { return b == '\r' || b == '\n'; }
+
+// Where a section's key lines begin: just after the first matching header
+// line, which the look-up reaches the same way whatever key it seeks (none:
+// the section has no header a key could follow).
+struct SectionEntry {
+  bool fFound = false;
+  LONG lAfterHeader = 0;
+  DWORD dwHeaderOffset = kdwNotFound;
+};
 
 // The offset of the first line break in [lFrom, lLimit), or lLimit: the
 // library's search, a line at a time, not a test per byte.
@@ -82,6 +95,13 @@ void ForEachLine(const BYTE* p, LONG lLength, DWORD dwStart, Fn fn) {
 
 std::string ToUtf8(LPCWSTR psz) {
   if (psz == nullptr) return {};
+  // Section and key names are mostly ASCII, whose UTF-8 is the same units.
+  std::string strAscii;
+  for (LPCWSTR p = psz;; ++p) {
+    if (*p == 0) return strAscii;
+    if (*p >= 0x80) break;
+    strAscii.push_back(static_cast<char>(*p));
+  }
   const int cb = WideCharToMultiByte(CP_UTF8, 0, psz, -1, nullptr, 0, nullptr, nullptr);
   if (cb <= 0) throw std::runtime_error("the text cannot be converted to UTF-8");
   std::string str(static_cast<size_t>(cb), '\0');
@@ -92,6 +112,15 @@ std::string ToUtf8(LPCWSTR psz) {
 
 // UTF-8 text up to its NUL into the buffer: at most dwSize - 1 units and a NUL.
 void PlaceUtf16(const char* pszUtf8, LPWSTR pszBuffer, DWORD dwSize) {
+  // ASCII widens unit for unit.
+  size_t cchAscii = 0;
+  while (pszUtf8[cchAscii] != 0 && static_cast<unsigned char>(pszUtf8[cchAscii]) < 0x80) ++cchAscii;
+  if (pszUtf8[cchAscii] == 0) {
+    const size_t cchCopy = std::min<size_t>(cchAscii, dwSize - 1);
+    for (size_t i = 0; i < cchCopy; ++i) pszBuffer[i] = static_cast<char16_t>(pszUtf8[i]);
+    pszBuffer[cchCopy] = u'\0';
+    return;
+  }
   const int cch = MultiByteToWideChar(CP_UTF8, 0, pszUtf8, -1, nullptr, 0);
   if (cch <= 0) throw std::runtime_error("the text is not UTF-8");
   std::u16string str(static_cast<size_t>(cch), u'\0');
@@ -125,6 +154,12 @@ struct UTF8Ini::SharedLoad {
   std::string strHostPath;
   plat::FileStamp oStamp;
   std::vector<BYTE> vecContent;
+  // Answers worked out over vecContent, which no one edits once it is read:
+  // they hold for as long as this load stands for the file (a changed file
+  // is a new load with none).
+  mutable std::mutex mtxAnswers;
+  mutable std::map<std::string, SectionEntry, std::less<>> mapSections;
+  mutable std::optional<std::string> optSections;
 };
 
 namespace {
@@ -162,22 +197,15 @@ void UTF8Ini::closeHandleIfValid(HANDLE& rh) {
 
 // ---- Key lookup -------------------------------------------------------------
 
-DWORD UTF8Ini::GetWatermarkIniKeyA(const BYTE* pContent, LONG lLength, LPCSTR pszSection, LPCSTR pszKey,
-                                   DWORD* pdwHeaderOffset) {
-  DWORD dwHeaderOffset = kdwNotFound;
-  auto answer = [&](DWORD dwResult) {
-    if (pdwHeaderOffset != nullptr) *pdwHeaderOffset = dwHeaderOffset;
-    return dwResult;
-  };
-  if (pContent == nullptr || pszSection == nullptr || pszKey == nullptr) return answer(kdwNotFound);
-  const size_t cchSection = std::strlen(pszSection);
-  const size_t cchKey = std::strlen(pszKey);
-  if (cchSection > kcbLargestSectionName) return answer(kdwNotFound);
+namespace {
+
+// The key look-up from lFrom on, inside the section or not yet; records in
+// *pEntry where it entered the section (or that it never did).
+DWORD ScanForKey(const BYTE* pContent, LONG lLength, const char* pszSection, size_t cchSection, const char* pszKey,
+                 size_t cchKey, LONG lFrom, bool fInside, DWORD& rdwHeaderOffset, SectionEntry* pEntry) {
   // The scans stop one byte short of the end; that byte belongs to the last line.
   const LONG lLimit = lLength - 1;
-  if (lLimit <= 0) return answer(kdwNotFound);
-  bool fInside = false;
-  LONG i = 0;
+  LONG i = lFrom;
   while (i < lLimit) {
     while (i < lLimit && IsBreak(pContent[i])) ++i;
     if (i >= lLimit) break;
@@ -191,16 +219,17 @@ DWORD UTF8Ini::GetWatermarkIniKeyA(const BYTE* pContent, LONG lLength, LPCSTR ps
         if (IsThisHeader(pLine, cbLine, pszSection, cchSection)) {
           if (!fInside) {
             fInside = true;
-            dwHeaderOffset = static_cast<DWORD>(lStart);
+            rdwHeaderOffset = static_cast<DWORD>(lStart);
+            if (pEntry != nullptr) *pEntry = SectionEntry{true, i, rdwHeaderOffset};
           }
         } else if (fInside) {
-          return answer(kdwNotFound);
+          return kdwNotFound;
         }
         continue;
       }
       if (!fInside) continue;
       const LONG lValue = MatchKeyLine(pLine, cbLine, pszKey, cchKey, false);
-      if (lValue >= 0) return answer(static_cast<DWORD>(lStart + lValue));
+      if (lValue >= 0) return static_cast<DWORD>(lStart + lValue);
       continue;
     }
     // The last line takes the final byte, then loses its trailing breaks.
@@ -211,33 +240,89 @@ DWORD UTF8Ini::GetWatermarkIniKeyA(const BYTE* pContent, LONG lLength, LPCSTR ps
     const BYTE* pLine = pContent + lStart;
     if (IsHeaderLine(pLine, cbLine)) {
       if (!fInside && IsThisHeader(pLine, cbLine, pszSection, cchSection))
-        dwHeaderOffset = static_cast<DWORD>(lStart);
+        rdwHeaderOffset = static_cast<DWORD>(lStart);
       break;
     }
     if (fInside) {
       const LONG lValue = MatchKeyLine(pLine, cbLine, pszKey, cchKey, true);
-      if (lValue >= 0) return answer(static_cast<DWORD>(lStart + lValue));
+      if (lValue >= 0) return static_cast<DWORD>(lStart + lValue);
     }
     break;
   }
-  return answer(kdwNotFound);
+  return kdwNotFound;
+}
+
+}  // namespace
+
+DWORD UTF8Ini::GetWatermarkIniKeyA(const BYTE* pContent, LONG lLength, LPCSTR pszSection, LPCSTR pszKey,
+                                   DWORD* pdwHeaderOffset) {
+  DWORD dwHeaderOffset = kdwNotFound;
+  DWORD dwResult = kdwNotFound;
+  if (pContent != nullptr && pszSection != nullptr && pszKey != nullptr && lLength - 1 > 0) {
+    const size_t cchSection = std::strlen(pszSection);
+    if (cchSection <= kcbLargestSectionName)
+      dwResult = ScanForKey(pContent, lLength, pszSection, cchSection, pszKey, std::strlen(pszKey), 0, false,
+                            dwHeaderOffset, nullptr);
+  }
+  if (pdwHeaderOffset != nullptr) *pdwHeaderOffset = dwHeaderOffset;
+  return dwResult;
+}
+
+DWORD UTF8Ini::FindKey(LPCSTR pszSection, LPCSTR pszKey) const {
+  if (m_spShared == nullptr || pszSection == nullptr || pszKey == nullptr || m_lContentLength - 1 <= 0)
+    return GetWatermarkIniKeyA(m_pContent, m_lContentLength, pszSection, pszKey, nullptr);
+  const size_t cchSection = std::strlen(pszSection);
+  if (cchSection > kcbLargestSectionName) return kdwNotFound;
+  const size_t cchKey = std::strlen(pszKey);
+  std::optional<SectionEntry> optEntry;
+  {
+    const std::lock_guard<std::mutex> kGuard(m_spShared->mtxAnswers);
+    const auto kit = m_spShared->mapSections.find(std::string_view(pszSection, cchSection));
+    if (kit != m_spShared->mapSections.end()) optEntry = kit->second;
+  }
+  DWORD dwHeaderOffset = kdwNotFound;
+  if (optEntry) {
+    if (!optEntry->fFound) return kdwNotFound;
+    dwHeaderOffset = optEntry->dwHeaderOffset;
+    return ScanForKey(m_pContent, m_lContentLength, pszSection, cchSection, pszKey, cchKey, optEntry->lAfterHeader,
+                      true, dwHeaderOffset, nullptr);
+  }
+  // A key is found only inside the section, and a scan that never entered
+  // it went through the whole content: either way the entry is known.
+  SectionEntry oEntry;
+  const DWORD kdwResult = ScanForKey(m_pContent, m_lContentLength, pszSection, cchSection, pszKey, cchKey, 0, false,
+                                     dwHeaderOffset, &oEntry);
+  const std::lock_guard<std::mutex> kGuard(m_spShared->mtxAnswers);
+  m_spShared->mapSections.emplace(std::string(pszSection, cchSection), oEntry);
+  return kdwResult;
 }
 
 // ---- Lists -------------------------------------------------------------------
 
 DWORD UTF8Ini::GetWatermarkIniSectionsA(LPSTR pszBuffer, DWORD dwSize) {
+  const auto List = [this] {
+    std::string strList;
+    if (IsLoaded()) {
+      ForEachLine(m_pContent, m_lContentLength, 0, [&](LONG lStart, LONG cbLine) {
+        const BYTE* pLine = m_pContent + lStart;
+        if (IsHeaderLine(pLine, cbLine) && cbLine > 2) {
+          strList.append(reinterpret_cast<const char*>(pLine) + 1, static_cast<size_t>(cbLine - 2));
+          strList.push_back('\0');
+        }
+        return true;
+      });
+    }
+    strList.push_back('\0');
+    return strList;
+  };
   std::string strList;
-  if (IsLoaded()) {
-    ForEachLine(m_pContent, m_lContentLength, 0, [&](LONG lStart, LONG cbLine) {
-      const BYTE* pLine = m_pContent + lStart;
-      if (IsHeaderLine(pLine, cbLine) && cbLine > 2) {
-        strList.append(reinterpret_cast<const char*>(pLine) + 1, static_cast<size_t>(cbLine - 2));
-        strList.push_back('\0');
-      }
-      return true;
-    });
+  if (m_spShared != nullptr) {
+    const std::lock_guard<std::mutex> kGuard(m_spShared->mtxAnswers);
+    if (!m_spShared->optSections) m_spShared->optSections = List();
+    strList = *m_spShared->optSections;
+  } else {
+    strList = List();
   }
-  strList.push_back('\0');
   if (pszBuffer == nullptr || strList.size() > dwSize) return 0;
   std::memcpy(pszBuffer, strList.data(), strList.size());
   return static_cast<DWORD>(strList.size());
@@ -395,7 +480,7 @@ DWORD UTF8Ini::CustomGetPrivateProfileStringA(LPCSTR pszSection, LPCSTR pszKey, 
   } else if (pszKey == nullptr) {
     dwResult = GetWatermarkIniKeysA(pszSection, pszBuffer, dwSize);
   } else {
-    const DWORD dwValue = GetWatermarkIniKeyA(m_pContent, m_lContentLength, pszSection, pszKey, nullptr);
+    const DWORD dwValue = FindKey(pszSection, pszKey);
     if (dwValue != kdwNotFound) {
       DWORD dwEnd = dwValue;
       while (dwEnd < static_cast<DWORD>(m_lContentLength) && !IsBreak(m_pContent[dwEnd])) ++dwEnd;
@@ -583,7 +668,8 @@ DWORD UTF8Ini::LoadShared(LPCWSTR pszFileName) {
   m_lContentLength = m_lLoadedSize = static_cast<LONG>(spLoad->vecContent.size());
   m_dwRoom = static_cast<DWORD>(spLoad->vecContent.size());
   m_fLoadedForWrite = false;
-  m_csLoadedFileName = CXString(pszFileName);
+  // The load's own name: the same text (compared exactly above), shared.
+  m_csLoadedFileName = spLoad->csFileName;
   return 1;
 }
 

@@ -103,6 +103,9 @@ class TOOLBASE_API UTF8Ini {
  private:
   static void closeHandleIfValid(HANDLE& rh);
   bool IsLoaded() const { return m_pView != nullptr; }
+  // GetWatermarkIniKeyA over the loaded content; over a batch's load it
+  // starts at the section's key lines once a look-up has found them.
+  DWORD FindKey(LPCSTR pszSection, LPCSTR pszKey) const;
   // Replaces cbRemove bytes at dwOffset by the text; false (nothing changed)
   // when the content would outgrow the view.
   bool ReplaceContent(DWORD dwOffset, DWORD cbRemove, const char* pchInsert, DWORD cbInsert);

@@ -114,6 +114,26 @@ TEST_F(UTF8IniTest, KeyLinesMatchByTheirRules) {
     Put(c.content);
     EXPECT_EQ(c.value, Read(u"S", c.key));
   }
+  // The same within a batch, where a section once found is looked into
+  // where it starts: first after a look-up of another key, then again.
+  for (size_t i = 0; i < std::size(cases); ++i)
+    std::ofstream(m_c / ("k" + std::to_string(i) + ".ini"), std::ios::binary) << cases[i].content;
+  // Older than the file system's time steps, so the batch keeps its load.
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const std::string kstrName = "C:\\k" + std::to_string(i) + ".ini";
+    const std::u16string kstrFile(kstrName.begin(), kstrName.end());
+    const auto ReadIn = [&](const char16_t* pszKey) {
+      std::u16string str(64, u'#');
+      UTF8Ini().CustomGetPrivateProfileString(u"S", pszKey, u"-", str.data(), 64, kstrFile.c_str());
+      return str.substr(0, str.find(u'\0'));
+    };
+    const UTF8Ini::ReadBatch kBatch;
+    EXPECT_EQ(u"-", ReadIn(u"absent"));
+    EXPECT_EQ(cases[i].value, ReadIn(cases[i].key));
+    EXPECT_EQ(cases[i].value, ReadIn(cases[i].key));
+  }
 }
 
 TEST_F(UTF8IniTest, ValuesAreCutToTheBuffer) {
@@ -256,6 +276,42 @@ TEST_F(UTF8IniTest, ReadsOfABatchSeeEveryChangeOfTheFile) {
     EXPECT_EQ(1u, ini.UnloadWatermarkIniFile());
     EXPECT_EQ("[S]\r\n", Get());
     EXPECT_EQ(u"-", Read(u"S", u"K"));
+  }
+}
+
+// What a batch's reads answered is the load's: a file that changed between
+// them is looked through again, its keys where they now stand.
+TEST_F(UTF8IniTest, ABatchAnswersFromTheFileAsItNowIs) {
+  const auto Sections = [] {
+    std::string str(64, '#');
+    const DWORD kdw = UTF8Ini().CustomGetPrivateProfileStringA(nullptr, nullptr, "", str.data(), 64, kszIni);
+    return str.substr(0, kdw);
+  };
+  const struct {
+    const char* pszAfter;
+    std::u16string expected;
+    std::string sections;
+  } kCases[] = {
+      {"[A]\r\nK=9\r\n[S]\r\nK=2\r\n", u"2", std::string("A\0S\0\0", 5)},
+      {"[S]\r\nJ=8\r\nK=2\r\n", u"2", std::string("S\0\0", 3)},
+      {"[S]\r\nJ=8\r\n", u"-", std::string("S\0\0", 3)},
+      {"[T]\r\nK=1\r\n", u"-", std::string("T\0\0", 3)},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszAfter);
+    Put("[S]\r\nK=1\r\n");
+    // Older than the file system's time steps, so the batch keeps its load.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const UTF8Ini::ReadBatch kBatch;
+    EXPECT_EQ(u"1", Read(u"S", u"K"));
+    EXPECT_EQ(u"1", Read(u"S", u"K"));
+    EXPECT_EQ(std::string("S\0\0", 3), Sections());
+    EXPECT_EQ(std::string("S\0\0", 3), Sections());
+    Put(c.pszAfter);
+    EXPECT_EQ(c.expected, Read(u"S", u"K"));
+    EXPECT_EQ(c.sections, Sections());
+    // A key of another spelling is looked for on its own.
+    EXPECT_EQ(c.expected, Read(u"S", u"k"));
   }
 }
 
