@@ -501,8 +501,7 @@ BOOL OEMStartPage(SURFOBJ* pso) {
         if (apoFeatures) RenPsDecideDriverCollation(pdevobj, pPdev, *apoXdm, *apoFeatures);
       } catch (const std::exception& e) {
         // Settings that cannot be read leave the device to make the copies.
-        OutputDebugStringW(
-            CXString::FormatString(u"OEMStartPage: no driver-collation decision: %hs", e.what()).GetLpcwstr());
+        OutputDebugFormatted(u"OEMStartPage: no driver-collation decision: %hs", e.what());
       }
     }
     if (pPdev->m_oDriverCollation.fDriverCollationActive && pdevobj->pPublicDM != nullptr)
