@@ -1,5 +1,6 @@
 #include "DebugOutput.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,8 @@ namespace {
 std::mutex gHookMutex;
 plat::DebugOutputHook gHook = nullptr;
 void* gHookContext = nullptr;
+// Set with the hook under its lock; read alone so a text nobody takes costs one load.
+std::atomic<bool> gHooked{false};
 
 bool EchoToStandardError() {
   static const bool echo = [] {
@@ -26,7 +29,7 @@ bool EchoToStandardError() {
 }  // namespace
 
 void OutputDebugStringW(LPCWSTR lpOutputString) {
-  if (lpOutputString == nullptr) return;
+  if (lpOutputString == nullptr || !plat::IsDebugOutputHeard()) return;
   const DWORD savedError = GetLastError();
   plat::DebugOutputHook hook = nullptr;
   void* context = nullptr;
@@ -48,7 +51,7 @@ void OutputDebugStringW(LPCWSTR lpOutputString) {
 }
 
 void OutputDebugStringA(LPCSTR lpOutputString) {
-  if (lpOutputString == nullptr) return;
+  if (lpOutputString == nullptr || !plat::IsDebugOutputHeard()) return;
   const DWORD savedError = GetLastError();
   const int units = MultiByteToWideChar(CP_ACP, 0, lpOutputString, -1, nullptr, 0);
   if (units > 0) {
@@ -69,6 +72,9 @@ void SetDebugOutputHook(DebugOutputHook hook, void* context) {
   std::lock_guard<std::mutex> lock(gHookMutex);
   gHook = hook;
   gHookContext = context;
+  gHooked.store(hook != nullptr, std::memory_order_release);
 }
+
+bool IsDebugOutputHeard() { return gHooked.load(std::memory_order_acquire) || EchoToStandardError(); }
 
 }  // namespace plat

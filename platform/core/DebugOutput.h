@@ -15,5 +15,8 @@ namespace plat {
 // Receives every OutputDebugString text. Null removes the hook.
 using DebugOutputHook = void (*)(const char16_t* text, void* context);
 PLATCORE_API void SetDebugOutputHook(DebugOutputHook hook, void* context);
+// True when an OutputDebugString text reaches anyone (the hook or standard
+// error): a caller may skip building a text that would go nowhere.
+PLATCORE_API bool IsDebugOutputHeard();
 
 }  // namespace plat

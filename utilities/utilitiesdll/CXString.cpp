@@ -1,6 +1,7 @@
 #include "CXString.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstddef>
 #include <cstring>
@@ -49,11 +50,13 @@ inline LONG DecRef(CXStringData* pData) { return __atomic_sub_fetch(&pData->nRef
 
 constexpr int kiLargestCapacityClass = 512;
 
+// The classes: 6, 12, 16, 20, 24, then the powers of two up to the largest.
+// Every new block asks: computed, not searched.
 int CapacityClass(int nLen) {
-  static const int kaiClasses[] = {6, 12, 16, 20, 24, 32, 64, 128, 256, kiLargestCapacityClass};
-  for (int iClass : kaiClasses) {
-    if (nLen <= iClass) return iClass;
-  }
+  if (nLen <= 6) return 6;
+  if (nLen <= 12) return 12;
+  if (nLen <= 24) return (nLen + 3) & ~3;
+  if (nLen <= kiLargestCapacityClass) return static_cast<int>(std::bit_ceil(static_cast<unsigned>(nLen)));
   return nLen;
 }
 
@@ -94,8 +97,26 @@ inline int CheckedLength(long long llLen) {
 
 // Measured here, not through the platform library: appends of short texts
 // measure on every call.
+// Four units a turn, never reading past the terminator: one branch back
+// per four units instead of one per unit.
 inline int TextLength(LPCWSTR psz) {
-  return CheckedLength(static_cast<long long>(std::char_traits<WCHAR>::length(psz)));
+  size_t n = 0;
+  for (;; n += 4) {
+    if (psz[n] == 0) break;
+    if (psz[n + 1] == 0) {
+      n += 1;
+      break;
+    }
+    if (psz[n + 2] == 0) {
+      n += 2;
+      break;
+    }
+    if (psz[n + 3] == 0) {
+      n += 3;
+      break;
+    }
+  }
+  return CheckedLength(static_cast<long long>(n));
 }
 
 // Characters before the first 0, looking at no more than nMax.

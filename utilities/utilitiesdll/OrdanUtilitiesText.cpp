@@ -127,9 +127,13 @@ void MakeStringCompatibleWithFilenameCompatible(CXString& rcsName) {
   if (rcsName.IsEmpty()) return;
   rcsName.TrimLeft();
   rcsName.TrimRight();
-  for (const WCHAR c : {u'\\', u'/', u':', u'?', u'"', u'<', u'>', u'|', u'\t'}) rcsName.Replace(c, u'_');
-  for (int i = 0; i < rcsName.GetLength(); ++i)
-    if (rcsName[i] < 0x20) rcsName.SetAt(i, u'_');
+  // The characters a file name cannot hold, and the controls, in one pass.
+  for (int i = 0; i < rcsName.GetLength(); ++i) {
+    const WCHAR c = rcsName[i];
+    if (c < 0x20 || c == u'\\' || c == u'/' || c == u':' || c == u'?' || c == u'"' || c == u'<' || c == u'>' ||
+        c == u'|')
+      rcsName.SetAt(i, u'_');
+  }
   rcsName.Replace(u"__", u"_");
   rcsName.Replace(u"  ", u" ");
 

@@ -11,6 +11,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "DataModelIds.h"
 #include "DebugOutput.h"
+#include "DebugOutputFormatted.h"
 #include "DriverCallScope.h"
 #include "LastError.h"
 #include "LayoutFeatureManager.h"
@@ -159,7 +160,7 @@ HRESULT RenPs::GetInfo(DWORD dwMode, void* pBuffer, DWORD cbSize, DWORD* pcbNeed
       break;
   }
   *static_cast<DWORD*>(pBuffer) = dwAnswer;
-  OutputDebugStringW(CXString::FormatString(u"Returning S_OK, (*pBuffer is %#x).", dwAnswer).GetLpcwstr());
+  OutputDebugFormatted(u"Returning S_OK, (*pBuffer is %#x).", dwAnswer);
   return S_OK;
 }
 
@@ -175,10 +176,8 @@ HRESULT RenPs::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
     const HRESULT hr = dwMode == OEMDM_SIZE || dwMode == OEMDM_DEFAULT
                            ? XDevmode::handleSizeOrDefaultOEMDevMode(dwMode, pOemDMParam)
                            : XDevmode::handleOEMDevMode(dwMode, pOemDMParam);
-    OutputDebugStringW(CXString::FormatString(u"DevMode Return - dwMode = %d, hr = %p", dwMode,
-                                              reinterpret_cast<void*>(static_cast<uintptr_t>(
-                                                  static_cast<ULONG>(hr))))
-                           .GetLpcwstr());
+    OutputDebugFormatted(u"DevMode Return - dwMode = %d, hr = %p", dwMode,
+                         reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<ULONG>(hr))));
     return hr;
   } catch (const std::bad_alloc& e) {
     ShowRenPsException(&e, __LINE__, u"RenPs::DevMode");
@@ -354,7 +353,7 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
       apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(pdevobj->hPrinter, oXDevmode, 3, m_pCoreHelper,
                                                                         nullptr);
     } catch (const std::exception& e) {
-      OutputDebugStringW(CXString::FormatString(u"RenPs::EnablePDEV: no platform settings: %hs", e.what()).GetLpcwstr());
+      OutputDebugFormatted(u"RenPs::EnablePDEV: no platform settings: %hs", e.what());
     }
     poPdev->m_fWalkup = kfWorkflowBound && m_oWorkflowWrapper.GetWorkFlowType() == kdwWorkflowTypeWalkup;
     ProductData* poProduct = poPdev->m_pProductData;

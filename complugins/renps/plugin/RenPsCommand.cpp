@@ -20,6 +20,7 @@
 #include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesRawList.h"
 #include "DebugOutput.h"
+#include "DebugOutputFormatted.h"
 #include "LastError.h"
 #include "MsFeatureManager.h"
 #include "OrdanAssert.h"
@@ -407,7 +408,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
       }
       default:
         if (!IsKnownPoint(dwIndex)) {
-          OutputDebugStringW(CXString::FormatString(u"Undefined PSCommand %d!", static_cast<int>(dwIndex)).GetLpcwstr());
+          OutputDebugFormatted(u"Undefined PSCommand %d!", static_cast<int>(dwIndex));
           rdwResult = ERROR_NOT_SUPPORTED;
           hr = E_NOTIMPL;
         }
@@ -475,9 +476,8 @@ void RenPs::BuildInsertionList(HANDLE hPrinter, XOemPdevPs* poPdev, XDevmode& ro
     OutputDebugStringW(u"PS command callback - skipping device command generation-Devmode has no AttributeBytes data.");
     return;
   }
-  OutputDebugStringW(CXString::FormatString(u"~~~Starting PDL insertion command list update. (m_fInitialized=%u)",
-                                            roList.m_fInitialized ? 1u : 0u)
-                         .GetLpcwstr());
+  OutputDebugFormatted(u"~~~Starting PDL insertion command list update. (m_fInitialized=%u)",
+                       roList.m_fInitialized ? 1u : 0u);
   // Settings that cannot be read (a damaged collection throws when it is
   // first parsed) must not leave the list in the middle of an update: the
   // build's items are taken back, the failure is reported and the update is
@@ -529,16 +529,15 @@ void RenPs::WriteDueItems(PDEVOBJ pdevobj, XOemPdevPs* poPdev, DWORD dwPoint, DW
                           MsFeatureManager* poFeatures, DWORD& rdwResult) {
   XPdlInsertionData& roList = poPdev->m_oPdlInsertionData;
   if (dwPoint == PDLINSERT_AFTERLISTUPDATE)
-    OutputDebugStringW(CXString::FormatString(u"~~~Emitting PDL for insertion Point=%u", dwPoint).GetLpcwstr());
+    OutputDebugFormatted(u"~~~Emitting PDL for insertion Point=%u", dwPoint);
   bool fMixedSizeRuleFired = false;
   const bool kfChangedAtPageSetup =
       dwPoint == PSINJECT_BEGINPAGESETUP && roList.HavePageLevelAttributesChangedAtPageSetup();
   PdlInsertion oItem;
   while (roList.GetNextItemToEmit(dwPoint, oItem, dwPage)) {
     if (dwPoint != PDLINSERT_AFTERLISTUPDATE) OutputDebugStringW(u"Time to emit some PDL");
-    OutputDebugStringW(CXString::FormatString(u"~~~~~~Emitting PDL: Feature=%d, eMode=%u", oItem.iFeatUniqueId,
-                                              static_cast<DWORD>(oItem.eMode))
-                           .GetLpcwstr());
+    OutputDebugFormatted(u"~~~~~~Emitting PDL: Feature=%d, eMode=%u", oItem.iFeatUniqueId,
+                         static_cast<DWORD>(oItem.eMode));
     if (poFeatures != nullptr && IsPageLevelFeature(oItem.iFeatUniqueId)) {
       const bool kfLaterPageSetup = oItem.dwInsertionPoint == PDLINSERT_ANYSETUP && dwPage != 1;
       const bool kfChangedHere = kfChangedAtPageSetup && !fMixedSizeRuleFired;

@@ -14,6 +14,7 @@
 #include "ClientJobDataVerticalFeature.h"
 #include "DataModelIds.h"
 #include "DebugOutput.h"
+#include "DebugOutputFormatted.h"
 #include "DeviceSettingsManager.h"
 #include "DriverCallScope.h"
 #include "LayoutFeatureManager.h"
@@ -286,7 +287,7 @@ BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
       XDevmode oXDevmode(pdevobj->pPublicDM);
       const CXString kcsJobName = RenderingHelper::GetJobName(
           oXDevmode, pdevobj->hPrinter, pwszDocName == nullptr ? CXString() : CXString(pwszDocName));
-      OutputDebugStringW(CXString::FormatString(u"Storing the document name: %s", kcsJobName).GetLpcwstr());
+      OutputDebugFormatted(u"Storing the document name: %s", kcsJobName);
       RenPsMaskJobName(oXDevmode, pdevobj->hPrinter, dwJobId, kcsJobName);
       pPdev->SetStringItem(kHookItemJobName, kcsJobName);
     } catch (const std::exception& e) {
@@ -419,7 +420,7 @@ void RenPsTrackCollationMediaRun(PDEVOBJ pdevobj, XOemPdevPs* pPdev) {
   try {
     RenPsReadMediaRunKey(pdevobj, pPdev, eTray, eMediaType, eMediaColor);
   } catch (const std::exception& e) {
-    OutputDebugStringW(CXString::FormatString(u"OEMStartPage: the media run's key is unread: %hs", e.what()).GetLpcwstr());
+    OutputDebugFormatted(u"OEMStartPage: the media run's key is unread: %hs", e.what());
   }
   if (fPaperChanged || eTray != roState.eRunTray || eMediaType != roState.eRunMediaType ||
       eMediaColor != roState.eRunMediaColor) {
@@ -500,8 +501,7 @@ BOOL OEMStartPage(SURFOBJ* pso) {
         if (apoFeatures) RenPsDecideDriverCollation(pdevobj, pPdev, *apoXdm, *apoFeatures);
       } catch (const std::exception& e) {
         // Settings that cannot be read leave the device to make the copies.
-        OutputDebugStringW(
-            CXString::FormatString(u"OEMStartPage: no driver-collation decision: %hs", e.what()).GetLpcwstr());
+        OutputDebugFormatted(u"OEMStartPage: no driver-collation decision: %hs", e.what());
       }
     }
     if (pPdev->m_oDriverCollation.fDriverCollationActive && pdevobj->pPublicDM != nullptr)
@@ -519,8 +519,7 @@ BOOL OEMStartPage(SURFOBJ* pso) {
         RenPsStartPageLayout(pdevobj, pPdev);
       } catch (const std::exception& e) {
         // The page goes on with the layout items of the previous page.
-        OutputDebugStringW(CXString::FormatString(u"OEMStartPage: no layout decisions for this page: %hs", e.what())
-                               .GetLpcwstr());
+        OutputDebugFormatted(u"OEMStartPage: no layout decisions for this page: %hs", e.what());
       }
     // The previous page's data goes on; this page is buffered from here.
     if (pPdev->m_oJpeg.IsEnabled()) pPdev->m_oJpeg.ProcessAndSendBufferedPageData(pdevobj, false);
@@ -692,10 +691,9 @@ void RecordInjectedPageSizeKeyword(XOemPdevPs* pPdev, WORD wPage, const std::str
        {static_cast<DataModelIds::PageSizeTypeEnum>(25001), static_cast<DataModelIds::PageSizeTypeEnum>(25002)}) {
     for (const PageSizeDictionaryEntry* kpEntry : oDictionary.GetPageSizeEntryRefs(keGroup)) {
       if (kpEntry == nullptr || kpEntry->GetAdobeNameString().Compare(kcsKeyword.GetLpcwstr()) != 0) continue;
-      OutputDebugStringW(CXString::FormatString(u"PageSize keyword=%s, width='%s', length='%s'", kcsKeyword,
-                                                kpEntry->GetWidth().GetStringValue(Dimension::UNITS_POINTS, 2, 0.5, false, true),
-                                                kpEntry->GetLength().GetStringValue(Dimension::UNITS_POINTS, 2, 0.5, false, true))
-                             .GetLpcwstr());
+      OutputDebugFormatted(u"PageSize keyword=%s, width='%s', length='%s'", kcsKeyword,
+                           kpEntry->GetWidth().GetStringValue(Dimension::UNITS_POINTS, 2, 0.5, false, true),
+                           kpEntry->GetLength().GetStringValue(Dimension::UNITS_POINTS, 2, 0.5, false, true));
       pPdev->m_oPdlInsertionData.StorePSInjectionPageSize(wPage, kpEntry->GetWidth(), kpEntry->GetLength());
       return;
     }
@@ -744,10 +742,10 @@ ULONG OEMEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, void* pvIn, ULONG cjOut, v
     DWORD dwQueried = 0;
     std::memcpy(&dwQueried, pvIn, sizeof(dwQueried));
     if (IsPassThroughEscape(dwQueried)) {
-      OutputDebugStringW(CXString::FormatString(u"*L: PostScript Passthrough DISABLED (iEsc=%u) (Note: Embedded EPS "
-                                                u"file not supported with passthrough disabled.)",
-                                                dwQueried)
-                             .GetLpcwstr());
+      OutputDebugFormatted(
+          u"*L: PostScript Passthrough DISABLED (iEsc=%u) (Note: Embedded EPS "
+          u"file not supported with passthrough disabled.)",
+          dwQueried);
       return 0;
     }
   }

@@ -5,6 +5,7 @@
 
 #include "ComPluginsStaticOrder.h"
 #include "DebugOutput.h"
+#include "DebugOutputFormatted.h"
 #include "DllDelayLoader.h"
 #include "LastError.h"
 #include "ModuleEntry.h"
@@ -68,7 +69,8 @@ HRESULT IOemCF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
 
 HRESULT RenPsGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
   if (!IsEqualGUID(rclsid, CLSID_OEMRENDER)) {
-    OutputDebugStringW(CXString::FormatString(u"DllGetClassObject:  doesn't support clsid %#x!", static_cast<unsigned>(rclsid.Data1)).GetLpcwstr());
+    OutputDebugFormatted(u"DllGetClassObject:  doesn't support clsid %#x!",
+                         static_cast<unsigned>(rclsid.Data1));
     return CLASS_E_CLASSNOTAVAILABLE;
   }
   auto* poFactory = new (std::nothrow) inkpath::IOemCF();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -267,6 +268,26 @@ TEST(DebugOutput, ReachesTheHookAndKeepsTheLastError) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MORE_DATA));
   EXPECT_FALSE(IsDebuggerPresent());
   DebugBreak();
+}
+
+// Callers skip building a debug text on this answer: it must follow the hook
+// both ways, or a listener installed later would miss texts.
+TEST(DebugOutput, IsHeardExactlyWhileSomeoneTakesTheText) {
+  const char* echo = std::getenv("ORDAN_DEBUG_OUTPUT");
+  const bool echoed = echo != nullptr && std::string(echo) == "1";
+  EXPECT_EQ(plat::IsDebugOutputHeard(), echoed);
+  std::u16string seen;
+  plat::SetDebugOutputHook([](const char16_t* text, void* context) { *static_cast<std::u16string*>(context) += text; },
+                           &seen);
+  EXPECT_TRUE(plat::IsDebugOutputHeard());
+  OutputDebugStringW(u"heard");
+  plat::SetDebugOutputHook(nullptr, nullptr);
+  EXPECT_EQ(plat::IsDebugOutputHeard(), echoed);
+  plat::SetDebugOutputHook([](const char16_t* text, void* context) { *static_cast<std::u16string*>(context) += text; },
+                           &seen);
+  OutputDebugStringW(u" again");
+  plat::SetDebugOutputHook(nullptr, nullptr);
+  EXPECT_EQ(seen, u"heard again");
 }
 
 TEST(MessageText, OnlyLiveLocalBlocksHaveASize) {

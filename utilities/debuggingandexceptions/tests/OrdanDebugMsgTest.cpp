@@ -2,7 +2,10 @@
 // message; an admitted one is formatted and carries its site.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "DebugMessageManager.h"
+#include "DebugOutputFormatted.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
 #include "TestText.h"
@@ -70,4 +73,17 @@ TEST_F(OrdanDebugMsgTest, AnArgumentThatGivesNothingIsPointedOut) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(Str(lines[0].oMessage.GetMessageText()), Str(CXString(OrdanException::kszEmptyMessageText)));
   EXPECT_EQ(Str(lines[1].oMessage.GetMessageText()), u"");
+}
+
+// A formatted debugger text reaches a hook as the formatter makes it, and a
+// hook removed hears nothing more.
+TEST(OutputDebugFormattedTest, FormatsForTheHookOnly) {
+  std::u16string seen;
+  plat::SetDebugOutputHook([](const char16_t* text, void* context) { *static_cast<std::u16string*>(context) += text; },
+                           &seen);
+  OutputDebugFormatted(u"Feature=%d, eMode=%u, %s|", -3, 7u, u"\u00e9t\u00e9");
+  plat::SetDebugOutputHook(nullptr, nullptr);
+  OutputDebugFormatted(u"unheard %d", 1);
+  EXPECT_EQ(seen, CXString::FormatString(u"Feature=%d, eMode=%u, %s|", -3, 7u, u"\u00e9t\u00e9").GetLpcwstr());
+  EXPECT_EQ(seen, u"Feature=-3, eMode=7, \u00e9t\u00e9|");
 }

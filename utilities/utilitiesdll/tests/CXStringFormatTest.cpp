@@ -211,6 +211,41 @@ TEST(CXStringFormatTest, OwnTextAsFormatOrArgument) {
   EXPECT_EQ(Str(locked), u"[locked text that is long]");
 }
 
+// A formatted text's length is its units up to the first 0, whatever made
+// them: a one-unit conversion of 0, a narrow text, long and non-ASCII texts.
+TEST(CXStringFormatTest, TheLengthEndsAtTheFirstZero) {
+  const std::u16string kLong(700, u'\u00e9');
+  const struct {
+    const char16_t* format;
+    plat::FormatArg arg;
+    std::u16string expected;
+  } cases[] = {
+      {u"a%cb", plat::FormatArg(u'\0'), u"a"},
+      {u"a%Cb", plat::FormatArg('\0'), u"a"},
+      {u"<%c>", plat::FormatArg(u'\u00e9'), u"<\u00e9>"},
+      {u"%s|", plat::FormatArg(u"\u00e9t\u00e9 \U0001F600"), u"\u00e9t\u00e9 \U0001F600|"},
+      {u"%S|", plat::FormatArg("caf\xe9"), u"caf\u00e9|"},
+      {u"%S|", plat::FormatArg("bad \x81\x8d"), std::u16string(u"bad \u0081\u008d|")},
+      {u"%s", plat::FormatArg(u""), u""},
+      {u"", plat::FormatArg(), u""},
+      {u"%s", plat::FormatArg(kLong.c_str()), kLong},
+      {u"[%s]%d", plat::FormatArg(kLong.c_str()), u"[" + kLong + u"]"},
+      {u"%5d|%-4x|", plat::FormatArg(42), u"   42|"},  // the second conversion refused: the text before it
+  };
+  for (const auto& c : cases) {
+    CXString s(u"previous text");
+    s.Format(c.format, c.arg);
+    // The text as the engine itself makes it, then cut at its first 0.
+    std::u16string engine;
+    plat::FormatWide(engine, c.format, plat::FormatArgList{&c.arg, 1});
+    engine = engine.substr(0, engine.find(u'\0'));
+    EXPECT_EQ(Str(s), engine) << Narrow(CXString(c.format));
+    EXPECT_EQ(s.GetLength(), static_cast<int>(engine.size())) << Narrow(CXString(c.format));
+    EXPECT_EQ(s.GetLpcwstr()[s.GetLength()], 0);
+    EXPECT_EQ(Str(s), c.expected) << Narrow(CXString(c.format));
+  }
+}
+
 TEST(CXStringFormatTest, NullFormatsAndFormatString) {
   {
     FormatReports reports;

@@ -77,6 +77,32 @@ TEST(CXStringRepresentationTest, CapacityClasses) {
   }
 }
 
+// Every length up to past the largest class: the measured length stops at the
+// first 0 whatever its place in a group of four, and each length gets the
+// room of its class (the smallest class that holds it; beyond them, its own).
+TEST(CXStringRepresentationTest, EveryLengthIsMeasuredAndClassed) {
+  const int kaiClasses[] = {6, 12, 16, 20, 24, 32, 64, 128, 256, 512};
+  for (int iLength = 1; iLength <= 600; ++iLength) {
+    int iExpected = iLength;
+    for (int iClass : kaiClasses) {
+      if (iLength <= iClass) {
+        iExpected = iClass;
+        break;
+      }
+    }
+    std::u16string text(static_cast<size_t>(iLength) + 5, u'\u00e9');
+    text[static_cast<size_t>(iLength)] = 0;  // more text after the terminator
+    const CXString s(text.c_str());
+    ASSERT_EQ(s.GetLength(), iLength);
+    ASSERT_EQ(s.GetAllocLength(), iExpected) << iLength;
+    CXString appended(u"");
+    appended += text.c_str();
+    ASSERT_EQ(appended.GetLength(), iLength);
+  }
+  EXPECT_EQ(CXString(u"").GetLength(), 0);
+  EXPECT_EQ(CXString(static_cast<LPCWSTR>(nullptr)).GetLength(), 0);
+}
+
 TEST(CXStringRepresentationTest, ConstructorsKeepCountedTextAsItIs) {
   const CXString embedded(u"a\0b", 3);
   EXPECT_EQ(embedded.GetLength(), 3);

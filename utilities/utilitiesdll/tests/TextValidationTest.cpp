@@ -107,6 +107,25 @@ TEST(FilenameCompatibleTest, NamesBecomeSafeFileAndKeyNames) {
   }
 }
 
+// Each character a file name cannot hold and each control becomes '_', and a
+// text that shares its block with another leaves the other as it was.
+TEST(FilenameCompatibleTest, EveryRefusedCharacterIsReplacedInItsPlace) {
+  const std::u16string kRefused = u"\\/:?\"<>|\t\x01\x1f\r\n";
+  for (const char16_t ch : kRefused) {
+    const CXString kcsOriginal(std::u16string({u'a', ch, u'\u00e9'}).c_str());
+    CXString cs(kcsOriginal);
+    OrdanUtilities::MakeStringCompatibleWithFilenameCompatible(cs);
+    EXPECT_EQ(Str(cs), u"a_\u00e9") << static_cast<int>(ch);
+    EXPECT_EQ(Str(kcsOriginal)[1], ch);
+  }
+  CXString csKept(u"a*b c\u00e9 ~");
+  OrdanUtilities::MakeStringCompatibleWithFilenameCompatible(csKept);
+  EXPECT_EQ(Str(csKept), u"a*b c\u00e9 ~");
+  CXString csMixed(u" x<y>|z\x7f\u0080 ");
+  OrdanUtilities::MakeStringCompatibleWithFilenameCompatible(csMixed);
+  EXPECT_EQ(Str(csMixed), u"x_y_z\x7f\u0080");
+}
+
 TEST(FilenameCompatibleTest, ResultsHoldNoSeparatorOrDotComponent) {
   // Every one-, two- and three-unit text over a small alphabet of troublemakers.
   const char16_t kAlphabet[] = u"./\\: \t_a";
