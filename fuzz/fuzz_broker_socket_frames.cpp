@@ -6,14 +6,17 @@
 // own, under the key both hold) instead of the bytes'. The rest are the
 // bytes the other side sends, a byte each (0xFF 0xFF: 0xFF; 0xFF n b: b,
 // (n + 1) * 4096 times, so that bodies past the first read's step come from
-// small inputs). Each frame read is the next whole frame the bytes hold, its
-// body's bytes as sent, and reading stops at the first that is not whole or
-// not of its kind; a head that announces more than is sent holds no more
-// than what came.
+// small inputs). A broker sends nothing past its welcome before its channel
+// has taken it (it answers requests): the bytes follow a true welcome once
+// the channel's greeting is over. Each frame read is the next whole frame
+// the bytes hold, its body's bytes as sent, and reading stops at the first
+// that is not whole or not of its kind; a head that announces more than is
+// sent holds no more than what came.
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -68,11 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int afd[2];
   CHECK(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, afd) == 0);
   bool fOtherGreeted = false;
+  std::promise<void> oReaderGreeted;
+  std::future<void> oGreetingOver = oReaderGreeted.get_future();
   std::thread oOther([&] {
     PortMonitorBrokerFrame::Session oSession;
     if (kfTrueGreeting)
       fOtherGreeted = kfChannelReads ? PortMonitorBrokerFrame::Welcome(afd[1], kvKey, oSession)
                                      : PortMonitorBrokerFrame::Greet(afd[1], kvKey, oSession);
+    if (kfTrueGreeting && kfChannelReads) oGreetingOver.wait();
     // The reader may stop before the last byte: the write then fails.
     if (!kfTrueGreeting || fOtherGreeted) PortMonitorBrokerFrame::Send(afd[1], kvSent);
     shutdown(afd[1], SHUT_WR);
@@ -80,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PortMonitorBrokerFrame::Session oSession;
   const bool kfGreeted = kfChannelReads ? PortMonitorBrokerFrame::Greet(afd[0], kvKey, oSession)
                                         : PortMonitorBrokerFrame::Welcome(afd[0], kvKey, oSession);
+  oReaderGreeted.set_value();
   // A true greeting is taken; of the bytes, only a channel's hello (a
   // broker's welcome would have to prove a key they do not hold).
   size_t iFrames = 0;
