@@ -32,6 +32,9 @@ class UTF8IniTest : public regkeytest::RegistryKeyTest {
   }
   fs::path Host() const { return m_c / "wm.ini"; }
   void Put(const std::string& krstr) { std::ofstream(Host(), std::ios::binary) << krstr; }
+  // Files older than the file system's time steps, so that a batch keeps
+  // what it loaded of them.
+  static void LetTheFilesAge() { std::this_thread::sleep_for(std::chrono::milliseconds(60)); }
   std::string Get() const {
     std::ifstream in(Host(), std::ios::binary);
     std::stringstream s;
@@ -118,8 +121,7 @@ TEST_F(UTF8IniTest, KeyLinesMatchByTheirRules) {
   // where it starts: first after a look-up of another key, then again.
   for (size_t i = 0; i < std::size(cases); ++i)
     std::ofstream(m_c / ("k" + std::to_string(i) + ".ini"), std::ios::binary) << cases[i].content;
-  // Older than the file system's time steps, so the batch keeps its load.
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  LetTheFilesAge();
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].name);
     const std::string kstrName = "C:\\k" + std::to_string(i) + ".ini";
@@ -262,8 +264,7 @@ TEST_F(UTF8IniTest, ReadsOfABatchSeeEveryChangeOfTheFile) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszWhat);
     Put("[S]\r\nK=1\r\n");
-    // Older than the file system's time steps, so the batch keeps its load.
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    LetTheFilesAge();
     const UTF8Ini::ReadBatch kBatch;
     EXPECT_EQ(u"1", Read(u"S", u"K"));
     EXPECT_EQ(u"1", Read(u"S", u"K"));
@@ -300,8 +301,7 @@ TEST_F(UTF8IniTest, ABatchAnswersFromTheFileAsItNowIs) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszAfter);
     Put("[S]\r\nK=1\r\n");
-    // Older than the file system's time steps, so the batch keeps its load.
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    LetTheFilesAge();
     const UTF8Ini::ReadBatch kBatch;
     EXPECT_EQ(u"1", Read(u"S", u"K"));
     EXPECT_EQ(u"1", Read(u"S", u"K"));
