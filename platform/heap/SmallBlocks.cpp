@@ -167,14 +167,19 @@ void GiveBack(int iClass, Block* pHead, Block* pTail, uint32_t cCount) {
   rShared.cCount += cCount;
 }
 
+// Under g_lock: a whole list of the class.
+void GiveBackList(int iClass, Block* pHead, uint32_t cCount) {
+  Block* pTail = pHead;
+  while (NextOf(pTail) != nullptr) pTail = NextOf(pTail);
+  GiveBack(iClass, pHead, pTail, cCount);
+}
+
 void ReturnAll(ThreadCache& rCache) {
   pthread_mutex_lock(&g_lock);
   for (int iClass = 0; iClass < kClasses; ++iClass) {
     ThreadClass& rClass = rCache.aClasses[iClass];
     if (rClass.pHead == nullptr) continue;
-    Block* pTail = rClass.pHead;
-    while (NextOf(pTail) != nullptr) pTail = NextOf(pTail);
-    GiveBack(iClass, rClass.pHead, pTail, rClass.cCount);
+    GiveBackList(iClass, rClass.pHead, rClass.cCount);
     rClass.pHead = nullptr;
     rClass.cCount = 0;
   }
@@ -289,11 +294,9 @@ void* FromMalloc(size_t cb) {
   Register(rCache);
   if (rCache.eState == kGone) {
     // An ending thread keeps nothing: the rest of the batch goes back.
-    if (NextOf(pBatch) != nullptr) {
-      Block* pTail = NextOf(pBatch);
-      while (NextOf(pTail) != nullptr) pTail = NextOf(pTail);
+    if (Block* pRest = NextOf(pBatch)) {
       pthread_mutex_lock(&g_lock);
-      GiveBack(kiClass, NextOf(pBatch), pTail, cTaken - 1);
+      GiveBackList(kiClass, pRest, cTaken - 1);
       pthread_mutex_unlock(&g_lock);
     }
     pBatch->uFreeMark = 0;
