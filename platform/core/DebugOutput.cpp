@@ -13,10 +13,10 @@
 namespace {
 
 std::mutex gHookMutex;
-plat::DebugOutputHook gHook = nullptr;
+// Set with its context under the lock; read alone so a text nobody takes
+// costs one load.
+std::atomic<plat::DebugOutputHook> gHook{nullptr};
 void* gHookContext = nullptr;
-// Set with the hook under its lock; read alone so a text nobody takes costs one load.
-std::atomic<bool> gHooked{false};
 
 bool EchoToStandardError() {
   static const bool echo = [] {
@@ -35,7 +35,7 @@ void OutputDebugStringW(LPCWSTR lpOutputString) {
   void* context = nullptr;
   {
     std::lock_guard<std::mutex> lock(gHookMutex);
-    hook = gHook;
+    hook = gHook.load(std::memory_order_relaxed);
     context = gHookContext;
   }
   if (hook != nullptr) hook(lpOutputString, context);
@@ -70,11 +70,10 @@ namespace plat {
 
 void SetDebugOutputHook(DebugOutputHook hook, void* context) {
   std::lock_guard<std::mutex> lock(gHookMutex);
-  gHook = hook;
   gHookContext = context;
-  gHooked.store(hook != nullptr, std::memory_order_release);
+  gHook.store(hook, std::memory_order_release);
 }
 
-bool IsDebugOutputHeard() { return gHooked.load(std::memory_order_acquire) || EchoToStandardError(); }
+bool IsDebugOutputHeard() { return gHook.load(std::memory_order_acquire) != nullptr || EchoToStandardError(); }
 
 }  // namespace plat

@@ -1719,6 +1719,15 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
   // The look-up key of each row is laid out here: the thread's own buffer
   // holds the look-up that asked for the tree.
   std::string probe;
+  // An entry set apart by another connection's commit serves the row again.
+  const auto Take = [](auto& spares, auto& into, const auto& key, const auto& answer) {
+    if (auto spare = spares.extract(key)) {
+      spare.mapped() = answer;
+      if (auto made = into.insert(std::move(spare)); !made.inserted) made.position->second = answer;
+    } else {
+      into[key] = answer;
+    }
+  };
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     if (keys.size() >= size_t(kWholeTreeMaxKeys)) {
@@ -1726,23 +1735,12 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
       return ERROR_SUCCESS;
     }
     const int64_t id = sqlite3_column_int64(st, 0);
-    const ReadCache::KeyRow row = {sqlite3_column_int64(st, 3), true, true};
-    if (auto spare = cache.spareKeys.extract(id)) {
-      spare.mapped() = row;
-      if (auto made = keys.insert(std::move(spare)); !made.inserted) made.position->second = row;
-    } else {
-      keys[id] = row;
-    }
+    Take(cache.spareKeys, keys, id, ReadCache::KeyRow{sqlite3_column_int64(st, 3), true, true});
     if (sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
     const void* fold = sqlite3_column_blob(st, 2);
     LayOutCacheKey(probe, sqlite3_column_int64(st, 1), fold, size_t(sqlite3_column_bytes(st, 2)));
     bytes += probe.size();
-    if (auto spare = cache.spareChildren.extract(probe)) {
-      spare.mapped() = id;
-      if (auto made = children.insert(std::move(spare)); !made.inserted) made.position->second = id;
-    } else {
-      children[probe] = id;
-    }
+    Take(cache.spareChildren, children, probe, id);
   }
   if (rc != SQLITE_DONE) return Fail(rc);
   // What the state's look-ups kept stays where the rows tell nothing of it.
