@@ -83,11 +83,6 @@ void CoreDriverHelper::AddFeature(const std::string& krstrFeature,
   Put(m_vecFeatures, MakeFeature(krstrFeature, krvecOptions, pszCurrent));
 }
 
-void CoreDriverHelper::AddPublicFeature(const std::string& krstrFeature, const std::vector<std::string>& krvecOptions,
-                                        CoreDriverPublicField eField, const std::vector<LONG>& krvecValues) {
-  Put(m_vecFeatures, MakePublicFeature(krstrFeature, krvecOptions, eField, krvecValues));
-}
-
 const std::vector<CoreDriverHelper::Feature>& CoreDriverHelper::CoreDriverFeatures(CoreDriverKind eKind) {
   // Made once a kind: a kind's features are constants, the same for every helper.
   using F = CoreDriverPublicField;

@@ -27,12 +27,6 @@ class PLATCOREDRV_API CoreDriverHelper : public ComObject<IPrintCoreHelper> {
   // selected, and GetOption for the feature fails with E_FAIL.
   void AddFeature(const std::string& krstrFeature, const std::vector<std::string>& krvecOptions,
                   const char* pszCurrent = nullptr);
-  // A feature the core driver keeps in a public DEVMODE field: option i
-  // stands for krvecValues[i] (a resolution is x * 65536 + y). SetOptions
-  // writes the field (and its dmFields bit) into the DEVMODE it is given, or
-  // the current one; GetOption answers the option a DEVMODE's field holds.
-  void AddPublicFeature(const std::string& krstrFeature, const std::vector<std::string>& krvecOptions,
-                        CoreDriverPublicField eField, const std::vector<LONG>& krvecValues);
   // The features the core driver of that kind makes of a printer
   // description, with their option keywords; the first option is selected.
   void AddCoreDriverFeatures(CoreDriverKind eKind);
@@ -76,6 +70,10 @@ class PLATCOREDRV_API CoreDriverHelper : public ComObject<IPrintCoreHelper> {
   };
   static Feature MakeFeature(const std::string& krstrFeature, const std::vector<std::string>& krvecOptions,
                              const char* pszCurrent = nullptr);
+  // A feature the core driver keeps in a public DEVMODE field: option i
+  // stands for krvecValues[i] (a resolution is x * 65536 + y). SetOptions
+  // writes the field (and its dmFields bit) into the DEVMODE it is given, or
+  // the current one; GetOption answers the option a DEVMODE's field holds.
   // Its field and values only when there is a value for each option.
   static Feature MakePublicFeature(const std::string& krstrFeature,
                                    const std::vector<std::string>& krvecOptions, CoreDriverPublicField eField,
