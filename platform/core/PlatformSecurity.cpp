@@ -649,11 +649,13 @@ class StoreIndex {
   // only those files are read again. The removal of a system folder's
   // descriptor reads it all (the descriptor is given again then).
   // pWritten: the record this process wrote as the first of `changed`.
+  // pObjectName: the object whose records `changed` are.
   struct Written {
     const std::u16string& objectName;
     const ObjectSecurity& security;
   };
-  void Invalidate(bool fOthersAlone, const std::vector<std::string>& changed = {}, const Written* pWritten = nullptr) {
+  void Invalidate(bool fOthersAlone, const std::vector<std::string>& changed = {}, const Written* pWritten = nullptr,
+                  const std::u16string* pObjectName = nullptr) {
     std::lock_guard<std::mutex> guard(m_lock);
     const std::string root = PlatformRoot::Get();
     bool fKnown = !changed.empty() && m_fStamped && !m_fNoFolder &&
@@ -664,14 +666,26 @@ class StoreIndex {
     uint64_t before = 0;
     if (m_stamp.Raise(root, fOthersAlone, &before) && fKnown && before == m_seenStamp) {
       m_seenStamp = before + 1;
+      // The answers kept bear on the object's alone when its files held no
+      // other object's record (a name hashed to the same file) as last read.
+      const std::u16string kLower = pObjectName != nullptr ? Lower(*pObjectName) : std::u16string();
+      const std::u16string kRecord = pObjectName != nullptr ? RecordName(m_filesFolder, kLower) : std::u16string();
+      bool fItsOwn = pObjectName != nullptr;
       for (const std::string& krFile : changed) {
         auto file = m_files.find(krFile.substr(m_filesFolder.size() + 1));
-        if (file != m_files.end()) file->second.uChecked = 0;
+        if (file != m_files.end()) {
+          const StoreFile& krWas = file->second;
+          fItsOwn = fItsOwn && (!krWas.fParsed || krWas.name == kRecord || krWas.name == kLower);
+          file->second.uChecked = 0;
+        }
         // Written or removed: looked at again.
         if (m_fListed) m_listed.insert(krFile.substr(m_filesFolder.size() + 1));
       }
       if (pWritten != nullptr) KeepWritten(changed.front(), *pWritten);
-      m_found.clear();
+      if (fItsOwn)
+        ForgetAnswersAtOrBelow(kLower);
+      else
+        m_found.clear();
       return;
     }
     m_folder.clear();
@@ -823,6 +837,19 @@ class StoreIndex {
     rStored.fParsed = true;
     rStored.name = internal::Utf16(name);
     rStored.security = std::make_shared<const ObjectSecurity>(std::move(security));
+  }
+
+  // Every kept answer a descriptor of the object (lower-cased) bears on:
+  // the object's and those of the names below it, whose walks pass it.
+  void ForgetAnswersAtOrBelow(const std::u16string& krLower) {
+    const char16_t kchCut = krLower.rfind(u"file:", 0) == 0 ? u'/' : u'\\';
+    const bool kfEndsInCut = !krLower.empty() && krLower.back() == kchCut;
+    for (auto it = m_found.begin(); it != m_found.end();) {
+      const std::u16string& krName = it->first;
+      const bool kfBears = krName.size() >= krLower.size() && krName.compare(0, krLower.size(), krLower) == 0 &&
+                           (krName.size() == krLower.size() || kfEndsInCut || krName[krLower.size()] == kchCut);
+      it = kfBears ? m_found.erase(it) : std::next(it);
+    }
   }
 
   void ForgetFiles() {
@@ -1099,7 +1126,7 @@ bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& sec
   const StoreIndex::Written kWritten{objectName, security};
   StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName),
                                     kfOld ? std::vector<std::string>{file, old} : std::vector<std::string>{file},
-                                    written ? &kWritten : nullptr);
+                                    written ? &kWritten : nullptr, &objectName);
   return written;
 }
 
@@ -1114,7 +1141,7 @@ void RemoveDescriptor(const std::u16string& objectName, bool fOthersAlone) {
     unlink(old.c_str());
     gone.push_back(old);
   }
-  StoreIndex::Instance().Invalidate(fOthersAlone || IsFileObjectName(objectName), gone);
+  StoreIndex::Instance().Invalidate(fOthersAlone || IsFileObjectName(objectName), gone, nullptr, &objectName);
 }
 
 }  // namespace
@@ -2394,7 +2421,7 @@ void PlatformSecurity::ObjectMoved(const std::u16string& fromName, const std::u1
     unlink(old.c_str());
     gone.push_back(old);
   }
-  StoreIndex::Instance().Invalidate(IsFileObjectName(fromName) && IsFileObjectName(toName), gone);
+  StoreIndex::Instance().Invalidate(IsFileObjectName(fromName) && IsFileObjectName(toName), gone, nullptr, &fromName);
 }
 
 bool PlatformSecurity::HostTree(const std::string& hostPath, std::vector<std::string>& rTree) {

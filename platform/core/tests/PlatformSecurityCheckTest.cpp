@@ -356,6 +356,67 @@ TEST_F(PlatformSecurityCheckTest, ADescriptorWrittenHereAnswersAsWrittenUntilAno
   }
 }
 
+// Each change of a descriptor made here bears on the next check of its
+// object and of every name below it, at any depth, for files and keys
+// alike, while the checks of the names beside it answer as before: a
+// write, a removal, a move away.
+TEST_F(PlatformSecurityCheckTest, AChangeHereBearsOnTheNamesBelowItsObjectAndOnNoneBeside) {
+  const ObjectSecurity kOpen = Dacl({{0, 0x3, 0x10000000, u"S-1-1-0"}});
+  const ObjectSecurity kClosed = Dacl({{1, 0x3, 0x1, kAlice.Sid()}, {0, 0x3, 0x10000000, u"S-1-1-0"}});
+  const struct {
+    const char* what;
+    std::u16string top, parent, moved, below, movedBelow, beside;
+  } kKinds[] = {
+      {"files", u"file:/deep", u"file:/deep/a", u"file:/deep/m", u"file:/deep/a/b/c/doc.txt",
+       u"file:/deep/m/b/doc.txt", u"file:/deep/ab/doc.txt"},
+      {"keys", u"key:HKLM\\Deep", u"key:HKLM\\Deep\\A", u"key:HKLM\\Deep\\M", u"key:HKLM\\Deep\\A\\B\\C",
+       u"key:HKLM\\Deep\\M\\B", u"key:HKLM\\Deep\\AB\\C"},
+  };
+  for (const auto& kind : kKinds) {
+    SCOPED_TRACE(kind.what);
+    const std::u16string kGone = kind.moved + u"x";
+    const auto kMay = [](const std::u16string& krName) {
+      return plat::PlatformSecurity::CheckAccess(krName, false, kAlice, 0x1);
+    };
+    ASSERT_TRUE(plat::PlatformSecurity::Write(kind.top, kOpen));
+    ASSERT_TRUE(plat::PlatformSecurity::Write(kind.moved, kClosed));
+    const struct {
+      const char* what;
+      std::function<bool()> change;
+      bool below, movedBelow, beside;  // whether Alice may read each after it
+    } kSteps[] = {
+        {"as given", [] { return true; }, true, false, true},
+        {"its parent closed", [&] { return plat::PlatformSecurity::Write(kind.parent, kClosed); }, false, false, true},
+        {"the top closed too",
+         [&] { return plat::PlatformSecurity::Write(kind.top, kClosed); }, false, false, false},
+        {"the top open again", [&] { return plat::PlatformSecurity::Write(kind.top, kOpen); }, false, false, true},
+        {"the parent's removed",
+         [&] {
+           plat::PlatformSecurity::ObjectDeleted(kind.parent);
+           return true;
+         },
+         true, false, true},
+        {"the closed one moved away",
+         [&] {
+           plat::PlatformSecurity::ObjectMoved(kind.moved, kGone);
+           return true;
+         },
+         true, true, true},
+    };
+    for (const auto& step : kSteps) {
+      SCOPED_TRACE(step.what);
+      ASSERT_TRUE(step.change());
+      // Asked twice: the second answer is the one kept.
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(kMay(kind.below), step.below);
+        EXPECT_EQ(kMay(kind.movedBelow), step.movedBelow);
+        EXPECT_EQ(kMay(kind.beside), step.beside);
+      }
+    }
+    EXPECT_FALSE(kMay(kGone + (kind.top[0] == u'f' ? u"/b/doc.txt" : u"\\B")));
+  }
+}
+
 // A descriptor bears on its object by the name in any case of A to Z, and
 // on no object whose name differs by a character beside them ('@' and '[',
 // '`' and '{' are no case of a letter), short names and long alike.
