@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 
 #include "LastError.h"
 #include "PlatformCodeModuleHooks.h"
@@ -49,18 +51,53 @@ namespace {
 // dlopen(name, RTLD_NOLOAD) of a name no loaded object carries searches every
 // library folder for the file first: some forty failed opens the first time
 // (a job asks for a module the platform never has, like photowiz.dll).
-bool AnyLoadedObjectNamed(const std::string& krstrName) {
-  struct Search {
-    const std::string* pstrName;
-    bool fFound;
-  } oSearch{&krstrName, false};
+// The names are kept with the loader's counts of objects it added and
+// removed: while both stay, the same objects are loaded under the same names.
+struct LoadedNames {
+  std::mutex lock;
+  bool fMade = false;
+  unsigned long long ullAdds = 0, ullSubs = 0;
+  std::unordered_set<std::string> names;
+};
+
+// The loader's counts as the first object reports them.
+bool LoaderCounts(unsigned long long& rullAdds, unsigned long long& rullSubs) {
+  struct Counts {
+    unsigned long long ullAdds = 0, ullSubs = 0;
+    bool fRead = false;
+  } oCounts;
   dl_iterate_phdr(
-      [](dl_phdr_info* pInfo, size_t, void* pv) -> int {
-        Search& ro = *static_cast<Search*>(pv);
+      [](dl_phdr_info* pInfo, size_t cbInfo, void* pv) -> int {
+        Counts& ro = *static_cast<Counts*>(pv);
+        if (cbInfo >= offsetof(dl_phdr_info, dlpi_subs) + sizeof pInfo->dlpi_subs) {
+          ro.ullAdds = pInfo->dlpi_adds;
+          ro.ullSubs = pInfo->dlpi_subs;
+          ro.fRead = true;
+        }
+        return 1;
+      },
+      &oCounts);
+  rullAdds = oCounts.ullAdds;
+  rullSubs = oCounts.ullSubs;
+  return oCounts.fRead;
+}
+
+// Every loaded object's file name and soname, with the counts they are of.
+void ReadLoadedNames(LoadedNames& rNames) {
+  rNames.names.clear();
+  rNames.fMade = false;
+  dl_iterate_phdr(
+      [](dl_phdr_info* pInfo, size_t cbInfo, void* pv) -> int {
+        LoadedNames& ro = *static_cast<LoadedNames*>(pv);
+        if (cbInfo >= offsetof(dl_phdr_info, dlpi_subs) + sizeof pInfo->dlpi_subs) {
+          ro.ullAdds = pInfo->dlpi_adds;
+          ro.ullSubs = pInfo->dlpi_subs;
+          ro.fMade = true;
+        }
         const char* kpszPath = pInfo->dlpi_name != nullptr ? pInfo->dlpi_name : "";
         const char* kpszSlash = std::strrchr(kpszPath, '/');
-        ro.fFound = *ro.pstrName == (kpszSlash != nullptr ? kpszSlash + 1 : kpszPath);
-        for (int i = 0; !ro.fFound && i < pInfo->dlpi_phnum; ++i) {
+        ro.names.emplace(kpszSlash != nullptr ? kpszSlash + 1 : kpszPath);
+        for (int i = 0; i < pInfo->dlpi_phnum; ++i) {
           if (pInfo->dlpi_phdr[i].p_type != PT_DYNAMIC) continue;
           ElfW(Addr) strtab = 0;
           ElfW(Xword) soname = 0;
@@ -76,12 +113,24 @@ bool AnyLoadedObjectNamed(const std::string& krstrName) {
           // The loader rebases a writable dynamic section's addresses, not
           // a read-only one's (the vDSO's).
           if (strtab != 0 && strtab < pInfo->dlpi_addr) strtab += pInfo->dlpi_addr;
-          ro.fFound = strtab != 0 && fSoname && *ro.pstrName == reinterpret_cast<const char*>(strtab + soname);
+          if (strtab != 0 && fSoname) ro.names.emplace(reinterpret_cast<const char*>(strtab + soname));
         }
-        return ro.fFound ? 1 : 0;
+        return 0;
       },
-      &oSearch);
-  return oSearch.fFound;
+      &rNames);
+}
+
+bool AnyLoadedObjectNamed(const std::string& krstrName) {
+  static LoadedNames* s_pNames = new LoadedNames;  // outlives every static user
+  unsigned long long ullAdds = 0, ullSubs = 0;
+  const bool kfCounted = LoaderCounts(ullAdds, ullSubs);
+  std::lock_guard<std::mutex> guard(s_pNames->lock);
+  if (!kfCounted || !s_pNames->fMade || s_pNames->ullAdds != ullAdds || s_pNames->ullSubs != ullSubs)
+    ReadLoadedNames(*s_pNames);
+  const bool kfFound = s_pNames->names.count(krstrName) != 0;
+  // A loader that gives no counts keeps nothing.
+  if (!kfCounted) s_pNames->fMade = false;
+  return kfFound;
 }
 
 std::atomic<ProcessKind> g_kind{ProcessKind::Application};

@@ -15,6 +15,8 @@
 
 #include "Identity.h"
 #include "LastError.h"
+#include "PlatformCodeModuleHooks.h"
+#include "PlatformProcess.h"
 #include "PlatformTls.h"
 #include "SanitizedBuild.h"
 #include "TestProcess.h"
@@ -83,6 +85,28 @@ TEST(PlatformTlsTest, AThreadOwnedObjectKeepsItsModuleUntilItsThreadEnds) {
   EXPECT_TRUE(fKeptAfterClose);
   EXPECT_EQ(1, iEnded);
   EXPECT_FALSE(ModuleLoaded(kstrModule));
+}
+
+// A module loaded past the platform (by the loader itself, here a system
+// library) is found by its name once it is loaded, and no more once it is
+// gone, however often the name was asked before.
+TEST(PlatformTlsTest, AModuleLoadedPastThePlatformIsFoundByItsNameWhileItIsLoaded) {
+  constexpr char kszModule[] = "libanl.so.1";
+  if (ModuleLoaded(kszModule)) GTEST_SKIP() << kszModule << " is loaded here already";
+  for (int iRound = 0; iRound < 2; ++iRound) {
+    SCOPED_TRACE(iRound);
+    EXPECT_EQ(GetModuleHandleW(u"libanl.so.1"), nullptr);
+    EXPECT_EQ(GetModuleHandleW(u"libanl.so.1"), nullptr);
+    void* pvModule = dlopen(kszModule, RTLD_NOW | RTLD_LOCAL);
+    if (pvModule == nullptr) GTEST_SKIP() << "no " << kszModule << ": " << dlerror();
+    const HMODULE kh = GetModuleHandleW(u"libanl.so.1");
+    EXPECT_NE(kh, nullptr);
+    EXPECT_EQ(kh, plat::BaseOfOpenedObject(pvModule));
+    EXPECT_EQ(GetModuleHandleW(u"C:\\Elsewhere\\libanl.so.1"), kh) << "by its file name alone";
+    dlclose(pvModule);
+    if (ModuleLoaded(kszModule)) GTEST_SKIP() << kszModule << " stays loaded once closed";
+    EXPECT_EQ(GetModuleHandleW(u"libanl.so.1"), nullptr);
+  }
 }
 
 // A thread whose first look at its identity comes when the process has no
