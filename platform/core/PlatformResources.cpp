@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "LastError.h"
@@ -73,7 +74,9 @@ bool IsFullWindowsPath(LPCWSTR p) {
 
 // The whole file, when it is a regular file of a size a table may have.
 // Reads the file open as fd (-1: its open failed, errno why) and closes it.
-bool ReadDataFd(int fd, std::vector<uint8_t>& out, DWORD& error, FileStamp* pStamp = nullptr) {
+// Into text, a table takes the bytes themselves.
+template <class Bytes>
+bool ReadDataFd(int fd, Bytes& out, DWORD& error, FileStamp* pStamp = nullptr) {
   if (fd < 0) {
     error = errno == ENOENT || errno == ENOTDIR ? ERROR_MOD_NOT_FOUND : ERROR_ACCESS_DENIED;
     return false;
@@ -107,13 +110,14 @@ bool ReadDataFd(int fd, std::vector<uint8_t>& out, DWORD& error, FileStamp* pSta
 // A file beside a module (its resources, its version block) is read with
 // the caller's rights on it, as it was judged: a link laid in its place is
 // judged where it leads.
-bool ReadDataFile(const std::string& hostPath, std::vector<uint8_t>& out, DWORD& error) {
+template <class Bytes>
+bool ReadDataFile(const std::string& hostPath, Bytes& out, DWORD& error) {
   return ReadDataFd(plat::PlatformSecurity::OpenChecked(hostPath, GENERIC_READ, O_RDONLY | O_CLOEXEC, 0), out, error);
 }
 
 // The file a check judged, read as it was judged.
-bool ReadJudgedFile(const plat::JudgedFile& krJudged, std::vector<uint8_t>& out, DWORD& error,
-                    FileStamp* pStamp = nullptr) {
+template <class Bytes>
+bool ReadJudgedFile(const plat::JudgedFile& krJudged, Bytes& out, DWORD& error, FileStamp* pStamp = nullptr) {
   return ReadDataFd(krJudged.Open(O_RDONLY | O_NONBLOCK | O_NOCTTY), out, error, pStamp);
 }
 
@@ -133,11 +137,11 @@ const plat::ResourceTable* TableOf(ResourceState& s, HMODULE hModule) {
     std::u16string path(name, n);
     path += u".rsrc";
     const std::string host = plat::ResolveHostPath(path.c_str());
-    std::vector<uint8_t> bytes;
+    std::string text;
     DWORD error = 0;
-    if (!host.empty() && ReadDataFile(host, bytes, error)) {
+    if (!host.empty() && ReadDataFile(host, text, error)) {
       table = std::make_unique<plat::ResourceTable>();
-      if (!table->Parse(bytes.data(), bytes.size())) table.reset();
+      if (!table->Parse(std::move(text))) table.reset();
     }
   }
   SetLastError(saved);
@@ -285,13 +289,13 @@ HMODULE LoadResourceLibrary(LPCWSTR lpLibFileName, bool fImage) {
     s.unloaded.erase(itUnloaded);
   } else {
     if (itUnloaded != s.unloaded.end()) s.unloaded.erase(itUnloaded);
-    std::vector<uint8_t> bytes;
+    std::string text;
     DWORD error = 0;
-    if (!ReadJudgedFile(judged, bytes, error, &module->stamp)) {
+    if (!ReadJudgedFile(judged, text, error, &module->stamp)) {
       SetLastError(error);
       return nullptr;
     }
-    if (!module->table.Parse(bytes.data(), bytes.size())) {
+    if (!module->table.Parse(std::move(text))) {
       SetLastError(ERROR_BAD_FORMAT);
       return nullptr;
     }

@@ -366,6 +366,21 @@ bool ResourceTable::IdIndex::Find(uint32_t id, uint32_t& rRow) const {
 }
 
 bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) {
+  const bool kfNoData = data == nullptr && size != 0;
+  const std::string_view kData =
+      kfNoData ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data), size);
+  if (!ParseRows(kData, kfNoData, error)) return false;
+  m_text.assign(kData);
+  return true;
+}
+
+bool ResourceTable::Parse(std::string&& rText, std::string* error) {
+  if (!ParseRows(rText, false, error)) return false;
+  m_text = std::move(rText);
+  return true;
+}
+
+bool ResourceTable::ParseRows(std::string_view data, bool fNoData, std::string* error) {
   m_text.clear();
   m_rows.clear();
   m_index.Clear();
@@ -378,10 +393,12 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
     if (error) *error = "line " + std::to_string(line) + ": " + reason;
     return false;
   };
-  if (data == nullptr && size != 0) return fail(0, "no data");
-  if (size > kMaxFileBytes) return fail(0, "file too large");
-  std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (fNoData) return fail(0, "no data");
+  if (data.size() > kMaxFileBytes) return fail(0, "file too large");
+  // Rows are placed in the data as given, a byte-order mark and all.
+  std::string_view text = data;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  const size_t kcbSkipped = text.data() - data.data();
   // A string row takes some twenty bytes or more (a file of large resources
   // has few rows: the guess is bounded).
   const size_t kcRowsGuessed = std::min<size_t>(text.size() / 24, size_t(1) << 16);
@@ -396,7 +413,7 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
     if (sawSignature && ReadPlainStringRow(text, pos, plain)) {
       ++lineNo;
       if (!index.Insert(plain.id, static_cast<uint32_t>(rows.size()))) return fail(lineNo, "duplicate string id");
-      rows.push_back(Row{plain.id, static_cast<uint32_t>(plain.iText), static_cast<uint32_t>(plain.cbText)});
+      rows.push_back(Row{plain.id, static_cast<uint32_t>(kcbSkipped + plain.iText), static_cast<uint32_t>(plain.cbText)});
       pos = plain.iNext;
       continue;
     }
@@ -426,7 +443,7 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
           break;
       }
       if (!index.Insert(id, static_cast<uint32_t>(rows.size()))) return fail(lineNo, "duplicate string id");
-      rows.push_back(Row{id, static_cast<uint32_t>(fields[2].data() - text.data()),
+      rows.push_back(Row{id, static_cast<uint32_t>(fields[2].data() - data.data()),
                          static_cast<uint32_t>(fields[2].size())});
     } else if (fields[0] == "R") {
       if (fields.size() != 4) return fail(lineNo, "a resource row has four fields");
@@ -445,7 +462,6 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
     }
   }
   if (!sawSignature) return fail(0, "missing signature");
-  m_text.assign(text);
   m_rows.swap(rows);
   m_index = std::move(index);
   m_decoded.resize(m_rows.size());

@@ -49,6 +49,9 @@ class PLATCORE_API ResourceTable {
   // Replaces the content; false (and an empty table, and a reason with its
   // line number in `error` when given) for any fault in the data.
   bool Parse(const uint8_t* data, size_t size, std::string* error = nullptr);
+  // The same, the table taking the text itself rather than a copy of it
+  // (left as it was when the data has a fault).
+  bool Parse(std::string&& rText, std::string* error = nullptr);
 
   // Null when the table has no string of that id. The text stays put while
   // the table holds its content.
@@ -66,6 +69,10 @@ class PLATCORE_API ResourceTable {
   static std::u16string NormalizeName(const std::u16string& name);
 
  private:
+  // Checks the data and fills the table, the rows placed in the data as
+  // given; false (the table empty) for a fault, fNoData one. The text is
+  // left to the caller.
+  bool ParseRows(std::string_view data, bool fNoData, std::string* error);
   // A string row: its text's place in m_text, still in the file's form.
   struct Row {
     uint32_t id;

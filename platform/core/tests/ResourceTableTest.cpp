@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "LastError.h"
 #include "PlatformActivationContext.h"
@@ -160,21 +161,31 @@ TEST(ResourceTableTest, PlainRowsReadAsAnyRow) {
       {"S\t3\t0123456789abcdef0123456789abcde\xC3\xA9XYZ\n", nullptr, 3, u"0123456789abcdef0123456789abcde\u00E9XYZ"},
       {"S\t3\t0123456789abcdef0123456789abcde\xC0\xAFXYZ\n", "line 2: bad UTF-8", 0, nullptr},
   };
+  // Each from bytes copied and from a text the table takes, with a
+  // byte-order mark and without.
   for (const auto& krCase : kaCases) {
-    plat::ResourceTable t;
-    std::string error;
-    const bool kfRead = Parse(kHead + krCase.strRows, t, &error);
-    const std::string kstrShown = krCase.strRows.substr(0, 40);
-    if (krCase.pszError != nullptr) {
-      EXPECT_FALSE(kfRead) << kstrShown;
-      EXPECT_EQ(error, krCase.pszError) << kstrShown;
-      EXPECT_EQ(t.StringCount(), 0u) << kstrShown;
-      continue;
+    for (const bool kfTaken : {false, true}) {
+      for (const char* kpszMark : {"", "\xEF\xBB\xBF"}) {
+        plat::ResourceTable t;
+        std::string error;
+        const std::string kstrFile = kpszMark + kHead + krCase.strRows;
+        std::string strTaken = kstrFile;
+        const bool kfRead = kfTaken ? t.Parse(std::move(strTaken), &error) : Parse(kstrFile, t, &error);
+        const std::string kstrShown =
+            krCase.strRows.substr(0, 40) + (kfTaken ? " (taken" : " (copied") + (*kpszMark ? ", marked)" : ")");
+        if (krCase.pszError != nullptr) {
+          EXPECT_FALSE(kfRead) << kstrShown;
+          EXPECT_EQ(error, krCase.pszError) << kstrShown;
+          EXPECT_EQ(t.StringCount(), 0u) << kstrShown;
+          EXPECT_EQ(strTaken, kstrFile) << kstrShown << ": a text with a fault stays its owner's";
+          continue;
+        }
+        ASSERT_TRUE(kfRead) << kstrShown << ": " << error;
+        const std::u16string* kpText = t.FindString(krCase.uId);
+        ASSERT_NE(kpText, nullptr) << kstrShown;
+        EXPECT_EQ(*kpText, krCase.pszText) << kstrShown;
+      }
     }
-    ASSERT_TRUE(kfRead) << kstrShown << ": " << error;
-    const std::u16string* kpText = t.FindString(krCase.uId);
-    ASSERT_NE(kpText, nullptr) << kstrShown;
-    EXPECT_EQ(*kpText, krCase.pszText) << kstrShown;
   }
 }
 
