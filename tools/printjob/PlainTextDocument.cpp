@@ -1,7 +1,10 @@
 #include "PlainTextDocument.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -81,14 +84,24 @@ size_t FittingCharacters(HDC hdc, const std::u16string& krLine, size_t iFrom, in
 // The characters of the job's font found to have a glyph: a row of only
 // those is not asked again (a text's rows are mostly of the same few dozen).
 // Halves of surrogate pairs are never kept: their rows are always asked.
+// A byte a unit from calloc: memory the system gives fresh is zero without
+// a write, so only the pages of the units a text asks are touched (cleared
+// first, the table touched sixteen).
 struct PrintableCharacters {
-  std::vector<unsigned char> vKnown = std::vector<unsigned char>(0x10000, 0);
+  struct Free {
+    void operator()(unsigned char* p) const { std::free(p); }
+  };
+  std::unique_ptr<unsigned char, Free> pKnown{static_cast<unsigned char*>(std::calloc(0x10000, 1))};
+  PrintableCharacters() {
+    if (pKnown == nullptr) throw std::bad_alloc();
+  }
   bool AllKnown(const char16_t* kpch, size_t cch) const {
-    return std::all_of(kpch, kpch + cch, [this](char16_t ch) { return vKnown[ch] != 0; });
+    const unsigned char* const kpKnown = pKnown.get();
+    return std::all_of(kpch, kpch + cch, [kpKnown](char16_t ch) { return kpKnown[ch] != 0; });
   }
   void Keep(const char16_t* kpch, size_t cch, const std::vector<WORD>& krvGlyphs) {
     for (size_t i = 0; i < cch; ++i)
-      if (krvGlyphs[i] != 0xFFFF && (kpch[i] < 0xD800 || kpch[i] > 0xDFFF)) vKnown[kpch[i]] = 1;
+      if (krvGlyphs[i] != 0xFFFF && (kpch[i] < 0xD800 || kpch[i] > 0xDFFF)) pKnown.get()[kpch[i]] = 1;
   }
 };
 

@@ -809,6 +809,27 @@ TEST_F(PrintJobTest, CharactersThePrintersFontLacksPrintAsOneMarkEachAndAreSaidO
   EXPECT_NE(std::string::npos, kstrRead.find("line two \xE2\x96\xA1 \xE2\x96\xA1")) << kstrRead;
 }
 
+// The characters found printable are kept for the rows after theirs: a row
+// of a character the font lacks whose code shares its low bits with a kept
+// one ('A' and U+8041, 'a' and U+7061, the blank and U+6020, the euro sign
+// and U+20EC or U+10AC), the others kept, is still asked and counted.
+TEST_F(PrintJobTest, ACharacterTheFontLacksIsCountedAfterOneOfTheSameLowBitsPrinted) {
+  AddPrinter(nullptr);
+  const std::string kstrText = WriteHostFile("kept.txt",
+                                             "Aa text \xE2\x82\xAC\n"
+                                             "A\xE8\x81\x81\n"
+                                             "a\xE7\x81\xA1 \xE6\x80\xA0\n"
+                                             "\xE2\x82\xAC \xE2\x83\xAC\n"
+                                             "\xE2\x82\xAC\xE1\x82\xAC\n");
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/kept.prn";
+  const ordantest::ProgramOutcome koRun =
+      ordantest::RunProgramApart(PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText}, m_strRoot, m_strRoot);
+  ASSERT_EQ(0, koRun.iStatus) << koRun.strErr;
+  EXPECT_EQ("printjob: 5 characters of the text are not in the printer's font and printed as a replacement mark "
+            "(the first: \xE8\x81\x81 U+8041)\n",
+            koRun.strErr);
+}
+
 TEST_F(PrintJobTest, APageThatIsFullGoesOnOnTheNext) {
   AddPrinter(nullptr);
   std::string strText;
