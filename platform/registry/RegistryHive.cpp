@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <new>
@@ -1274,14 +1275,15 @@ LONG RegistryHive::Transaction::Stamp(uint64_t stamp[3]) {
   return ERROR_SUCCESS;
 }
 
-sqlite3_stmt* RegistryHive::Transaction::StepStatement(const char* const (&sql)[3], int64_t key, DWORD index,
-                                                      const EnumCursor* cursor, uint64_t stamp[3], bool* follow) {
-  *follow = false;
+sqlite3_stmt* RegistryHive::Transaction::StepStatement(const char* const (&sql)[2], int64_t key, DWORD index,
+                                                      const EnumCursor* cursor, uint64_t stamp[3], StepFrom* from) {
+  *from = index == 0 ? StepFrom::First : StepFrom::Counting;
   if (cursor != nullptr && Stamp(stamp) != ERROR_SUCCESS) return nullptr;
-  *follow = cursor != nullptr && cursor->valid && cursor->key == key &&
-            (index == cursor->index || (cursor->index != 0xFFFFFFFFu && index == cursor->index + 1)) &&
-            std::equal(stamp, stamp + 3, cursor->stamp);
-  return Query(sql[!*follow ? 0 : index == cursor->index ? 1 : 2]);
+  const bool follow = cursor != nullptr && cursor->valid && cursor->key == key &&
+                      (index == cursor->index || (cursor->index != 0xFFFFFFFFu && index == cursor->index + 1)) &&
+                      std::equal(stamp, stamp + 3, cursor->stamp);
+  if (follow) *from = index == cursor->index ? StepFrom::CursorRow : StepFrom::AfterCursor;
+  return Query(sql[*from == StepFrom::Counting ? 0 : 1]);
 }
 
 void RegistryHive::Transaction::Remember(EnumCursor* cursor, int64_t key, DWORD index, const uint64_t stamp[3]) {
@@ -1295,21 +1297,29 @@ LONG RegistryHive::Transaction::NthChild(int64_t parent, DWORD index, std::u16st
                                          EnumCursor* cursor) {
   Note(parent);
   if (m_status != ERROR_SUCCESS) return m_status;
-  static const char* const kSql[3] = {
+  static const char* const kSql[2] = {
       "SELECT name, written, fold, id FROM keys WHERE parent=?1 ORDER BY fold LIMIT 1 OFFSET ?2",
       "SELECT name, written, fold, id FROM keys WHERE parent=?1 AND fold>=?2 ORDER BY fold LIMIT 1",
-      "SELECT name, written, fold, id FROM keys WHERE parent=?1 AND fold>?2 ORDER BY fold LIMIT 1",
   };
   uint64_t stamp[3] = {0, 0, 0};
-  bool follow = false;
-  sqlite3_stmt* st = StepStatement(kSql, parent, index, cursor, stamp, &follow);
+  StepFrom from = StepFrom::Counting;
+  sqlite3_stmt* st = StepStatement(kSql, parent, index, cursor, stamp, &from);
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, parent);
-  if (follow)
-    BindBytes(st, 2, cursor->lastFold.data(), cursor->lastFold.size());
-  else
+  if (from == StepFrom::Counting) {
     sqlite3_bind_int64(st, 2, index);
+  } else if (from == StepFrom::First) {
+    // Every value but NULL (a fold never is) sorts at or above minus infinity.
+    sqlite3_bind_double(st, 2, -std::numeric_limits<double>::infinity());
+  } else if (from == StepFrom::CursorRow) {
+    BindBytes(st, 2, cursor->lastFold.data(), cursor->lastFold.size());
+  } else {
+    // The least blob above the cursor's: its bytes and one zero byte.
+    std::string after = cursor->lastFold;
+    after.push_back('\0');
+    sqlite3_bind_blob64(st, 2, after.data(), after.size(), SQLITE_TRANSIENT);
+  }
   int rc = sqlite3_step(st);
   if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
   if (rc != SQLITE_ROW) return Fail(rc);
@@ -1495,18 +1505,25 @@ LONG RegistryHive::Transaction::GetValueByFold(int64_t key, const std::string& f
 LONG RegistryHive::Transaction::NthValue(int64_t key, DWORD index, ValueView* value, EnumCursor* cursor) {
   Note(key);
   if (m_status != ERROR_SUCCESS) return m_status;
-  static const char* const kSql[3] = {
+  static const char* const kSql[2] = {
       "SELECT name, type, data, id FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2",
       "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>=?2 ORDER BY id LIMIT 1",
-      "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>?2 ORDER BY id LIMIT 1",
   };
   uint64_t stamp[3] = {0, 0, 0};
-  bool follow = false;
-  sqlite3_stmt* st = StepStatement(kSql, key, index, cursor, stamp, &follow);
+  StepFrom from = StepFrom::Counting;
+  sqlite3_stmt* st = StepStatement(kSql, key, index, cursor, stamp, &from);
   if (st == nullptr) return m_status;
+  // No row id lies above the greatest.
+  if (from == StepFrom::AfterCursor && cursor->lastId == std::numeric_limits<int64_t>::max())
+    return ERROR_NO_MORE_ITEMS;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
-  sqlite3_bind_int64(st, 2, follow ? cursor->lastId : int64_t(index));
+  // Row ids are whole numbers: the row after the cursor's is at or above its id and one.
+  sqlite3_bind_int64(st, 2,
+                     from == StepFrom::Counting      ? int64_t(index)
+                     : from == StepFrom::First       ? std::numeric_limits<int64_t>::min()
+                     : from == StepFrom::CursorRow   ? cursor->lastId
+                                                     : cursor->lastId + 1);
   int rc = sqlite3_step(st);
   if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
   if (rc != SQLITE_ROW) return Fail(rc);

@@ -60,6 +60,26 @@ class RegistryDamagedHive : public TempRootTest {
   }
 };
 
+// A first step of an enumeration lists what counting from the first row
+// lists, a name folded into another storage class (sorted before every
+// blob) among them.
+TEST_F(RegistryDamagedHive, FirstEnumerationStepListsAFoldOfAnotherClass) {
+  Plant("INSERT INTO keys(parent,name,fold,volatile,boot,depth,written) VALUES(:damaged,x'5A00','Z',0,'',2,1)");
+  HKEY damaged = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged", 0, KEY_READ, &damaged));
+  char16_t name[16];
+  DWORD cch = 16;
+  ASSERT_EQ(ERROR_SUCCESS, RegEnumKeyExW(damaged, 0, name, &cch, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(u"Z", std::u16string(name, cch));
+  HKEY other = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged", 0, KEY_READ, &other));
+  cch = 16;
+  ASSERT_EQ(ERROR_SUCCESS, RegEnumKeyExW(other, 1, name, &cch, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(u"Good", std::u16string(name, cch));
+  RegCloseKey(other);
+  RegCloseKey(damaged);
+}
+
 // What a delete takes leaves no row behind in the file: no value of a key
 // that went (no longer reachable, it would still fill the file), no key
 // below one that went; what stands keeps its rows.
