@@ -160,14 +160,11 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS vals_in_order ON vals(key, id);"
     "PRAGMA user_version=1;";
 
-// Every key below ?1 down the parent links, and ?1 itself (no parent, no
-// name), parents before their children: a loop of damaged rows ends (UNION),
-// and the root (id 1) is never taken for a key below. One statement for
-// each walk of a tree, prepared once for a connection.
-constexpr const char* kWalkBelow =
-    "WITH RECURSIVE t(id, parent, name) AS (SELECT ?1, NULL, NULL"
-    " UNION SELECT k.id, k.parent, k.name FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
-    " SELECT id, parent, name FROM t";
+// The sub-key rows of one key in name order: each step of a walk down the
+// parent links reads the rows of one key it reached with it (a statement
+// that walks the whole tree at once costs some four times as much to
+// prepare as this one, for the one delete of a tree a job makes).
+constexpr const char* kChildRows = "SELECT name, id FROM keys WHERE parent=?1 ORDER BY fold";
 
 // A key's row by its id: one statement for each look-up of a row (its last
 // write, its flags, its parent, whether the root is there), prepared once
@@ -1339,7 +1336,7 @@ LONG RegistryHive::Transaction::Children(int64_t parent,
   Note(parent);
   children->clear();
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Query("SELECT name, id FROM keys WHERE parent=?1 ORDER BY fold");
+  sqlite3_stmt* st = Query(kChildRows);
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, parent);
@@ -1577,24 +1574,47 @@ LONG RegistryHive::Transaction::DeleteValue(int64_t key, const RegistryName& nam
   return Touch(key);
 }
 
+LONG RegistryHive::Transaction::RowsBelow(int64_t key, bool names, std::vector<BelowRow>* rows) {
+  rows->clear();
+  // Each row once, parents first, the root never: the start comes again only
+  // when a loop of damaged rows leads back to it, and a loop ends there.
+  std::unordered_set<int64_t> met;
+  sqlite3_stmt* st = Query(kChildRows);
+  if (st == nullptr) return m_status;
+  int64_t parent = key;
+  for (size_t next = 0;; parent = (*rows)[next++].id) {
+    {
+      Step guard(st);
+      sqlite3_bind_int64(st, 1, parent);
+      int rc;
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const int64_t id = sqlite3_column_int64(st, 1);
+        if (id == kRootKey || !met.insert(id).second) continue;
+        BelowRow row{id, parent, std::u16string(), false};
+        if (names) {
+          row.name = ColumnName(st, 0);
+          row.subKeyRow = IsSubKeyRow(st, 0, id, row.name);
+        }
+        rows->push_back(std::move(row));
+      }
+      if (rc != SQLITE_DONE) return Fail(rc);
+    }
+    // The start reached again has its rows met already.
+    while (next < rows->size() && (*rows)[next].id == key) ++next;
+    if (next == rows->size()) return ERROR_SUCCESS;
+  }
+}
+
 LONG RegistryHive::Transaction::KeysBelow(int64_t key, std::vector<int64_t>* all, std::vector<int64_t>* reached) {
   reached->clear();
   all->assign(1, key);
-  sqlite3_stmt* st = Query(kWalkBelow);
-  if (st == nullptr) return m_status;
-  Step guard(st);
-  sqlite3_bind_int64(st, 1, key);
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    // Only the start has no parent. Each other row is a key's own (its id,
-    // parent and name), so it comes once: the start comes again only when
-    // a loop of damaged rows leads back to it.
-    if (sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
-    const int64_t id = sqlite3_column_int64(st, 0);
-    reached->push_back(id);
-    if (id != key) all->push_back(id);
+  std::vector<BelowRow> rows;
+  if (RowsBelow(key, false, &rows) != ERROR_SUCCESS) return m_status;
+  for (const BelowRow& row : rows) {
+    reached->push_back(row.id);
+    if (row.id != key) all->push_back(row.id);
   }
-  return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
+  return ERROR_SUCCESS;
 }
 
 LONG RegistryHive::Transaction::DeleteRows(const std::vector<int64_t>& valuesOf, const std::vector<int64_t>& keys) {
@@ -1643,27 +1663,21 @@ LONG RegistryHive::Transaction::Descendants(int64_t key, std::vector<std::u16str
   if (m_status != ERROR_SUCCESS) return m_status;
   // The walk of DeleteTree, parents before their children (each row comes
   // once, after the row that reached it).
-  sqlite3_stmt* st = Query(kWalkBelow);
-  if (st == nullptr) return m_status;
-  Step guard(st);
-  sqlite3_bind_int64(st, 1, key);
+  std::vector<BelowRow> rows;
+  if (RowsBelow(key, true, &rows) != ERROR_SUCCESS) return m_status;
   std::unordered_map<int64_t, size_t> named;  // id: index in paths
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    const int64_t id = sqlite3_column_int64(st, 0), parent = sqlite3_column_int64(st, 1);
-    if (id == key) continue;
-    const std::u16string name = ColumnName(st, 2);
-    if (!IsSubKeyRow(st, 2, id, name) || named.count(id) != 0) continue;
-    if (parent == key) {
-      named[id] = paths->size();
-      paths->push_back(name);
-    } else if (auto above = named.find(parent); above != named.end()) {
-      std::u16string path = (*paths)[above->second] + u"\\" + name;
-      named[id] = paths->size();
+  for (BelowRow& row : rows) {
+    if (row.id == key || !row.subKeyRow || named.count(row.id) != 0) continue;
+    if (row.parent == key) {
+      named[row.id] = paths->size();
+      paths->push_back(std::move(row.name));
+    } else if (auto above = named.find(row.parent); above != named.end()) {
+      std::u16string path = (*paths)[above->second] + u"\\" + row.name;
+      named[row.id] = paths->size();
       paths->push_back(std::move(path));
     }
   }
-  return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
+  return ERROR_SUCCESS;
 }
 
 LONG RegistryHive::Transaction::ClearKey(int64_t key) {

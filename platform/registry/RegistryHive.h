@@ -234,6 +234,17 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     // walk down from it reached (`reached`: the key itself only through a
     // loop of damaged rows).
     LONG KeysBelow(int64_t key, std::vector<int64_t>* all, std::vector<int64_t>* reached);
+    // A row the walk down from a key met: the key itself only through a
+    // loop of damaged rows. With names, each row's name and whether it is a
+    // sub-key row as the registry writes them.
+    struct BelowRow {
+      int64_t id;
+      int64_t parent;
+      std::u16string name;
+      bool subKeyRow;
+    };
+    // The rows below `key` down the parent links, parents first.
+    LONG RowsBelow(int64_t key, bool names, std::vector<BelowRow>* rows);
     // Deletes the values of the keys `valuesOf`, then the keys `keys`, and
     // takes those that were there as gone.
     LONG DeleteRows(const std::vector<int64_t>& valuesOf, const std::vector<int64_t>& keys);

@@ -80,6 +80,32 @@ TEST_F(RegistryDamagedHive, FirstEnumerationStepListsAFoldOfAnotherClass) {
   RegCloseKey(damaged);
 }
 
+// A key cleared through its handle whose rows below lead back to it: the
+// walk down meets each row once, the key among them, and takes them all;
+// the walk ends, and what lies beside stays.
+TEST_F(RegistryDamagedHive, ClearingAKeyInALoopTakesTheLoopOnce) {
+  HKEY beside = CreateKey(HKEY_LOCAL_MACHINE, u"Damaged\\Beside");
+  SetValue(beside, u"Stays", REG_DWORD, DwordBytes(1));
+  RegCloseKey(beside);
+  HKEY inner = CreateKey(HKEY_LOCAL_MACHINE, u"Damaged\\Good\\Inner\\Deepest");
+  RegCloseKey(inner);
+  HKEY good = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged\\Good", 0, KEY_ALL_ACCESS, &good));
+  const int64_t keysBefore = CountRows("SELECT count(*) FROM keys");
+  // Good below its own child Inner.
+  Plant("UPDATE keys SET parent=(SELECT id FROM keys WHERE fold=x'0049004E004E00450052')"
+        " WHERE fold=x'0047004F004F0044'");
+  EXPECT_EQ(ERROR_SUCCESS, RegDeleteTreeW(good, nullptr));
+  RegCloseKey(good);
+  EXPECT_EQ(keysBefore - 3, CountRows("SELECT count(*) FROM keys"));
+  EXPECT_EQ(0, CountRows("SELECT count(*) FROM keys WHERE fold IN (x'0047004F004F0044', x'0049004E004E00450052')"));
+  HKEY open = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged\\Beside", 0, KEY_READ, &open));
+  DWORD value = 0, size = sizeof(value);
+  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(open, u"Stays", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size));
+  RegCloseKey(open);
+}
+
 // What a delete takes leaves no row behind in the file: no value of a key
 // that went (no longer reachable, it would still fill the file), no key
 // below one that went; what stands keeps its rows.
