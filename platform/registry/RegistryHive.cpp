@@ -166,6 +166,23 @@ constexpr const char* kSchema =
 // prepare as this one, for the one delete of a tree a job makes).
 constexpr const char* kChildRows = "SELECT name, id FROM keys WHERE parent=?1 ORDER BY fold";
 
+// The statements of the steps of an enumeration (Transaction::StepStatement):
+// counting from the first row, or from a bound on. The second lists every
+// row from the bound on in order (a step takes the first), so it also
+// sizes a key's sub-keys and values from the lowest bound.
+constexpr const char* kSubKeySteps[2] = {
+    "SELECT name, written, fold, id FROM keys WHERE parent=?1 ORDER BY fold LIMIT 1 OFFSET ?2",
+    "SELECT name, written, fold, id FROM keys WHERE parent=?1 AND fold>=?2 ORDER BY fold",
+};
+constexpr const char* kValueSteps[2] = {
+    "SELECT name, type, data, id FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2",
+    "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>=?2 ORDER BY id",
+};
+// The lowest bounds: every value but NULL (a fold never is) sorts at or
+// above minus infinity, and a row id is a whole number.
+constexpr double kBelowEveryFold = -std::numeric_limits<double>::infinity();
+constexpr int64_t kBelowEveryId = std::numeric_limits<int64_t>::min();
+
 // A key's row by its id: one statement for each look-up of a row (its last
 // write, its flags, its parent, whether the root is there), prepared once
 // for a connection instead of one for each.
@@ -1294,21 +1311,16 @@ LONG RegistryHive::Transaction::NthChild(int64_t parent, DWORD index, std::u16st
                                          EnumCursor* cursor) {
   Note(parent);
   if (m_status != ERROR_SUCCESS) return m_status;
-  static const char* const kSql[2] = {
-      "SELECT name, written, fold, id FROM keys WHERE parent=?1 ORDER BY fold LIMIT 1 OFFSET ?2",
-      "SELECT name, written, fold, id FROM keys WHERE parent=?1 AND fold>=?2 ORDER BY fold LIMIT 1",
-  };
   uint64_t stamp[3] = {0, 0, 0};
   StepFrom from = StepFrom::Counting;
-  sqlite3_stmt* st = StepStatement(kSql, parent, index, cursor, stamp, &from);
+  sqlite3_stmt* st = StepStatement(kSubKeySteps, parent, index, cursor, stamp, &from);
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, parent);
   if (from == StepFrom::Counting) {
     sqlite3_bind_int64(st, 2, index);
   } else if (from == StepFrom::First) {
-    // Every value but NULL (a fold never is) sorts at or above minus infinity.
-    sqlite3_bind_double(st, 2, -std::numeric_limits<double>::infinity());
+    sqlite3_bind_double(st, 2, kBelowEveryFold);
   } else if (from == StepFrom::CursorRow) {
     BindBytes(st, 2, cursor->lastFold.data(), cursor->lastFold.size());
   } else {
@@ -1363,29 +1375,39 @@ LONG RegistryHive::Transaction::Info(int64_t key, KeyInfo* info) {
     if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
     info->written = sqlite3_column_int64(st, 0);
   }
-  // Lengths in bytes, whatever the storage class a row holds: length() of a
-  // text counts its characters.
-  st = Query("SELECT count(*), coalesce(max(length(CAST(name AS BLOB))),0) FROM keys WHERE parent=?1");
+  // Lengths in bytes, whatever the storage class a row holds, as a blob of
+  // it would have them (a text's in the file's encoding, a number's as text):
+  // the rows counted from the lowest bound of the enumerations' statements.
+  int64_t longestName = 0, longestData = 0;
+  st = Query(kSubKeySteps[1]);
   if (st == nullptr) return m_status;
   {
     Step guard(st);
     sqlite3_bind_int64(st, 1, key);
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) return Fail(rc);
-    info->subKeys = DWORD(sqlite3_column_int64(st, 0));
-    info->maxSubKeyName = DWORD(sqlite3_column_int64(st, 1) / 2);
+    sqlite3_bind_double(st, 2, kBelowEveryFold);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      ++info->subKeys;
+      longestName = std::max<int64_t>(longestName, sqlite3_column_bytes(st, 0));
+    }
+    if (rc != SQLITE_DONE) return Fail(rc);
+    info->maxSubKeyName = DWORD(longestName / 2);
   }
-  st = Query(
-      "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))),0), coalesce(max(length(CAST(data AS BLOB))),0)"
-      " FROM vals WHERE key=?1");
+  st = Query(kValueSteps[1]);
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
-  int rc = sqlite3_step(st);
-  if (rc != SQLITE_ROW) return Fail(rc);
-  info->values = DWORD(sqlite3_column_int64(st, 0));
-  info->maxValueName = DWORD(sqlite3_column_int64(st, 1) / 2);
-  info->maxValueData = DWORD(sqlite3_column_int64(st, 2));
+  sqlite3_bind_int64(st, 2, kBelowEveryId);
+  longestName = 0;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    ++info->values;
+    longestName = std::max<int64_t>(longestName, sqlite3_column_bytes(st, 0));
+    longestData = std::max<int64_t>(longestData, sqlite3_column_bytes(st, 2));
+  }
+  if (rc != SQLITE_DONE) return Fail(rc);
+  info->maxValueName = DWORD(longestName / 2);
+  info->maxValueData = DWORD(longestData);
   return ERROR_SUCCESS;
 }
 
@@ -1502,13 +1524,9 @@ LONG RegistryHive::Transaction::GetValueByFold(int64_t key, const std::string& f
 LONG RegistryHive::Transaction::NthValue(int64_t key, DWORD index, ValueView* value, EnumCursor* cursor) {
   Note(key);
   if (m_status != ERROR_SUCCESS) return m_status;
-  static const char* const kSql[2] = {
-      "SELECT name, type, data, id FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2",
-      "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>=?2 ORDER BY id LIMIT 1",
-  };
   uint64_t stamp[3] = {0, 0, 0};
   StepFrom from = StepFrom::Counting;
-  sqlite3_stmt* st = StepStatement(kSql, key, index, cursor, stamp, &from);
+  sqlite3_stmt* st = StepStatement(kValueSteps, key, index, cursor, stamp, &from);
   if (st == nullptr) return m_status;
   // No row id lies above the greatest.
   if (from == StepFrom::AfterCursor && cursor->lastId == std::numeric_limits<int64_t>::max())
@@ -1518,7 +1536,7 @@ LONG RegistryHive::Transaction::NthValue(int64_t key, DWORD index, ValueView* va
   // Row ids are whole numbers: the row after the cursor's is at or above its id and one.
   sqlite3_bind_int64(st, 2,
                      from == StepFrom::Counting      ? int64_t(index)
-                     : from == StepFrom::First       ? std::numeric_limits<int64_t>::min()
+                     : from == StepFrom::First       ? kBelowEveryId
                      : from == StepFrom::CursorRow   ? cursor->lastId
                                                      : cursor->lastId + 1);
   int rc = sqlite3_step(st);

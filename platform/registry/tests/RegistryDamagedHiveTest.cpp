@@ -271,6 +271,23 @@ TEST_F(RegistryDamagedHive, KeyInformationSizesBuffersForRowsOfEveryStorageClass
   RegCloseKey(damaged);
 }
 
+TEST_F(RegistryDamagedHive, KeyInformationCountsSubKeyRowsOfEveryStorageClass) {
+  // A name as text (two bytes a character, in the file's encoding) and one
+  // as a number, their folds of other classes too: each is counted, and the
+  // longest name is sized as its bytes tell.
+  Plant(
+      "INSERT INTO keys(parent,name,fold) VALUES"
+      "(:damaged,'\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9','x'),(:damaged,1234567890,7)");
+  HKEY damaged = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged", 0, KEY_READ, &damaged));
+  DWORD subKeys = 0, maxName = 0;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(damaged, nullptr, nullptr, nullptr, &subKeys, &maxName, nullptr,
+                                            nullptr, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(3u, subKeys);
+  EXPECT_EQ(6u, maxName);
+  RegCloseKey(damaged);
+}
+
 TEST_F(RegistryDamagedHive, ExportRefusesNamesThatImportWouldRefuse) {
   // Names no import could have written: each would come back as another
   // name, or not at all. The export refuses them instead of writing a file
