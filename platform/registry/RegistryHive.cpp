@@ -534,20 +534,43 @@ void RegistryHive::Disconnect() {
 
 namespace {
 
+// The statements that begin a transaction that reads and end one, kept for
+// the connection (Transaction::Prepare) from the first look at its hive on.
+constexpr const char* kBegin = "BEGIN";
+constexpr const char* kRollback = "ROLLBACK";
+
 // Whether the hive holds the schema whole, its root key and no volatile key
 // of an earlier boot: then the set-up of Connect would change nothing. The
-// look-up of a key's row that told the root is there is handed to `keyRow`
-// (the connection's statement of kKeyRow) when the hive is set up.
-bool IsSetUp(sqlite3* db, sqlite3_stmt** keyRow) {
-  *keyRow = nullptr;
-  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  const auto Finish = [&](bool fSetUp) {
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (!fSetUp) {
-      sqlite3_finalize(*keyRow);
-      *keyRow = nullptr;
+// statements it prepared for its look (kBegin, kRollback, and the look-up
+// of a key's row, kKeyRow, that told the root is there) are handed to `kept`
+// when the hive is set up, and finalized when not.
+bool IsSetUp(sqlite3* db, std::unordered_map<const char*, sqlite3_stmt*>* kept) {
+  kept->clear();
+  const auto Keep = [&](const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(st);
+      return static_cast<sqlite3_stmt*>(nullptr);
     }
-    return fSetUp;
+    (*kept)[sql] = st;
+    return st;
+  };
+  const auto Drop = [&] {
+    for (auto& entry : *kept) sqlite3_finalize(entry.second);
+    kept->clear();
+    return false;
+  };
+  sqlite3_stmt* const begin = Keep(kBegin);
+  sqlite3_stmt* const rollback = Keep(kRollback);
+  if (begin == nullptr || rollback == nullptr) return Drop();
+  const int begun = sqlite3_step(begin);
+  sqlite3_reset(begin);
+  if (begun != SQLITE_DONE) return Drop();
+  // Only read: its end changes nothing.
+  const auto Finish = [&](bool fSetUp) {
+    sqlite3_step(rollback);
+    sqlite3_reset(rollback);
+    return fSetUp ? true : Drop();
   };
   sqlite3_stmt* st = nullptr;
   bool fSetUp = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
@@ -569,18 +592,18 @@ bool IsSetUp(sqlite3* db, sqlite3_stmt** keyRow) {
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE || iObjects != int(std::size(kaObjects))) return Finish(false);
   // The root: a row of id 1 without a parent.
-  if (sqlite3_prepare_v3(db, kKeyRow, -1, SQLITE_PREPARE_PERSISTENT, keyRow, nullptr) != SQLITE_OK)
-    return Finish(false);
-  fSetUp = sqlite3_bind_int64(*keyRow, 1, RegistryHive::kRootKey) == SQLITE_OK && sqlite3_step(*keyRow) == SQLITE_ROW &&
-           sqlite3_column_type(*keyRow, 3) == SQLITE_NULL;
-  sqlite3_reset(*keyRow);
-  sqlite3_clear_bindings(*keyRow);
+  sqlite3_stmt* const keyRow = Keep(kKeyRow);
+  if (keyRow == nullptr) return Finish(false);
+  fSetUp = sqlite3_bind_int64(keyRow, 1, RegistryHive::kRootKey) == SQLITE_OK && sqlite3_step(keyRow) == SQLITE_ROW &&
+           sqlite3_column_type(keyRow, 3) == SQLITE_NULL;
+  sqlite3_reset(keyRow);
+  sqlite3_clear_bindings(keyRow);
   if (!fSetUp) return Finish(false);
   st = nullptr;
-  fSetUp = sqlite3_prepare_v2(db, "SELECT EXISTS(SELECT 1 FROM keys WHERE volatile=1 AND boot<>?1)", -1, &st,
-                              nullptr) == SQLITE_OK &&
-           sqlite3_bind_text(st, 1, BootId().c_str(), -1, SQLITE_STATIC) == SQLITE_OK &&
-           sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == 0;
+  // No row: none of an earlier boot (a plain limit prepares for less than a test of existence).
+  fSetUp = sqlite3_prepare_v2(db, "SELECT 1 FROM keys WHERE volatile=1 AND boot<>?1 LIMIT 1", -1, &st, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_bind_text(st, 1, BootId().c_str(), -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(st) == SQLITE_DONE;
   sqlite3_finalize(st);
   return Finish(fSetUp);
 }
@@ -723,8 +746,8 @@ LONG RegistryHive::Connect() {
   // A hive set up already is only read: the set-up below would take the
   // write lock (waiting on any writer of another process) and commit a
   // header of its own, and a new log's first commit waits for the disk.
-  sqlite3_stmt* keyRow = nullptr;
-  const bool fSetUp = rc == SQLITE_OK && IsSetUp(db, &keyRow);
+  std::unordered_map<const char*, sqlite3_stmt*> kept;
+  const bool fSetUp = rc == SQLITE_OK && IsSetUp(db, &kept);
   if (rc == SQLITE_OK && !fSetUp) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK && !fSetUp) {
     rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
@@ -760,13 +783,13 @@ LONG RegistryHive::Connect() {
   }
   if (rc != SQLITE_OK) {
     LONG status = RefusedWrites(MapSqlite(db, rc), m_path);
-    sqlite3_finalize(keyRow);
+    for (auto& entry : kept) sqlite3_finalize(entry.second);
     sqlite3_close_v2(db);
     return status == ERROR_SUCCESS ? ERROR_REGISTRY_IO_FAILED : status;
   }
   static std::atomic<uint64_t> s_connections{0};
   m_db = db;
-  if (keyRow != nullptr) m_statements[kKeyRow] = keyRow;
+  m_statements.insert(kept.begin(), kept.end());
   m_pid = pid;
   m_connection = ++s_connections;
   m_cache->Clear();
@@ -898,7 +921,7 @@ RegistryHive::Transaction::Transaction(RegistryHive& hive, bool write)
 
 RegistryHive::Transaction::~Transaction() {
   if (m_open) {
-    if (sqlite3_stmt* st = Prepare("ROLLBACK")) {
+    if (sqlite3_stmt* st = Prepare(kRollback)) {
       sqlite3_step(st);
       sqlite3_reset(st);
     }
@@ -993,7 +1016,7 @@ bool RegistryHive::Transaction::KeepCacheAfterCommit() {
 
 sqlite3_stmt* RegistryHive::Transaction::Query(const char* sql) {
   if (!m_open && !m_write && m_status == ERROR_SUCCESS) {
-    sqlite3_stmt* st = Prepare("BEGIN");
+    sqlite3_stmt* st = Prepare(kBegin);
     if (st == nullptr) return nullptr;
     int rc = sqlite3_step(st);
     sqlite3_reset(st);
