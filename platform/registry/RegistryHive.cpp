@@ -1808,9 +1808,11 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
     }
     const int64_t id = sqlite3_column_int64(st, 0);
     Take(cache.spareKeys, keys, id, ReadCache::KeyRow{sqlite3_column_int64(st, 3), true, true});
-    if (sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
+    // A parent of NULL reads as 0: only then is its class asked.
+    const int64_t parent = sqlite3_column_int64(st, 1);
+    if (parent == 0 && sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
     const void* fold = sqlite3_column_blob(st, 2);
-    LayOutCacheKey(probe, sqlite3_column_int64(st, 1), fold, size_t(sqlite3_column_bytes(st, 2)));
+    LayOutCacheKey(probe, parent, fold, size_t(sqlite3_column_bytes(st, 2)));
     bytes += probe.size();
     Take(cache.spareChildren, children, probe, id);
   }
