@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <new>
@@ -159,14 +160,28 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS vals_in_order ON vals(key, id);"
     "PRAGMA user_version=1;";
 
-// Every key below ?1 down the parent links, and ?1 itself (no parent, no
-// name), parents before their children: a loop of damaged rows ends (UNION),
-// and the root (id 1) is never taken for a key below. One statement for
-// each walk of a tree, prepared once for a connection.
-constexpr const char* kWalkBelow =
-    "WITH RECURSIVE t(id, parent, name) AS (SELECT ?1, NULL, NULL"
-    " UNION SELECT k.id, k.parent, k.name FROM keys k JOIN t ON k.parent=t.id AND k.id<>1)"
-    " SELECT id, parent, name FROM t";
+// The sub-key rows of one key in name order: each step of a walk down the
+// parent links reads the rows of one key it reached with it (a statement
+// that walks the whole tree at once costs some four times as much to
+// prepare as this one, for the one delete of a tree a job makes).
+constexpr const char* kChildRows = "SELECT name, id FROM keys WHERE parent=?1 ORDER BY fold";
+
+// The statements of the steps of an enumeration (Transaction::StepStatement):
+// counting from the first row, or from a bound on. The second lists every
+// row from the bound on in order (a step takes the first), so it also
+// sizes a key's sub-keys and values from the lowest bound.
+constexpr const char* kSubKeySteps[2] = {
+    "SELECT name, written, fold, id FROM keys WHERE parent=?1 ORDER BY fold LIMIT 1 OFFSET ?2",
+    "SELECT name, written, fold, id FROM keys WHERE parent=?1 AND fold>=?2 ORDER BY fold",
+};
+constexpr const char* kValueSteps[2] = {
+    "SELECT name, type, data, id FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2",
+    "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>=?2 ORDER BY id",
+};
+// The lowest bounds: every value but NULL (a fold never is) sorts at or
+// above minus infinity, and a row id is a whole number.
+constexpr double kBelowEveryFold = -std::numeric_limits<double>::infinity();
+constexpr int64_t kBelowEveryId = std::numeric_limits<int64_t>::min();
 
 // A key's row by its id: one statement for each look-up of a row (its last
 // write, its flags, its parent, whether the root is there), prepared once
@@ -519,20 +534,43 @@ void RegistryHive::Disconnect() {
 
 namespace {
 
+// The statements that begin a transaction that reads and end one, kept for
+// the connection (Transaction::Prepare) from the first look at its hive on.
+constexpr const char* kBegin = "BEGIN";
+constexpr const char* kRollback = "ROLLBACK";
+
 // Whether the hive holds the schema whole, its root key and no volatile key
 // of an earlier boot: then the set-up of Connect would change nothing. The
-// look-up of a key's row that told the root is there is handed to `keyRow`
-// (the connection's statement of kKeyRow) when the hive is set up.
-bool IsSetUp(sqlite3* db, sqlite3_stmt** keyRow) {
-  *keyRow = nullptr;
-  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  const auto Finish = [&](bool fSetUp) {
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (!fSetUp) {
-      sqlite3_finalize(*keyRow);
-      *keyRow = nullptr;
+// statements it prepared for its look (kBegin, kRollback, and the look-up
+// of a key's row, kKeyRow, that told the root is there) are handed to `kept`
+// when the hive is set up, and finalized when not.
+bool IsSetUp(sqlite3* db, std::unordered_map<const char*, sqlite3_stmt*>* kept) {
+  kept->clear();
+  const auto Keep = [&](const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(st);
+      return static_cast<sqlite3_stmt*>(nullptr);
     }
-    return fSetUp;
+    (*kept)[sql] = st;
+    return st;
+  };
+  const auto Drop = [&] {
+    for (auto& entry : *kept) sqlite3_finalize(entry.second);
+    kept->clear();
+    return false;
+  };
+  sqlite3_stmt* const begin = Keep(kBegin);
+  sqlite3_stmt* const rollback = Keep(kRollback);
+  if (begin == nullptr || rollback == nullptr) return Drop();
+  const int begun = sqlite3_step(begin);
+  sqlite3_reset(begin);
+  if (begun != SQLITE_DONE) return Drop();
+  // Only read: its end changes nothing.
+  const auto Finish = [&](bool fSetUp) {
+    sqlite3_step(rollback);
+    sqlite3_reset(rollback);
+    return fSetUp ? true : Drop();
   };
   sqlite3_stmt* st = nullptr;
   bool fSetUp = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
@@ -554,18 +592,18 @@ bool IsSetUp(sqlite3* db, sqlite3_stmt** keyRow) {
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE || iObjects != int(std::size(kaObjects))) return Finish(false);
   // The root: a row of id 1 without a parent.
-  if (sqlite3_prepare_v3(db, kKeyRow, -1, SQLITE_PREPARE_PERSISTENT, keyRow, nullptr) != SQLITE_OK)
-    return Finish(false);
-  fSetUp = sqlite3_bind_int64(*keyRow, 1, RegistryHive::kRootKey) == SQLITE_OK && sqlite3_step(*keyRow) == SQLITE_ROW &&
-           sqlite3_column_type(*keyRow, 3) == SQLITE_NULL;
-  sqlite3_reset(*keyRow);
-  sqlite3_clear_bindings(*keyRow);
+  sqlite3_stmt* const keyRow = Keep(kKeyRow);
+  if (keyRow == nullptr) return Finish(false);
+  fSetUp = sqlite3_bind_int64(keyRow, 1, RegistryHive::kRootKey) == SQLITE_OK && sqlite3_step(keyRow) == SQLITE_ROW &&
+           sqlite3_column_type(keyRow, 3) == SQLITE_NULL;
+  sqlite3_reset(keyRow);
+  sqlite3_clear_bindings(keyRow);
   if (!fSetUp) return Finish(false);
   st = nullptr;
-  fSetUp = sqlite3_prepare_v2(db, "SELECT EXISTS(SELECT 1 FROM keys WHERE volatile=1 AND boot<>?1)", -1, &st,
-                              nullptr) == SQLITE_OK &&
-           sqlite3_bind_text(st, 1, BootId().c_str(), -1, SQLITE_STATIC) == SQLITE_OK &&
-           sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == 0;
+  // No row: none of an earlier boot (a plain limit prepares for less than a test of existence).
+  fSetUp = sqlite3_prepare_v2(db, "SELECT 1 FROM keys WHERE volatile=1 AND boot<>?1 LIMIT 1", -1, &st, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_bind_text(st, 1, BootId().c_str(), -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(st) == SQLITE_DONE;
   sqlite3_finalize(st);
   return Finish(fSetUp);
 }
@@ -708,8 +746,8 @@ LONG RegistryHive::Connect() {
   // A hive set up already is only read: the set-up below would take the
   // write lock (waiting on any writer of another process) and commit a
   // header of its own, and a new log's first commit waits for the disk.
-  sqlite3_stmt* keyRow = nullptr;
-  const bool fSetUp = rc == SQLITE_OK && IsSetUp(db, &keyRow);
+  std::unordered_map<const char*, sqlite3_stmt*> kept;
+  const bool fSetUp = rc == SQLITE_OK && IsSetUp(db, &kept);
   if (rc == SQLITE_OK && !fSetUp) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK && !fSetUp) {
     rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
@@ -745,13 +783,13 @@ LONG RegistryHive::Connect() {
   }
   if (rc != SQLITE_OK) {
     LONG status = RefusedWrites(MapSqlite(db, rc), m_path);
-    sqlite3_finalize(keyRow);
+    for (auto& entry : kept) sqlite3_finalize(entry.second);
     sqlite3_close_v2(db);
     return status == ERROR_SUCCESS ? ERROR_REGISTRY_IO_FAILED : status;
   }
   static std::atomic<uint64_t> s_connections{0};
   m_db = db;
-  if (keyRow != nullptr) m_statements[kKeyRow] = keyRow;
+  m_statements.insert(kept.begin(), kept.end());
   m_pid = pid;
   m_connection = ++s_connections;
   m_cache->Clear();
@@ -883,7 +921,7 @@ RegistryHive::Transaction::Transaction(RegistryHive& hive, bool write)
 
 RegistryHive::Transaction::~Transaction() {
   if (m_open) {
-    if (sqlite3_stmt* st = Prepare("ROLLBACK")) {
+    if (sqlite3_stmt* st = Prepare(kRollback)) {
       sqlite3_step(st);
       sqlite3_reset(st);
     }
@@ -978,7 +1016,7 @@ bool RegistryHive::Transaction::KeepCacheAfterCommit() {
 
 sqlite3_stmt* RegistryHive::Transaction::Query(const char* sql) {
   if (!m_open && !m_write && m_status == ERROR_SUCCESS) {
-    sqlite3_stmt* st = Prepare("BEGIN");
+    sqlite3_stmt* st = Prepare(kBegin);
     if (st == nullptr) return nullptr;
     int rc = sqlite3_step(st);
     sqlite3_reset(st);
@@ -1274,14 +1312,15 @@ LONG RegistryHive::Transaction::Stamp(uint64_t stamp[3]) {
   return ERROR_SUCCESS;
 }
 
-sqlite3_stmt* RegistryHive::Transaction::StepStatement(const char* const (&sql)[3], int64_t key, DWORD index,
-                                                      const EnumCursor* cursor, uint64_t stamp[3], bool* follow) {
-  *follow = false;
+sqlite3_stmt* RegistryHive::Transaction::StepStatement(const char* const (&sql)[2], int64_t key, DWORD index,
+                                                      const EnumCursor* cursor, uint64_t stamp[3], StepFrom* from) {
+  *from = index == 0 ? StepFrom::First : StepFrom::Counting;
   if (cursor != nullptr && Stamp(stamp) != ERROR_SUCCESS) return nullptr;
-  *follow = cursor != nullptr && cursor->valid && cursor->key == key &&
-            (index == cursor->index || (cursor->index != 0xFFFFFFFFu && index == cursor->index + 1)) &&
-            std::equal(stamp, stamp + 3, cursor->stamp);
-  return Query(sql[!*follow ? 0 : index == cursor->index ? 1 : 2]);
+  const bool follow = cursor != nullptr && cursor->valid && cursor->key == key &&
+                      (index == cursor->index || (cursor->index != 0xFFFFFFFFu && index == cursor->index + 1)) &&
+                      std::equal(stamp, stamp + 3, cursor->stamp);
+  if (follow) *from = index == cursor->index ? StepFrom::CursorRow : StepFrom::AfterCursor;
+  return Query(sql[*from == StepFrom::Counting ? 0 : 1]);
 }
 
 void RegistryHive::Transaction::Remember(EnumCursor* cursor, int64_t key, DWORD index, const uint64_t stamp[3]) {
@@ -1295,21 +1334,24 @@ LONG RegistryHive::Transaction::NthChild(int64_t parent, DWORD index, std::u16st
                                          EnumCursor* cursor) {
   Note(parent);
   if (m_status != ERROR_SUCCESS) return m_status;
-  static const char* const kSql[3] = {
-      "SELECT name, written, fold, id FROM keys WHERE parent=?1 ORDER BY fold LIMIT 1 OFFSET ?2",
-      "SELECT name, written, fold, id FROM keys WHERE parent=?1 AND fold>=?2 ORDER BY fold LIMIT 1",
-      "SELECT name, written, fold, id FROM keys WHERE parent=?1 AND fold>?2 ORDER BY fold LIMIT 1",
-  };
   uint64_t stamp[3] = {0, 0, 0};
-  bool follow = false;
-  sqlite3_stmt* st = StepStatement(kSql, parent, index, cursor, stamp, &follow);
+  StepFrom from = StepFrom::Counting;
+  sqlite3_stmt* st = StepStatement(kSubKeySteps, parent, index, cursor, stamp, &from);
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, parent);
-  if (follow)
-    BindBytes(st, 2, cursor->lastFold.data(), cursor->lastFold.size());
-  else
+  if (from == StepFrom::Counting) {
     sqlite3_bind_int64(st, 2, index);
+  } else if (from == StepFrom::First) {
+    sqlite3_bind_double(st, 2, kBelowEveryFold);
+  } else if (from == StepFrom::CursorRow) {
+    BindBytes(st, 2, cursor->lastFold.data(), cursor->lastFold.size());
+  } else {
+    // The least blob above the cursor's: its bytes and one zero byte.
+    std::string after = cursor->lastFold;
+    after.push_back('\0');
+    sqlite3_bind_blob64(st, 2, after.data(), after.size(), SQLITE_TRANSIENT);
+  }
   int rc = sqlite3_step(st);
   if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
   if (rc != SQLITE_ROW) return Fail(rc);
@@ -1329,7 +1371,7 @@ LONG RegistryHive::Transaction::Children(int64_t parent,
   Note(parent);
   children->clear();
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Query("SELECT name, id FROM keys WHERE parent=?1 ORDER BY fold");
+  sqlite3_stmt* st = Query(kChildRows);
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, parent);
@@ -1356,29 +1398,39 @@ LONG RegistryHive::Transaction::Info(int64_t key, KeyInfo* info) {
     if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
     info->written = sqlite3_column_int64(st, 0);
   }
-  // Lengths in bytes, whatever the storage class a row holds: length() of a
-  // text counts its characters.
-  st = Query("SELECT count(*), coalesce(max(length(CAST(name AS BLOB))),0) FROM keys WHERE parent=?1");
+  // Lengths in bytes, whatever the storage class a row holds, as a blob of
+  // it would have them (a text's in the file's encoding, a number's as text):
+  // the rows counted from the lowest bound of the enumerations' statements.
+  int64_t longestName = 0, longestData = 0;
+  st = Query(kSubKeySteps[1]);
   if (st == nullptr) return m_status;
   {
     Step guard(st);
     sqlite3_bind_int64(st, 1, key);
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) return Fail(rc);
-    info->subKeys = DWORD(sqlite3_column_int64(st, 0));
-    info->maxSubKeyName = DWORD(sqlite3_column_int64(st, 1) / 2);
+    sqlite3_bind_double(st, 2, kBelowEveryFold);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      ++info->subKeys;
+      longestName = std::max<int64_t>(longestName, sqlite3_column_bytes(st, 0));
+    }
+    if (rc != SQLITE_DONE) return Fail(rc);
+    info->maxSubKeyName = DWORD(longestName / 2);
   }
-  st = Query(
-      "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))),0), coalesce(max(length(CAST(data AS BLOB))),0)"
-      " FROM vals WHERE key=?1");
+  st = Query(kValueSteps[1]);
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
-  int rc = sqlite3_step(st);
-  if (rc != SQLITE_ROW) return Fail(rc);
-  info->values = DWORD(sqlite3_column_int64(st, 0));
-  info->maxValueName = DWORD(sqlite3_column_int64(st, 1) / 2);
-  info->maxValueData = DWORD(sqlite3_column_int64(st, 2));
+  sqlite3_bind_int64(st, 2, kBelowEveryId);
+  longestName = 0;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    ++info->values;
+    longestName = std::max<int64_t>(longestName, sqlite3_column_bytes(st, 0));
+    longestData = std::max<int64_t>(longestData, sqlite3_column_bytes(st, 2));
+  }
+  if (rc != SQLITE_DONE) return Fail(rc);
+  info->maxValueName = DWORD(longestName / 2);
+  info->maxValueData = DWORD(longestData);
   return ERROR_SUCCESS;
 }
 
@@ -1495,18 +1547,21 @@ LONG RegistryHive::Transaction::GetValueByFold(int64_t key, const std::string& f
 LONG RegistryHive::Transaction::NthValue(int64_t key, DWORD index, ValueView* value, EnumCursor* cursor) {
   Note(key);
   if (m_status != ERROR_SUCCESS) return m_status;
-  static const char* const kSql[3] = {
-      "SELECT name, type, data, id FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2",
-      "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>=?2 ORDER BY id LIMIT 1",
-      "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>?2 ORDER BY id LIMIT 1",
-  };
   uint64_t stamp[3] = {0, 0, 0};
-  bool follow = false;
-  sqlite3_stmt* st = StepStatement(kSql, key, index, cursor, stamp, &follow);
+  StepFrom from = StepFrom::Counting;
+  sqlite3_stmt* st = StepStatement(kValueSteps, key, index, cursor, stamp, &from);
   if (st == nullptr) return m_status;
+  // No row id lies above the greatest.
+  if (from == StepFrom::AfterCursor && cursor->lastId == std::numeric_limits<int64_t>::max())
+    return ERROR_NO_MORE_ITEMS;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
-  sqlite3_bind_int64(st, 2, follow ? cursor->lastId : int64_t(index));
+  // Row ids are whole numbers: the row after the cursor's is at or above its id and one.
+  sqlite3_bind_int64(st, 2,
+                     from == StepFrom::Counting      ? int64_t(index)
+                     : from == StepFrom::First       ? kBelowEveryId
+                     : from == StepFrom::CursorRow   ? cursor->lastId
+                                                     : cursor->lastId + 1);
   int rc = sqlite3_step(st);
   if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
   if (rc != SQLITE_ROW) return Fail(rc);
@@ -1560,24 +1615,47 @@ LONG RegistryHive::Transaction::DeleteValue(int64_t key, const RegistryName& nam
   return Touch(key);
 }
 
+LONG RegistryHive::Transaction::RowsBelow(int64_t key, bool names, std::vector<BelowRow>* rows) {
+  rows->clear();
+  // Each row once, parents first, the root never: the start comes again only
+  // when a loop of damaged rows leads back to it, and a loop ends there.
+  std::unordered_set<int64_t> met;
+  sqlite3_stmt* st = Query(kChildRows);
+  if (st == nullptr) return m_status;
+  int64_t parent = key;
+  for (size_t next = 0;; parent = (*rows)[next++].id) {
+    {
+      Step guard(st);
+      sqlite3_bind_int64(st, 1, parent);
+      int rc;
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const int64_t id = sqlite3_column_int64(st, 1);
+        if (id == kRootKey || !met.insert(id).second) continue;
+        BelowRow row{id, parent, std::u16string(), false};
+        if (names) {
+          row.name = ColumnName(st, 0);
+          row.subKeyRow = IsSubKeyRow(st, 0, id, row.name);
+        }
+        rows->push_back(std::move(row));
+      }
+      if (rc != SQLITE_DONE) return Fail(rc);
+    }
+    // The start reached again has its rows met already.
+    while (next < rows->size() && (*rows)[next].id == key) ++next;
+    if (next == rows->size()) return ERROR_SUCCESS;
+  }
+}
+
 LONG RegistryHive::Transaction::KeysBelow(int64_t key, std::vector<int64_t>* all, std::vector<int64_t>* reached) {
   reached->clear();
   all->assign(1, key);
-  sqlite3_stmt* st = Query(kWalkBelow);
-  if (st == nullptr) return m_status;
-  Step guard(st);
-  sqlite3_bind_int64(st, 1, key);
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    // Only the start has no parent. Each other row is a key's own (its id,
-    // parent and name), so it comes once: the start comes again only when
-    // a loop of damaged rows leads back to it.
-    if (sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
-    const int64_t id = sqlite3_column_int64(st, 0);
-    reached->push_back(id);
-    if (id != key) all->push_back(id);
+  std::vector<BelowRow> rows;
+  if (RowsBelow(key, false, &rows) != ERROR_SUCCESS) return m_status;
+  for (const BelowRow& row : rows) {
+    reached->push_back(row.id);
+    if (row.id != key) all->push_back(row.id);
   }
-  return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
+  return ERROR_SUCCESS;
 }
 
 LONG RegistryHive::Transaction::DeleteRows(const std::vector<int64_t>& valuesOf, const std::vector<int64_t>& keys) {
@@ -1626,27 +1704,21 @@ LONG RegistryHive::Transaction::Descendants(int64_t key, std::vector<std::u16str
   if (m_status != ERROR_SUCCESS) return m_status;
   // The walk of DeleteTree, parents before their children (each row comes
   // once, after the row that reached it).
-  sqlite3_stmt* st = Query(kWalkBelow);
-  if (st == nullptr) return m_status;
-  Step guard(st);
-  sqlite3_bind_int64(st, 1, key);
+  std::vector<BelowRow> rows;
+  if (RowsBelow(key, true, &rows) != ERROR_SUCCESS) return m_status;
   std::unordered_map<int64_t, size_t> named;  // id: index in paths
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    const int64_t id = sqlite3_column_int64(st, 0), parent = sqlite3_column_int64(st, 1);
-    if (id == key) continue;
-    const std::u16string name = ColumnName(st, 2);
-    if (!IsSubKeyRow(st, 2, id, name) || named.count(id) != 0) continue;
-    if (parent == key) {
-      named[id] = paths->size();
-      paths->push_back(name);
-    } else if (auto above = named.find(parent); above != named.end()) {
-      std::u16string path = (*paths)[above->second] + u"\\" + name;
-      named[id] = paths->size();
+  for (BelowRow& row : rows) {
+    if (row.id == key || !row.subKeyRow || named.count(row.id) != 0) continue;
+    if (row.parent == key) {
+      named[row.id] = paths->size();
+      paths->push_back(std::move(row.name));
+    } else if (auto above = named.find(row.parent); above != named.end()) {
+      std::u16string path = (*paths)[above->second] + u"\\" + row.name;
+      named[row.id] = paths->size();
       paths->push_back(std::move(path));
     }
   }
-  return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
+  return ERROR_SUCCESS;
 }
 
 LONG RegistryHive::Transaction::ClearKey(int64_t key) {
@@ -1736,9 +1808,11 @@ LONG RegistryHive::Transaction::KeepWholeTree() {
     }
     const int64_t id = sqlite3_column_int64(st, 0);
     Take(cache.spareKeys, keys, id, ReadCache::KeyRow{sqlite3_column_int64(st, 3), true, true});
-    if (sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
+    // A parent of NULL reads as 0: only then is its class asked.
+    const int64_t parent = sqlite3_column_int64(st, 1);
+    if (parent == 0 && sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
     const void* fold = sqlite3_column_blob(st, 2);
-    LayOutCacheKey(probe, sqlite3_column_int64(st, 1), fold, size_t(sqlite3_column_bytes(st, 2)));
+    LayOutCacheKey(probe, parent, fold, size_t(sqlite3_column_bytes(st, 2)));
     bytes += probe.size();
     Take(cache.spareChildren, children, probe, id);
   }

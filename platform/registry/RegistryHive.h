@@ -234,6 +234,17 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     // walk down from it reached (`reached`: the key itself only through a
     // loop of damaged rows).
     LONG KeysBelow(int64_t key, std::vector<int64_t>* all, std::vector<int64_t>* reached);
+    // A row the walk down from a key met: the key itself only through a
+    // loop of damaged rows. With names, each row's name and whether it is a
+    // sub-key row as the registry writes them.
+    struct BelowRow {
+      int64_t id;
+      int64_t parent;
+      std::u16string name;
+      bool subKeyRow;
+    };
+    // The rows below `key` down the parent links, parents first.
+    LONG RowsBelow(int64_t key, bool names, std::vector<BelowRow>* rows);
     // Deletes the values of the keys `valuesOf`, then the keys `keys`, and
     // takes those that were there as gone.
     LONG DeleteRows(const std::vector<int64_t>& valuesOf, const std::vector<int64_t>& keys);
@@ -243,12 +254,17 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     // What tells this hive's state apart: the connection, the changes of
     // other connections, the changes of this one.
     LONG Stamp(uint64_t stamp[3]);
-    // The statement of one enumeration step: counting from the first row
-    // (sql[0]), or, when `cursor` stands on `key` at `index` or just before
-    // it in the hive as it is now (`follow`), its row again (sql[1]) or the
-    // row after it (sql[2]). Null when the transaction failed.
-    sqlite3_stmt* StepStatement(const char* const (&sql)[3], int64_t key, DWORD index, const EnumCursor* cursor,
-                                uint64_t stamp[3], bool* follow);
+    // Where one enumeration step starts: counting rows from the first, the
+    // first row itself, or, when the cursor stands on the key at the index or
+    // just before it in the hive as it is now, the cursor's row again or the
+    // row after it.
+    enum class StepFrom { Counting, First, CursorRow, AfterCursor };
+    // The statement of one enumeration step: sql[0] counts from the first
+    // row, sql[1] takes the first row at or past a bound (every step that
+    // starts elsewhere: a walk from index 0 needs no other statement). Null
+    // when the transaction failed.
+    sqlite3_stmt* StepStatement(const char* const (&sql)[2], int64_t key, DWORD index, const EnumCursor* cursor,
+                                uint64_t stamp[3], StepFrom* from);
     static void Remember(EnumCursor* cursor, int64_t key, DWORD index, const uint64_t stamp[3]);
     // Notes a key read for the running recordings (0: the hive as a whole);
     // content false: only whether it exists was read.

@@ -630,6 +630,38 @@ TEST_F(RegistryApi, EnumerationByIndexFollowsTheKeyAsItIsNow) {
   RegCloseKey(key);
 }
 
+// A step from the cursor reads the first name above the cursor's: names
+// that begin with the whole of another come after it, each once.
+TEST_F(RegistryApi, EnumerationStepsPastNamesThatBeginWithTheLastOne) {
+  HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Prefixes");
+  for (const char16_t* name : {u"AB", u"A0", u"B", u"a b", u"A", u"A\u0100", u"Ab0"}) RegCloseKey(CreateKey(key, name));
+  SetValue(key, u"First", REG_DWORD, DwordBytes(1));
+  SetValue(key, u"Second", REG_DWORD, DwordBytes(2));
+  SetValue(key, u"Firsts", REG_DWORD, DwordBytes(3));
+  // In the order of the names in capitals, unit by unit.
+  const std::vector<std::u16string> expected = {u"A", u"a b", u"A0", u"AB", u"Ab0", u"A\u0100", u"B"};
+  // Each name to the end, stopping where a step would repeat for ever.
+  const auto names = [&](bool values) {
+    std::vector<std::u16string> seen;
+    for (DWORD i = 0; i < 20; ++i) {
+      char16_t name[32];
+      DWORD cch = 32;
+      const LONG status = values ? RegEnumValueW(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr)
+                                 : RegEnumKeyExW(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+      if (status != ERROR_SUCCESS) {
+        EXPECT_EQ(ERROR_NO_MORE_ITEMS, status);
+        break;
+      }
+      seen.emplace_back(name, cch);
+    }
+    return seen;
+  };
+  EXPECT_EQ(expected, names(false));
+  // Values in the order of writing, the last one once.
+  EXPECT_EQ((std::vector<std::u16string>{u"First", u"Second", u"Firsts"}), names(true));
+  RegCloseKey(key);
+}
+
 TEST_F(RegistryApi, ExportLeavesOutKeysThatGoDuringTheWalk) {
   // Jobs come and go under the exported tree: every export succeeds, reads
   // back, and holds the keys that stayed.

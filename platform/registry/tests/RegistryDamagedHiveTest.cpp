@@ -60,6 +60,52 @@ class RegistryDamagedHive : public TempRootTest {
   }
 };
 
+// A first step of an enumeration lists what counting from the first row
+// lists, a name folded into another storage class (sorted before every
+// blob) among them.
+TEST_F(RegistryDamagedHive, FirstEnumerationStepListsAFoldOfAnotherClass) {
+  Plant("INSERT INTO keys(parent,name,fold,volatile,boot,depth,written) VALUES(:damaged,x'5A00','Z',0,'',2,1)");
+  HKEY damaged = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged", 0, KEY_READ, &damaged));
+  char16_t name[16];
+  DWORD cch = 16;
+  ASSERT_EQ(ERROR_SUCCESS, RegEnumKeyExW(damaged, 0, name, &cch, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(u"Z", std::u16string(name, cch));
+  HKEY other = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged", 0, KEY_READ, &other));
+  cch = 16;
+  ASSERT_EQ(ERROR_SUCCESS, RegEnumKeyExW(other, 1, name, &cch, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(u"Good", std::u16string(name, cch));
+  RegCloseKey(other);
+  RegCloseKey(damaged);
+}
+
+// A key cleared through its handle whose rows below lead back to it: the
+// walk down meets each row once, the key among them, and takes them all;
+// the walk ends, and what lies beside stays.
+TEST_F(RegistryDamagedHive, ClearingAKeyInALoopTakesTheLoopOnce) {
+  HKEY beside = CreateKey(HKEY_LOCAL_MACHINE, u"Damaged\\Beside");
+  SetValue(beside, u"Stays", REG_DWORD, DwordBytes(1));
+  RegCloseKey(beside);
+  HKEY inner = CreateKey(HKEY_LOCAL_MACHINE, u"Damaged\\Good\\Inner\\Deepest");
+  RegCloseKey(inner);
+  HKEY good = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged\\Good", 0, KEY_ALL_ACCESS, &good));
+  const int64_t keysBefore = CountRows("SELECT count(*) FROM keys");
+  // Good below its own child Inner.
+  Plant("UPDATE keys SET parent=(SELECT id FROM keys WHERE fold=x'0049004E004E00450052')"
+        " WHERE fold=x'0047004F004F0044'");
+  EXPECT_EQ(ERROR_SUCCESS, RegDeleteTreeW(good, nullptr));
+  RegCloseKey(good);
+  EXPECT_EQ(keysBefore - 3, CountRows("SELECT count(*) FROM keys"));
+  EXPECT_EQ(0, CountRows("SELECT count(*) FROM keys WHERE fold IN (x'0047004F004F0044', x'0049004E004E00450052')"));
+  HKEY open = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged\\Beside", 0, KEY_READ, &open));
+  DWORD value = 0, size = sizeof(value);
+  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(open, u"Stays", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size));
+  RegCloseKey(open);
+}
+
 // What a delete takes leaves no row behind in the file: no value of a key
 // that went (no longer reachable, it would still fill the file), no key
 // below one that went; what stands keeps its rows.
@@ -222,6 +268,23 @@ TEST_F(RegistryDamagedHive, KeyInformationSizesBuffersForRowsOfEveryStorageClass
     EXPECT_EQ(ERROR_SUCCESS,
               RegEnumValueW(damaged, i, name.data(), &cchName, nullptr, nullptr, data.data(), &cbData));
   }
+  RegCloseKey(damaged);
+}
+
+TEST_F(RegistryDamagedHive, KeyInformationCountsSubKeyRowsOfEveryStorageClass) {
+  // A name as text (two bytes a character, in the file's encoding) and one
+  // as a number, their folds of other classes too: each is counted, and the
+  // longest name is sized as its bytes tell.
+  Plant(
+      "INSERT INTO keys(parent,name,fold) VALUES"
+      "(:damaged,'\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9','x'),(:damaged,1234567890,7)");
+  HKEY damaged = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged", 0, KEY_READ, &damaged));
+  DWORD subKeys = 0, maxName = 0;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(damaged, nullptr, nullptr, nullptr, &subKeys, &maxName, nullptr,
+                                            nullptr, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(3u, subKeys);
+  EXPECT_EQ(6u, maxName);
   RegCloseKey(damaged);
 }
 
