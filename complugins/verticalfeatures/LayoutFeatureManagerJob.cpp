@@ -67,6 +67,24 @@ bool LjIsNormalPageOrder(MsFeatureManager& roManager) {
   }
 }
 
+// Whether the device's collation could change the working DEVMODE under the
+// copies selection: the device is asked (a round trip through the platform
+// and a second plug-in) only then. An unknown selection asks, as its report
+// is made for a collating device.
+bool CollationCanChange(LONG lSelection, LONG lDriverCopies, const DEVMODEW& krDevmode, bool fApplication) {
+  switch (lSelection) {
+    case DM::VAL_UNSPECIFIED:
+    case DM::VAL_COPIES_SELECTION_USE_APPLICATION_COPIES:
+      return krDevmode.dmCopies == 1 && krDevmode.dmCollate == 0;
+    case DM::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES:
+      return (lDriverCopies == 1 && krDevmode.dmCollate == 0) || (!fApplication && krDevmode.dmCopies != 1);
+    case DM::VAL_COPIES_SELECTION_PRINTER_DEFAULT_COPIES:
+      return !fApplication && krDevmode.dmCopies != 1;
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 bool LayoutFeatureManager::DoesDeviceCollate(HANDLE hPrinter) {
@@ -86,7 +104,9 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
   const bool kfApplication = DriverLoadedContext().IsApplicationOrSplWow64Context();
   // The public fields the validated DEVMODE's model has just written: the
   // platform makes the copies from them, and this step shapes them for it.
-  if (pDevmode != nullptr && DoesDeviceCollate(hPrinter)) {
+  if (pDevmode != nullptr &&
+      CollationCanChange(static_cast<LONG>(m_eCopiesSelection), m_lCopies, *pDevmode, kfApplication) &&
+      DoesDeviceCollate(hPrinter)) {
     switch (static_cast<LONG>(m_eCopiesSelection)) {
       case DM::VAL_UNSPECIFIED:
       case DM::VAL_COPIES_SELECTION_USE_APPLICATION_COPIES:
