@@ -54,6 +54,8 @@ class RenPs : public IPrintOemPS2, public RenBase {
   // cached: the same object while the thread, DEVMODE and printer stay the
   // same; made anew for another.
   ApplicationFeatureServices* GetApplicationFeatureServices(HANDLE hPrinter, DEVMODEW* pPublicDevmode) override;
+  // Whether a call with these would hand back the services it holds.
+  bool HoldsApplicationFeatureServices(HANDLE hPrinter, const DEVMODEW* kpPublicDevmode) const;
 
   // The first-write bookkeeping of a job's output: the first non-empty block
   // of a main job (not a watermark side job) marks the job redirected (item

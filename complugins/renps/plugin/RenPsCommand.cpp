@@ -114,11 +114,14 @@ struct RenPsCommandSettings {
 namespace {
 
 // The working DEVMODE: the PDEV's copy, public and private parts together.
+const DEVMODEW* WorkingDevmode(const ByteBuffer& krbuf) {
+  if (krbuf.getDword() < sizeof(DEVMODEW)) return nullptr;
+  const auto* kpDm = reinterpret_cast<const DEVMODEW*>(krbuf.getLpbyte());
+  if (static_cast<DWORD>(kpDm->dmSize) + kpDm->dmDriverExtra > krbuf.getDword()) return nullptr;
+  return kpDm;
+}
 DEVMODEW* WorkingDevmode(ByteBuffer& rbuf) {
-  if (rbuf.getDword() < sizeof(DEVMODEW)) return nullptr;
-  auto* pDm = reinterpret_cast<DEVMODEW*>(rbuf.getLpbyte());
-  if (static_cast<DWORD>(pDm->dmSize) + pDm->dmDriverExtra > rbuf.getDword()) return nullptr;
-  return pDm;
+  return const_cast<DEVMODEW*>(WorkingDevmode(static_cast<const ByteBuffer&>(rbuf)));
 }
 
 }  // namespace
@@ -221,21 +224,31 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     }
     // Nothing wrote into the DEVMODE since the settings were made over it.
     const bool kfUntouched = roShared.apoFeatures != nullptr && roShared.bbWorking == roShared.bbMadeFrom;
-    roShared.bbWorking = *kpbbWorking;
+    // 5. The job's settings, with the document attributes of its start. The
+    // same working DEVMODE as last time takes last time's result in place
+    // (the services below hold its address).
+    const ByteBuffer& krbbSource = *kpbbWorking;
+    const bool kfValidSource = WorkingDevmode(krbbSource) != nullptr;
+    const bool kfApplyDocAttributes = !fDatamodelSucceeded && !m_bbPersistentDocAttributes.empty() && kfValidSource;
+    const bool kfAppliedBefore = kfApplyDocAttributes && !m_bbDocAttributesAppliedFrom.empty() &&
+                                 m_bbDocAttributesAppliedTo.size() == krbbSource.size() &&
+                                 m_bbDocAttributesAppliedFrom == krbbSource;
+    const ByteBuffer& krbbResult = kfAppliedBefore ? m_bbDocAttributesAppliedTo : krbbSource;
+    // The working copy holds this point's result already where nothing wrote
+    // into it since it held those bytes, at the address the services were
+    // made over (made anew, they would read the bytes before the attributes):
+    // copying them in again would change no byte.
+    const bool kfHoldsResult =
+        kfUntouched && krbbSource.size() == roShared.bbWorking.size() && roShared.bbMadeFrom == krbbResult &&
+        (!kfValidSource ||
+         HoldsApplicationFeatureServices(khPrinter, reinterpret_cast<DEVMODEW*>(roShared.bbWorking.getLpbyte())));
+    if (!kfHoldsResult) roShared.bbWorking = krbbSource;
     ByteBuffer& rbbWorking = roShared.bbWorking;
-    DEVMODEW* pWorking = WorkingDevmode(rbbWorking);
+    DEVMODEW* pWorking = kfValidSource ? reinterpret_cast<DEVMODEW*>(rbbWorking.getLpbyte()) : nullptr;
     ApplicationFeatureServices* poServices =
         pWorking != nullptr ? GetApplicationFeatureServices(khPrinter, pWorking) : nullptr;
     if (poWorkflow != nullptr) poWorkflow->m_pApplicationFeatureServices = poServices;
-
-    // 5. The job's settings, with the document attributes of its start. The
-    // same working DEVMODE as last time takes last time's result in place
-    // (the services above hold its address).
-    const bool kfApplyDocAttributes = !fDatamodelSucceeded && !m_bbPersistentDocAttributes.empty() && pWorking != nullptr;
-    const bool kfAppliedBefore = kfApplyDocAttributes && !m_bbDocAttributesAppliedFrom.empty() &&
-                                 m_bbDocAttributesAppliedTo.size() == rbbWorking.size() &&
-                                 m_bbDocAttributesAppliedFrom == rbbWorking;
-    if (kfAppliedBefore)
+    if (kfAppliedBefore && !kfHoldsResult)
       std::copy(m_bbDocAttributesAppliedTo.begin(), m_bbDocAttributesAppliedTo.end(), rbbWorking.begin());
     // The settings made last are taken when nothing they were made over
     // changed and this point changes nothing before they are asked; the
@@ -243,7 +256,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     const bool kfSharedSettings = pWorking != nullptr && kfUntouched &&
                                   roShared.hPrinter == khPrinter && roShared.poServices == poServices &&
                                   roShared.kpDevmode == pWorking && !(kfApplyDocAttributes && !kfAppliedBefore) &&
-                                  !fDatamodelSucceeded && roShared.bbMadeFrom == rbbWorking;
+                                  !fDatamodelSucceeded && (kfHoldsResult || roShared.bbMadeFrom == rbbWorking);
     if (kfSharedSettings) {
       roShared.apoXDevmode->Initialize(pWorking);
     } else {
