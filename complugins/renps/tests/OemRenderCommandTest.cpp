@@ -462,11 +462,15 @@ TEST_F(OemRenderCommandTest, EachPointAnswersFromTheJobsDevmodeNotWhatAnEarlierP
     WORD wWritten;       // written into the working copy before the second point (0xffff: nothing)
     WORD wHandedLater;   // the workflow's DEVMODE from the second point on (0xffff: the same)
     bool fGuardSecond;
+    bool fStreamStarted = false;
   };
+  UseUniversalProduct(m_hFlowplug);
   auto pfnHook = workflowtest::TestExport<void (*)(void (*)(DEVMODEW*))>(m_hFlowplug, "TestWorkflowOnPsCommand");
   ASSERT_NE(nullptr, pfnHook);
   for (const Case& k : {Case{1, 0, 0xffff, true}, Case{0, 1, 0xffff, false}, Case{1, 0xffff, 0xffff, true},
-                        Case{1, 0xffff, 0, false}, Case{0, 0xffff, 1, true}, Case{1, 1, 0, false}}) {
+                        Case{1, 0xffff, 0, false}, Case{0, 0xffff, 1, true}, Case{1, 1, 0, false},
+                        Case{1, 0, 0xffff, true, true}, Case{0, 1, 0xffff, false, true},
+                        Case{1, 0xffff, 0, false, true}, Case{0, 0xffff, 1, true, true}}) {
     StoreJobDevmode(DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_SPEED);
     ByteBuffer oBytes;
     m_oPdev.GetItem(1, oBytes);
@@ -474,6 +478,12 @@ TEST_F(OemRenderCommandTest, EachPointAnswersFromTheJobsDevmodeNotWhatAnEarlierP
     *pwNup = k.wJobNup;
     m_oPdev.SetItem(1, oBytes);
     SetPdevDevmode(oBytes);
+    // After the start of the stream the points also re-apply its document attributes.
+    if (k.fStreamStarted) {
+      m_oPdev.m_pProductData = m_apoProduct.get();
+      DWORD dwStart = 0;
+      EXPECT_EQ(S_OK, Command(PSINJECT_BEGINSTREAM, dwStart));
+    }
     m_oPdev.m_lJobPageCount = 2;
     // A set-up of a later page with a built list of one page-level item: whether it was guarded.
     const auto guardedSetup = [&] {
@@ -502,10 +512,12 @@ TEST_F(OemRenderCommandTest, EachPointAnswersFromTheJobsDevmodeNotWhatAnEarlierP
       *pwNup = k.wHandedLater;
       SetPdevDevmode(oBytes);
     }
-    EXPECT_EQ(k.fGuardSecond, guardedSetup()) << k.wJobNup << " " << k.wWritten << " " << k.wHandedLater;
+    EXPECT_EQ(k.fGuardSecond, guardedSetup())
+        << k.wJobNup << " " << k.wWritten << " " << k.wHandedLater << " " << k.fStreamStarted;
     // The third, with nothing written: the second's answer stands.
     g_wWriteNupWord = 0xffff;
-    EXPECT_EQ(k.fGuardSecond, guardedSetup()) << k.wJobNup << " " << k.wWritten << " " << k.wHandedLater;
+    EXPECT_EQ(k.fGuardSecond, guardedSetup())
+        << k.wJobNup << " " << k.wWritten << " " << k.wHandedLater << " " << k.fStreamStarted;
     pfnHook(nullptr);
   }
 }
