@@ -103,6 +103,8 @@ class RenPs : public IPrintOemPS2, public RenBase {
   // after: the same DEVMODE on the next call takes the result as it is.
   ByteBuffer m_bbDocAttributesAppliedFrom;
   ByteBuffer m_bbDocAttributesAppliedTo;
+  // A number of the process's own at every change of the result above.
+  uint64_t m_ullDocAttributesAppliedToChange = 0;
 };
 
 // The live RenPs objects and the server locks of the module.

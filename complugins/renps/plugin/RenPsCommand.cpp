@@ -3,6 +3,8 @@
 // are written, then the point's own action runs. Everything goes out through
 // the core driver's DrvWriteSpoolBuf.
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -104,6 +106,10 @@ struct RenPsCommandSettings {
   ByteBuffer bbWorking;   // the points' working DEVMODE: one address while its size stays
   ByteBuffer bbMadeFrom;  // its bytes when the settings were made
   ByteBuffer bbWrittenByModel;  // the DEVMODE the job's model wrote at the start of the stream
+  // Whether bbMadeFrom held the document attributes' result as it stood at
+  // its change numbered so (a later change makes the settings anew).
+  uint64_t ullAppliedToChange = 0;
+  bool fMadeFromApplied = false;
   HANDLE hPrinter = nullptr;
   ApplicationFeatureServices* poServices = nullptr;
   const DEVMODEW* kpDevmode = nullptr;
@@ -120,6 +126,12 @@ const DEVMODEW* WorkingDevmode(const ByteBuffer& krbuf) {
   if (static_cast<DWORD>(kpDm->dmSize) + kpDm->dmDriverExtra > krbuf.getDword()) return nullptr;
   return kpDm;
 }
+// Numbers of changes unique in the process, over every object: none is 0.
+uint64_t NextAppliedToChange() {
+  static std::atomic<uint64_t> s_ullLast{0};
+  return ++s_ullLast;
+}
+
 DEVMODEW* WorkingDevmode(ByteBuffer& rbuf) {
   return const_cast<DEVMODEW*>(WorkingDevmode(static_cast<const ByteBuffer&>(rbuf)));
 }
@@ -165,6 +177,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
       m_bbPersistentDocAttributes.clear();
       m_bbDocAttributesAppliedFrom.clear();
       m_bbDocAttributesAppliedTo.clear();
+      m_ullDocAttributesAppliedToChange = NextAppliedToChange();
       bbWorking = *kpbbWorking;
       kpbbWorking = &bbWorking;
       DEVMODEW* pWorking = WorkingDevmode(bbWorking);
@@ -239,7 +252,10 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     // made over (made anew, they would read the bytes before the attributes):
     // copying them in again would change no byte.
     const bool kfHoldsResult =
-        kfUntouched && krbbSource.size() == roShared.bbWorking.size() && roShared.bbMadeFrom == krbbResult &&
+        kfUntouched && krbbSource.size() == roShared.bbWorking.size() &&
+        (kfAppliedBefore ? roShared.fMadeFromApplied &&
+                               roShared.ullAppliedToChange == m_ullDocAttributesAppliedToChange
+                         : roShared.bbMadeFrom == krbbResult) &&
         (!kfValidSource ||
          HoldsApplicationFeatureServices(khPrinter, reinterpret_cast<DEVMODEW*>(roShared.bbWorking.getLpbyte())));
     if (!kfHoldsResult) roShared.bbWorking = krbbSource;
@@ -275,10 +291,12 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
       ByteBuffer bbFrom(rbbWorking);
       m_bbDocAttributesAppliedFrom.clear();
       m_bbDocAttributesAppliedTo.clear();
+      m_ullDocAttributesAppliedToChange = NextAppliedToChange();
       if (oXDevmode.StoreItem(DEVMODE_KEY_DATAMODEL_DATA, m_bbPersistentDocAttributes) &&
           oXDevmode.GenerateBinary(oXDevmode.GetPOemDm())) {
         m_bbDocAttributesAppliedFrom = std::move(bbFrom);
         m_bbDocAttributesAppliedTo = rbbWorking;
+        m_ullDocAttributesAppliedToChange = NextAppliedToChange();
       }
     }
 
@@ -293,6 +311,8 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
       if (roShared.apoFeatures && !roShared.bbWrittenByModel.empty() && rbbWorking == roShared.bbWrittenByModel)
         roShared.apoFeatures->AnswerFromJobSettings(&oXDevmode);
       roShared.bbMadeFrom = rbbWorking;
+      roShared.fMadeFromApplied = !m_bbDocAttributesAppliedTo.empty() && rbbWorking == m_bbDocAttributesAppliedTo;
+      roShared.ullAppliedToChange = m_ullDocAttributesAppliedToChange;
       roShared.hPrinter = khPrinter;
       roShared.poServices = poServices;
       roShared.kpDevmode = pWorking;
