@@ -104,8 +104,11 @@ class SettingsList : public AttributeBytesReader {
 
 namespace layoutcollate {
 int g_iDeviceCollates = 0;
+int g_cCollateAsks = 0;
 int DeviceCollateAnswer(void*, LPCWSTR, LPCWSTR, WORD fwCapability, LPWSTR, DWORD, const DEVMODEW*) {
-  return fwCapability == ODQ_DC_DEVICECOLLATE ? g_iDeviceCollates : -1;
+  if (fwCapability != ODQ_DC_DEVICECOLLATE) return -1;
+  ++g_cCollateAsks;
+  return g_iDeviceCollates;
 }
 }  // namespace layoutcollate
 
@@ -738,6 +741,61 @@ TEST_F(LayoutFeatureManagerTest, ACollatingDeviceCollatesASingleCopy) {
     ASSERT_TRUE(apoManager);
     const DEVMODEW* kpDevmode = apoManager->GetXDevmode().GetPPublicDevmode();
     ASSERT_NE(kpDevmode, nullptr);
+    EXPECT_EQ(c.sExpectedCollate, kpDevmode->dmCollate);
+  }
+}
+
+// The device is asked whether it collates only where its answer could change
+// the DEVMODE's copies or collation; the DEVMODE comes out as it would with
+// the answer.
+TEST_F(LayoutFeatureManagerTest, TheDeviceIsAskedToCollateOnlyWhereItsAnswerCounts) {
+  constexpr LONG kUseApplication = 5400, kOverride = 5401, kPrinterDefault = 5402, kNone = 0;
+  const struct {
+    const char* pszName;
+    plat::ProcessKind eProcess;
+    LONG lSelection;  // 0: no copies selection in the settings
+    LONG lDriverCopies;
+    short sDmCopies, sDmCollate;
+    int cAsks;
+    short sExpectedCopies, sExpectedCollate;
+  } kCases[] = {
+      {"one copy already collated", plat::ProcessKind::Application, kNone, 0, 1, 1, 0, 1, 1},
+      {"one uncollated copy", plat::ProcessKind::Application, kNone, 0, 1, 0, 1, 1, 1},
+      {"application copies, two copies", plat::ProcessKind::Application, kUseApplication, 0, 2, 0, 0, 2, 0},
+      {"the driver's count of two in an application", plat::ProcessKind::Application, kOverride, 2, 3, 0, 0, 3, 0},
+      {"the driver's count of two in the spooler", plat::ProcessKind::Spooler, kOverride, 2, 3, 0, 1, 1, 0},
+      {"the driver's count of one, collated", plat::ProcessKind::Spooler, kOverride, 1, 1, 1, 0, 1, 1},
+      {"printer default copies in an application", plat::ProcessKind::Application, kPrinterDefault, 0, 3, 0, 0, 3, 0},
+      {"printer default copies in the spooler", plat::ProcessKind::Spooler, kPrinterDefault, 0, 3, 0, 1, 1, 0},
+  };
+  HANDLE hPrinter = CollateAnsweringPrinter();
+  ASSERT_NE(hPrinter, nullptr);
+  layoutcollate::g_iDeviceCollates = 1;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    xdevmodebytes::Devmode oDm =
+        xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
+    oDm.get()->dmFields |= DM_COPIES | DM_COLLATE;
+    oDm.get()->dmCopies = c.sDmCopies;
+    oDm.get()->dmCollate = c.sDmCollate;
+    XDevmode oXDevmode(oDm.get());
+    AttributeBytesIndexedList oSettings;
+    if (c.lSelection != kNone)
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES_SELECTION),
+                                  AttributeBytesOptionValue(AttributeBytesValueId(c.lSelection)));
+    if (c.lDriverCopies != 0)
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES), AttributeBytesIntegerValue(c.lDriverCopies));
+    oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+    plat::SetProcessKind(c.eProcess);
+    layoutcollate::g_cCollateAsks = 0;
+    LayoutFeatureManager oManager;
+    std::unique_ptr<MsFeatureManager> apoManager = AtCreateDc(hPrinter, oXDevmode, oManager);
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    ASSERT_TRUE(apoManager);
+    EXPECT_EQ(c.cAsks, layoutcollate::g_cCollateAsks);
+    const DEVMODEW* kpDevmode = apoManager->GetXDevmode().GetPPublicDevmode();
+    ASSERT_NE(kpDevmode, nullptr);
+    EXPECT_EQ(c.sExpectedCopies, kpDevmode->dmCopies);
     EXPECT_EQ(c.sExpectedCollate, kpDevmode->dmCollate);
   }
 }

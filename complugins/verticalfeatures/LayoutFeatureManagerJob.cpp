@@ -86,29 +86,40 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
   const bool kfApplication = DriverLoadedContext().IsApplicationOrSplWow64Context();
   // The public fields the validated DEVMODE's model has just written: the
   // platform makes the copies from them, and this step shapes them for it.
-  if (pDevmode != nullptr && DoesDeviceCollate(hPrinter)) {
+  if (pDevmode != nullptr) {
+    // What a collating device would change, by the copies selection; the
+    // device is asked (a round trip through the platform and a second
+    // plug-in) only when that is anything.
+    bool fCollate = false, fOneCopy = false, fForced = false, fUnknown = false;
     switch (static_cast<LONG>(m_eCopiesSelection)) {
       case DM::VAL_UNSPECIFIED:
       case DM::VAL_COPIES_SELECTION_USE_APPLICATION_COPIES:
-        if (pDevmode->dmCopies == 1 && pDevmode->dmCollate == 0) pDevmode->dmCollate = 1;
+        fCollate = pDevmode->dmCopies == 1 && pDevmode->dmCollate == 0;
         break;
       case DM::VAL_COPIES_SELECTION_OVERRIDE_APPLICATION_COPIES:
-        if (m_lCopies == 1 && pDevmode->dmCollate == 0) {
-          pDevmode->dmCollate = 1;
-          X_DEBUG_MSG(DebugMessageCategories::tracemsg,
-                      u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(): Forcing Collate on for a Single Copy "
-                      u"Job.");
-        }
-        if (!kfApplication) pDevmode->dmCopies = 1;
+        fCollate = fForced = m_lCopies == 1 && pDevmode->dmCollate == 0;
+        fOneCopy = !kfApplication && pDevmode->dmCopies != 1;
         break;
       case DM::VAL_COPIES_SELECTION_PRINTER_DEFAULT_COPIES:
-        if (!kfApplication) pDevmode->dmCopies = 1;
+        fOneCopy = !kfApplication && pDevmode->dmCopies != 1;
         break;
       default:
+        fUnknown = true;
+        break;
+    }
+    if ((fCollate || fOneCopy || fUnknown) && DoesDeviceCollate(hPrinter)) {
+      if (fCollate) pDevmode->dmCollate = 1;
+      if (fForced) {
+        X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                    u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(): Forcing Collate on for a Single Copy "
+                    u"Job.");
+      }
+      if (fOneCopy) pDevmode->dmCopies = 1;
+      if (fUnknown) {
         X_UNREACHABLE(u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(): Switch statement needs to be updated - "
                       u"unrecognized new value for FEAT_COPIES_SELECTION: %u (as an int.)",
                       static_cast<unsigned>(m_eCopiesSelection));
-        break;
+      }
     }
   }
   if ((m_ullPdlType & kullLjXpsOrPdf) != 0) return;

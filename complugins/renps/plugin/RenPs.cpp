@@ -613,6 +613,11 @@ HRESULT RenPs::ProcessVerticalFeaturesRequiringJobRedirection() {
   return S_OK;
 }
 
+bool RenPs::HoldsApplicationFeatureServices(HANDLE hPrinter, const DEVMODEW* kpPublicDevmode) const {
+  return m_poApplicationFeatureServices != nullptr && GetCurrentThreadId() == m_dwCreatorThreadId &&
+         kpPublicDevmode == m_pServicesDevmode && hPrinter == m_hServicesPrinter;
+}
+
 ApplicationFeatureServices* RenPs::GetApplicationFeatureServices(HANDLE hPrinter, DEVMODEW* pPublicDevmode) {
   m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(hPrinter);
   ProductData* pProductData = nullptr;
@@ -622,11 +627,8 @@ ApplicationFeatureServices* RenPs::GetApplicationFeatureServices(HANDLE hPrinter
     poProductStringLoader = m_oWorkflowWrapper.GetWorkflowPtr()->GetProductStringLoader();
   }
   X_ASSERT(poProductStringLoader != 0);
-  const DWORD kdwThread = GetCurrentThreadId();
-  if (m_poApplicationFeatureServices != nullptr && kdwThread == m_dwCreatorThreadId &&
-      pPublicDevmode == m_pServicesDevmode && hPrinter == m_hServicesPrinter)
-    return m_poApplicationFeatureServices;
-  m_dwCreatorThreadId = kdwThread;
+  if (HoldsApplicationFeatureServices(hPrinter, pPublicDevmode)) return m_poApplicationFeatureServices;
+  m_dwCreatorThreadId = GetCurrentThreadId();
   // The services keep no setters for their printer and DEVMODE: a change
   // makes them anew over the current ones.
   auto* poServices = new ApplicationFeatureServices(pProductData, poProductStringLoader, pPublicDevmode, hPrinter,

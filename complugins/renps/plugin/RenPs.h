@@ -54,6 +54,8 @@ class RenPs : public IPrintOemPS2, public RenBase {
   // cached: the same object while the thread, DEVMODE and printer stay the
   // same; made anew for another.
   ApplicationFeatureServices* GetApplicationFeatureServices(HANDLE hPrinter, DEVMODEW* pPublicDevmode) override;
+  // Whether a call with these would hand back the services it holds.
+  bool HoldsApplicationFeatureServices(HANDLE hPrinter, const DEVMODEW* kpPublicDevmode) const;
 
   // The first-write bookkeeping of a job's output: the first non-empty block
   // of a main job (not a watermark side job) marks the job redirected (item
@@ -101,6 +103,8 @@ class RenPs : public IPrintOemPS2, public RenBase {
   // after: the same DEVMODE on the next call takes the result as it is.
   ByteBuffer m_bbDocAttributesAppliedFrom;
   ByteBuffer m_bbDocAttributesAppliedTo;
+  // A number of the process's own at every change of the result above.
+  uint64_t m_ullDocAttributesAppliedToChange = 0;
 };
 
 // The live RenPs objects and the server locks of the module.

@@ -3,6 +3,8 @@
 // are written, then the point's own action runs. Everything goes out through
 // the core driver's DrvWriteSpoolBuf.
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -104,6 +106,10 @@ struct RenPsCommandSettings {
   ByteBuffer bbWorking;   // the points' working DEVMODE: one address while its size stays
   ByteBuffer bbMadeFrom;  // its bytes when the settings were made
   ByteBuffer bbWrittenByModel;  // the DEVMODE the job's model wrote at the start of the stream
+  // Whether bbMadeFrom held the document attributes' result as it stood at
+  // its change numbered so (a later change makes the settings anew).
+  uint64_t ullAppliedToChange = 0;
+  bool fMadeFromApplied = false;
   HANDLE hPrinter = nullptr;
   ApplicationFeatureServices* poServices = nullptr;
   const DEVMODEW* kpDevmode = nullptr;
@@ -114,11 +120,20 @@ struct RenPsCommandSettings {
 namespace {
 
 // The working DEVMODE: the PDEV's copy, public and private parts together.
+const DEVMODEW* WorkingDevmode(const ByteBuffer& krbuf) {
+  if (krbuf.getDword() < sizeof(DEVMODEW)) return nullptr;
+  const auto* kpDm = reinterpret_cast<const DEVMODEW*>(krbuf.getLpbyte());
+  if (static_cast<DWORD>(kpDm->dmSize) + kpDm->dmDriverExtra > krbuf.getDword()) return nullptr;
+  return kpDm;
+}
+// Numbers of changes unique in the process, over every object: none is 0.
+uint64_t NextAppliedToChange() {
+  static std::atomic<uint64_t> s_ullLast{0};
+  return ++s_ullLast;
+}
+
 DEVMODEW* WorkingDevmode(ByteBuffer& rbuf) {
-  if (rbuf.getDword() < sizeof(DEVMODEW)) return nullptr;
-  auto* pDm = reinterpret_cast<DEVMODEW*>(rbuf.getLpbyte());
-  if (static_cast<DWORD>(pDm->dmSize) + pDm->dmDriverExtra > rbuf.getDword()) return nullptr;
-  return pDm;
+  return const_cast<DEVMODEW*>(WorkingDevmode(static_cast<const ByteBuffer&>(rbuf)));
 }
 
 }  // namespace
@@ -162,6 +177,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
       m_bbPersistentDocAttributes.clear();
       m_bbDocAttributesAppliedFrom.clear();
       m_bbDocAttributesAppliedTo.clear();
+      m_ullDocAttributesAppliedToChange = NextAppliedToChange();
       bbWorking = *kpbbWorking;
       kpbbWorking = &bbWorking;
       DEVMODEW* pWorking = WorkingDevmode(bbWorking);
@@ -221,21 +237,34 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     }
     // Nothing wrote into the DEVMODE since the settings were made over it.
     const bool kfUntouched = roShared.apoFeatures != nullptr && roShared.bbWorking == roShared.bbMadeFrom;
-    roShared.bbWorking = *kpbbWorking;
+    // 5. The job's settings, with the document attributes of its start. The
+    // same working DEVMODE as last time takes last time's result in place
+    // (the services below hold its address).
+    const ByteBuffer& krbbSource = *kpbbWorking;
+    const bool kfValidSource = WorkingDevmode(krbbSource) != nullptr;
+    const bool kfApplyDocAttributes = !fDatamodelSucceeded && !m_bbPersistentDocAttributes.empty() && kfValidSource;
+    const bool kfAppliedBefore = kfApplyDocAttributes && !m_bbDocAttributesAppliedFrom.empty() &&
+                                 m_bbDocAttributesAppliedTo.size() == krbbSource.size() &&
+                                 m_bbDocAttributesAppliedFrom == krbbSource;
+    const ByteBuffer& krbbResult = kfAppliedBefore ? m_bbDocAttributesAppliedTo : krbbSource;
+    // The working copy holds this point's result already where nothing wrote
+    // into it since it held those bytes, at the address the services were
+    // made over (made anew, they would read the bytes before the attributes):
+    // copying them in again would change no byte.
+    const bool kfHoldsResult =
+        kfUntouched && krbbSource.size() == roShared.bbWorking.size() &&
+        (kfAppliedBefore ? roShared.fMadeFromApplied &&
+                               roShared.ullAppliedToChange == m_ullDocAttributesAppliedToChange
+                         : roShared.bbMadeFrom == krbbResult) &&
+        (!kfValidSource ||
+         HoldsApplicationFeatureServices(khPrinter, reinterpret_cast<DEVMODEW*>(roShared.bbWorking.getLpbyte())));
+    if (!kfHoldsResult) roShared.bbWorking = krbbSource;
     ByteBuffer& rbbWorking = roShared.bbWorking;
-    DEVMODEW* pWorking = WorkingDevmode(rbbWorking);
+    DEVMODEW* pWorking = kfValidSource ? reinterpret_cast<DEVMODEW*>(rbbWorking.getLpbyte()) : nullptr;
     ApplicationFeatureServices* poServices =
         pWorking != nullptr ? GetApplicationFeatureServices(khPrinter, pWorking) : nullptr;
     if (poWorkflow != nullptr) poWorkflow->m_pApplicationFeatureServices = poServices;
-
-    // 5. The job's settings, with the document attributes of its start. The
-    // same working DEVMODE as last time takes last time's result in place
-    // (the services above hold its address).
-    const bool kfApplyDocAttributes = !fDatamodelSucceeded && !m_bbPersistentDocAttributes.empty() && pWorking != nullptr;
-    const bool kfAppliedBefore = kfApplyDocAttributes && !m_bbDocAttributesAppliedFrom.empty() &&
-                                 m_bbDocAttributesAppliedTo.size() == rbbWorking.size() &&
-                                 m_bbDocAttributesAppliedFrom == rbbWorking;
-    if (kfAppliedBefore)
+    if (kfAppliedBefore && !kfHoldsResult)
       std::copy(m_bbDocAttributesAppliedTo.begin(), m_bbDocAttributesAppliedTo.end(), rbbWorking.begin());
     // The settings made last are taken when nothing they were made over
     // changed and this point changes nothing before they are asked; the
@@ -243,7 +272,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     const bool kfSharedSettings = pWorking != nullptr && kfUntouched &&
                                   roShared.hPrinter == khPrinter && roShared.poServices == poServices &&
                                   roShared.kpDevmode == pWorking && !(kfApplyDocAttributes && !kfAppliedBefore) &&
-                                  !fDatamodelSucceeded && roShared.bbMadeFrom == rbbWorking;
+                                  !fDatamodelSucceeded && (kfHoldsResult || roShared.bbMadeFrom == rbbWorking);
     if (kfSharedSettings) {
       roShared.apoXDevmode->Initialize(pWorking);
     } else {
@@ -262,10 +291,12 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
       ByteBuffer bbFrom(rbbWorking);
       m_bbDocAttributesAppliedFrom.clear();
       m_bbDocAttributesAppliedTo.clear();
+      m_ullDocAttributesAppliedToChange = NextAppliedToChange();
       if (oXDevmode.StoreItem(DEVMODE_KEY_DATAMODEL_DATA, m_bbPersistentDocAttributes) &&
           oXDevmode.GenerateBinary(oXDevmode.GetPOemDm())) {
         m_bbDocAttributesAppliedFrom = std::move(bbFrom);
         m_bbDocAttributesAppliedTo = rbbWorking;
+        m_ullDocAttributesAppliedToChange = NextAppliedToChange();
       }
     }
 
@@ -280,6 +311,8 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
       if (roShared.apoFeatures && !roShared.bbWrittenByModel.empty() && rbbWorking == roShared.bbWrittenByModel)
         roShared.apoFeatures->AnswerFromJobSettings(&oXDevmode);
       roShared.bbMadeFrom = rbbWorking;
+      roShared.fMadeFromApplied = !m_bbDocAttributesAppliedTo.empty() && rbbWorking == m_bbDocAttributesAppliedTo;
+      roShared.ullAppliedToChange = m_ullDocAttributesAppliedToChange;
       roShared.hPrinter = khPrinter;
       roShared.poServices = poServices;
       roShared.kpDevmode = pWorking;

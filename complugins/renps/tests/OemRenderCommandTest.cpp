@@ -86,6 +86,8 @@ class OemRenderCommandTest : public workflowtest::WorkflowBindingTest {
     ResetProductData();
     SetPsCommandAnswer(E_NOTIMPL);
     SetPdevDevmode(ByteBuffer());
+    if (auto pfn = workflowtest::TestExport<void (*)(void (*)(DEVMODEW*))>(m_hFlowplug, "TestWorkflowOnPsCommand"))
+      pfn(nullptr);
     if (m_hFlowplug != nullptr) FreeLibrary(m_hFlowplug);
     WorkflowBindingTest::TearDown();
   }
@@ -438,6 +440,85 @@ TEST_F(OemRenderCommandTest, PageLevelItemsOfLaterPagesFollowTheMixedSizeGuardUn
     EXPECT_EQ(k.fGuard, m_oSpool.m_str.rfind(kstrGuard, 0) == 0) << k.wNupWord << " " << k.dwPage << " " << k.iFeature
                                                                  << ": " << m_oSpool.m_str;
     EXPECT_NE(std::string::npos, m_oSpool.m_str.find("%item\n"));
+  }
+}
+
+// The points' working copy of the job's DEVMODE: a write into it at one
+// point (here through the services the workflow was handed) or another
+// DEVMODE handed by the workflow is not what the next point answers from;
+// the job's DEVMODE as handed is. The N-up word shows which one answered:
+// a page-level item of a later page is guarded unless one page a sheet.
+namespace {
+WORD g_wWriteNupWord = 0xffff;  // what the hook writes into the working copy (none)
+void WriteNupIntoWorkingCopy(DEVMODEW* pDm) {
+  if (pDm != nullptr && g_wWriteNupWord != 0xffff)
+    reinterpret_cast<WORD*>(reinterpret_cast<BYTE*>(pDm) + sizeof(DEVMODEW) + 136)[0] = g_wWriteNupWord;
+}
+}  // namespace
+
+TEST_F(OemRenderCommandTest, EachPointAnswersFromTheJobsDevmodeNotWhatAnEarlierPointWroteIntoItsCopy) {
+  struct Case {
+    WORD wJobNup;        // the job's N-up word at the first point
+    WORD wWritten;       // written into the working copy before the second point (0xffff: nothing)
+    WORD wHandedLater;   // the workflow's DEVMODE from the second point on (0xffff: the same)
+    bool fGuardSecond;
+    bool fStreamStarted = false;
+  };
+  UseUniversalProduct(m_hFlowplug);
+  auto pfnHook = workflowtest::TestExport<void (*)(void (*)(DEVMODEW*))>(m_hFlowplug, "TestWorkflowOnPsCommand");
+  ASSERT_NE(nullptr, pfnHook);
+  for (const Case& k : {Case{1, 0, 0xffff, true}, Case{0, 1, 0xffff, false}, Case{1, 0xffff, 0xffff, true},
+                        Case{1, 0xffff, 0, false}, Case{0, 0xffff, 1, true}, Case{1, 1, 0, false},
+                        Case{1, 0, 0xffff, true, true}, Case{0, 1, 0xffff, false, true},
+                        Case{1, 0xffff, 0, false, true}, Case{0, 0xffff, 1, true, true}}) {
+    StoreJobDevmode(DataModelIds::VAL_MS_PS_OUTPUT_FORMAT_SPEED);
+    ByteBuffer oBytes;
+    m_oPdev.GetItem(1, oBytes);
+    WORD* pwNup = reinterpret_cast<WORD*>(oBytes.getLpbyte() + sizeof(DEVMODEW) + 136);
+    *pwNup = k.wJobNup;
+    m_oPdev.SetItem(1, oBytes);
+    SetPdevDevmode(oBytes);
+    // After the start of the stream the points also re-apply its document attributes.
+    if (k.fStreamStarted) {
+      m_oPdev.m_pProductData = m_apoProduct.get();
+      DWORD dwStart = 0;
+      EXPECT_EQ(S_OK, Command(PSINJECT_BEGINSTREAM, dwStart));
+    }
+    m_oPdev.m_lJobPageCount = 2;
+    // A set-up of a later page with a built list of one page-level item: whether it was guarded.
+    const auto guardedSetup = [&] {
+      XPdlInsertionData& roList = m_oPdev.m_oPdlInsertionData;
+      roList = XPdlInsertionData();
+      roList.StartUpdate();
+      PdlInsertion oItem;
+      oItem.iFeatUniqueId = DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE;
+      oItem.bbData = ByteBuffer(reinterpret_cast<const BYTE*>("%item\n"), 6);
+      oItem.dwInsertionPoint = PDLINSERT_ANYSETUP;
+      oItem.eMode = PdlInsertion::PDLMODE_EVERY_PAGE;
+      roList.AddOrUpdateItem(oItem);
+      roList.UpdateDone();
+      m_oSpool.m_str.clear();
+      DWORD dwResult = 0;
+      EXPECT_EQ(S_OK, Command(PSINJECT_BEGINSETUP, dwResult));
+      EXPECT_NE(std::string::npos, m_oSpool.m_str.find("%item\n")) << m_oSpool.m_str;
+      return m_oSpool.m_str.rfind("\r\n%%OdqMixedSizeNup\r\n", 0) == 0;
+    };
+    g_wWriteNupWord = 0xffff;
+    pfnHook(&WriteNupIntoWorkingCopy);
+    EXPECT_EQ(k.wJobNup != 0, guardedSetup());
+    // The second point, after the write or the change.
+    g_wWriteNupWord = k.wWritten;
+    if (k.wHandedLater != 0xffff) {
+      *pwNup = k.wHandedLater;
+      SetPdevDevmode(oBytes);
+    }
+    EXPECT_EQ(k.fGuardSecond, guardedSetup())
+        << k.wJobNup << " " << k.wWritten << " " << k.wHandedLater << " " << k.fStreamStarted;
+    // The third, with nothing written: the second's answer stands.
+    g_wWriteNupWord = 0xffff;
+    EXPECT_EQ(k.fGuardSecond, guardedSetup())
+        << k.wJobNup << " " << k.wWritten << " " << k.wHandedLater << " " << k.fStreamStarted;
+    pfnHook(nullptr);
   }
 }
 

@@ -32,6 +32,7 @@ ProductData* g_pProduct = nullptr;
 ByteBuffer g_bbPdevDevmode;
 bool g_fKeepRedirectedJobs = false;
 int g_iUIManagerRequests = 0;
+void (*g_pfnOnPsCommand)(DEVMODEW*) = nullptr;
 
 // The provider's objects that exist, one bit each: watermark, LAN fax,
 // application feature services, user preferences, saved settings.
@@ -52,6 +53,11 @@ class ModelWorkflow : public TestWorkflow {
   }
   ProductData* GetProductDataObj() override { return g_pProduct != nullptr ? g_pProduct : &m_oProductData; }
   HRESULT HandlePsCommand(void*, DWORD, void*, DWORD, void*, void*, DWORD*) override {
+    if (g_pfnOnPsCommand != nullptr) {
+      // The plug-in hands its own services (the type information stays in the loading program).
+      auto* poServices = static_cast<ApplicationFeatureServices*>(m_pApplicationFeatureServices);
+      g_pfnOnPsCommand(poServices != nullptr ? poServices->GetDevmode() : nullptr);
+    }
     if (g_hrPsCommand == E_OUTOFMEMORY) throw std::bad_alloc();
     return g_hrPsCommand;
   }
@@ -102,6 +108,9 @@ TEST_WORKFLOW_EXPORT void TestWorkflowSetWorkflowType(DWORD dwType) { g_dwWorkfl
 // until set); for E_OUTOFMEMORY it throws std::bad_alloc, as memory that ran
 // out in its work.
 TEST_WORKFLOW_EXPORT void TestWorkflowSetPsCommandAnswer(HRESULT hr) { g_hrPsCommand = hr; }
+// Run at every PostScript command from now on (null: nothing) with the
+// DEVMODE of the services the plug-in handed the object last (null: none).
+TEST_WORKFLOW_EXPORT void TestWorkflowOnPsCommand(void (*pfnOnPsCommand)(DEVMODEW*)) { g_pfnOnPsCommand = pfnOnPsCommand; }
 // The DEVMODE every object hands out for a PDEV from now on (none: E_NOTIMPL).
 TEST_WORKFLOW_EXPORT void TestWorkflowSetPdevDevmode(const BYTE* pb, DWORD cb) {
   g_bbPdevDevmode = cb == 0 ? ByteBuffer() : ByteBuffer(pb, cb);
