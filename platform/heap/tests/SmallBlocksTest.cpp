@@ -188,7 +188,14 @@ TEST_F(SmallBlocksTest, ABlockFreedTwiceOrWrittenAfterItsFreeEndsTheProcess) {
         char* pcOther = new char[72];
         delete[] pcOther;
         delete[] pc;
-        std::memset(pc, 0x41, 16);  // a use after free that reaches the link
+        // A use after free that changes the link: a bit of its lowest, which
+        // any change a check can see touches (bytes of some other value
+        // decode to a block's address once in sixteen, and go unseen, as in
+        // the C library's heap).
+        uintptr_t uLink = 0;
+        std::memcpy(&uLink, pc, sizeof uLink);
+        uLink ^= 1;
+        std::memcpy(pc, &uLink, sizeof uLink);
         char* pcAgain = new char[72];
         char* pcNext = new char[72];
         (void)pcAgain;
