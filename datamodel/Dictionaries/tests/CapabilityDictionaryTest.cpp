@@ -88,6 +88,40 @@ TEST_F(CapabilityDictionaryTest, AskingWhetherACapabilityExistsMakesNoEntry) {
   });
 }
 
+// The table by number makes room only around the features whose
+// capabilities were made; a feature in a part never written answers from
+// the rows, and its capability, made later, from the table.
+TEST_F(CapabilityDictionaryTest, TheTableByNumberMakesRoomOnlyAroundTheFeaturesItHolds) {
+  OnNewThread([] {
+    const CapabilityEnumAndTypeIndex& kroIndex = *ThreadDictionary().GetCapabilityEnumAndTypeIndex();
+    ASSERT_EQ(kroIndex.TableChunksForTesting(), 0u);
+    const DM::tagFeatureEnum keLow = DM::FEAT_ADJUST_BW_DARKNESS_MODE;
+    ASSERT_LT(static_cast<size_t>(keLow), 1000u);
+    Cap(keLow, DM::CAPTYPE_SUPPORTED_VALUES).GetUniqueName();
+    EXPECT_EQ(kroIndex.TableChunksForTesting(), 1u);
+    // A private feature with capabilities, far from the first.
+    int32_t nFar = -1;
+    for (size_t i = 0; i < GetCapabilityTableRowCount() && nFar < 0; ++i)
+      if (GetCapabilityTableRows()[i].nFeature >= 2000) nFar = GetCapabilityTableRows()[i].nFeature;
+    ASSERT_GE(nFar, 2000);
+    const DM::CapabilityTypeEnum keFarType = [&] {
+      for (size_t i = 0; i < GetCapabilityTableRowCount(); ++i)
+        if (GetCapabilityTableRows()[i].nFeature == nFar)
+          return static_cast<DM::CapabilityTypeEnum>(GetCapabilityTableRows()[i].nType);
+      return DM::CAPTYPE_ANY;
+    }();
+    // Not made yet: answered from the rows, as before any table.
+    EXPECT_TRUE(kroIndex.HasFeatureAndType(static_cast<DM::tagFeatureEnum>(nFar), keFarType));
+    EXPECT_FALSE(kroIndex.HasFeatureAndType(static_cast<DM::tagFeatureEnum>(4000), DM::CAPTYPE_SUPPORTED_VALUES));
+    EXPECT_FALSE(kroIndex.HasFeatureAndType(keLow, DM::CAPTYPE_NO_MORE_ENUMS));
+    const CapabilityDictionaryEntry& kroFar =
+        kroIndex.GetEntryRefByFeatureAndType(static_cast<DM::tagFeatureEnum>(nFar), keFarType);
+    EXPECT_EQ(kroIndex.TableChunksForTesting(), 2u);
+    EXPECT_EQ(kroIndex.FindEntryByFeatureAndType(static_cast<DM::tagFeatureEnum>(nFar), keFarType), &kroFar);
+    EXPECT_EQ(kroFar.GetUniqueCapabilityId().GetFeatureEnum(), static_cast<DM::tagFeatureEnum>(nFar));
+  });
+}
+
 // The keys in the order of the index's walk.
 std::vector<uint32_t> WalkedKeys(const CapabilityEnumAndTypeIndex& kroIndex) {
   std::vector<uint32_t> v;
