@@ -16,7 +16,7 @@
 
 struct FeatureTableRowsOfIndex {
   static size_t Count() { return GetFeatureTableRowCount(); }
-  static int32_t Number(size_t iRow) { return GetFeatureTableRow(iRow).nFeature; }
+  static int32_t Number(size_t iRow) { return GetFeatureTableRowNumber(iRow); }
   static int32_t RowOf(int32_t nFeature) { return GetFeatureTableRowOfNumber(nFeature); }
 };
 
