@@ -23,6 +23,7 @@
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FeatureTableRows.h"
+#include "ProcessTexts.h"
 #include "QtsySyntax.h"
 #include "RecordedReports.h"
 
@@ -210,6 +211,40 @@ TEST_F(CapabilityDictionaryTest, TheDictionariesOfTwoThreadsShareTheTextOfAName)
     });
   ASSERT_NE(apsz[0], nullptr);
   EXPECT_EQ(apsz[0], apsz[1]);
+}
+
+// A process text is made and recorded once, however often and on however
+// many threads it is asked for: the end destroys each made text once.
+TEST_F(CapabilityDictionaryTest, AProcessTextIsRecordedOnceHoweverOftenAndWhereverAsked) {
+  const ProcessTexts& kroTexts = ProcessTexts::CapabilityNames();
+  const size_t kiLast = GetCapabilityTableRowCount() - 1;
+  const size_t kcBefore = kroTexts.MadeForTesting();
+  const CXString& kcsLast = kroTexts[kiLast];
+  const CXString& kcsBefore = kroTexts[kiLast - 1];
+  const size_t kcMade = kroTexts.MadeForTesting();
+  EXPECT_LE(kcMade, kcBefore + 2);
+  EXPECT_EQ(Str(kcsLast), std::u16string(GetCapabilityTableRows()[kiLast].pszName));
+  EXPECT_EQ(Str(kcsBefore), std::u16string(GetCapabilityTableRows()[kiLast - 1].pszName));
+  std::vector<std::thread> vThreads;
+  for (int i = 0; i < 4; ++i)
+    vThreads.emplace_back([&] {
+      for (int k = 0; k < 100; ++k) {
+        EXPECT_EQ(&kroTexts[kiLast], &kcsLast);
+        EXPECT_EQ(&kroTexts[kiLast - 1], &kcsBefore);
+      }
+    });
+  for (std::thread& ro : vThreads) ro.join();
+  EXPECT_EQ(kroTexts.MadeForTesting(), kcMade);
+  // Rows asked for the first time by several threads at once: each at most once.
+  constexpr size_t kcFresh = 8;
+  std::vector<std::thread> vFresh;
+  for (int i = 0; i < 4; ++i)
+    vFresh.emplace_back([&] {
+      for (size_t k = 0; k < kcFresh; ++k)
+        EXPECT_EQ(Str(kroTexts[kiLast - 2 - k]), std::u16string(GetCapabilityTableRows()[kiLast - 2 - k].pszName));
+    });
+  for (std::thread& ro : vFresh) ro.join();
+  EXPECT_LE(kroTexts.MadeForTesting(), kcMade + kcFresh);
 }
 
 TEST_F(CapabilityDictionaryTest, AFreshDictionaryHoldsTheGeneratedCapabilities) {
