@@ -11,11 +11,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-// Numbers above the run-time range stay in the map alone.
-constexpr size_t kuiTableSize = 5000;
-
 bool IsInTable(DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eType) {
-  return static_cast<size_t>(eFeature) < kuiTableSize && eType >= DM::CAPTYPE_ANY && eType <= DM::CAPTYPE_NO_MORE_ENUMS;
+  return static_cast<size_t>(eFeature) < CapabilityEnumAndTypeIndex::kcTableSize && eType >= DM::CAPTYPE_ANY && eType <= DM::CAPTYPE_NO_MORE_ENUMS;
 }
 
 }  // namespace
@@ -41,8 +38,7 @@ void CapabilityEnumAndTypeIndex::SyncSlot(const CapabilityDictionaryEntry& kroEn
 
 void CapabilityEnumAndTypeIndex::SetSlot(DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eType,
                                          const CapabilityDictionaryEntry* kpoEntry) const {
-  if (m_vRowsByNumber.size() < kuiTableSize) m_vRowsByNumber.resize(kuiTableSize);
-  std::unique_ptr<TypeRow>& rapRow = m_vRowsByNumber[static_cast<size_t>(eFeature)];
+  std::unique_ptr<TypeRow>& rapRow = m_oRowsByNumber.Ref(static_cast<size_t>(eFeature));
   if (!rapRow) {
     rapRow = std::make_unique<TypeRow>();
     rapRow->fill(nullptr);
@@ -164,7 +160,7 @@ void CapabilityEnumAndTypeIndex::WithdrawIndexEntryKeys(const CapabilityDictiona
 }
 
 void CapabilityEnumAndTypeIndex::DestroyIndexedEntries() {
-  m_vRowsByNumber.clear();
+  m_oRowsByNumber.Clear();
   std::vector<CapabilityDictionaryEntry*> vpoHeld;
   vpoHeld.swap(m_vpoHeldRows);
   m_cHeld = 0;
@@ -178,11 +174,14 @@ CapabilityDictionaryEntry* const* CapabilityEnumAndTypeIndex::SlotOf(DM::tagFeat
                                                                    DM::CapabilityTypeEnum eType) const {
   static CapabilityDictionaryEntry* const kpoNone = nullptr;
   const size_t uiFeature = static_cast<size_t>(eFeature);
-  if (uiFeature >= m_vRowsByNumber.size() || eType < DM::CAPTYPE_ANY || eType > DM::CAPTYPE_NO_MORE_ENUMS)
+  // The table answers once any row was made in it.
+  if (!m_oRowsByNumber.IsMade() || uiFeature >= kcTableSize || eType < DM::CAPTYPE_ANY ||
+      eType > DM::CAPTYPE_NO_MORE_ENUMS)
     return nullptr;
-  const std::unique_ptr<TypeRow>& kapRow = m_vRowsByNumber[uiFeature];
+  const std::unique_ptr<TypeRow>* kpapRow = m_oRowsByNumber.Find(uiFeature);
   // A feature without a row has no capabilities.
-  if (!kapRow) return &kpoNone;
+  if (kpapRow == nullptr || !*kpapRow) return &kpoNone;
+  const std::unique_ptr<TypeRow>& kapRow = *kpapRow;
   return &(*kapRow)[static_cast<size_t>(eType - DM::CAPTYPE_ANY)];
 }
 

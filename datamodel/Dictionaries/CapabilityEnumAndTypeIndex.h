@@ -20,6 +20,7 @@
 #include "CapabilityDictionaryEntry.h"
 #include "DataModelIds.h"
 #include "DictionaryIndexWithUnique.h"
+#include "PagedSlots.h"
 
 class HUBMODEL_API CapabilityEnumAndTypeIndex : public DictionaryIndexWithUnique<uint32_t, CapabilityDictionaryEntry> {
  public:
@@ -53,6 +54,11 @@ class HUBMODEL_API CapabilityEnumAndTypeIndex : public DictionaryIndexWithUnique
   // answers it.
   const CapabilityDictionaryEntry& GetEntryRefByFeatureAndType(DataModelIds::tagFeatureEnum eFeature,
                                                                DataModelIds::CapabilityTypeEnum eType) const;
+  // The feature numbers the table by number covers; numbers above the
+  // run-time range stay in the map alone.
+  static constexpr size_t kcTableSize = 5000;
+  // The chunks of the table by number made so far.
+  size_t TableChunksForTesting() const { return m_oRowsByNumber.ChunksMade(); }
   // FindEntry of the capability's key through the table.
   const CapabilityDictionaryEntry* FindEntryByFeatureAndType(DataModelIds::tagFeatureEnum eFeature,
                                                              DataModelIds::CapabilityTypeEnum eType) const;
@@ -92,9 +98,9 @@ class HUBMODEL_API CapabilityEnumAndTypeIndex : public DictionaryIndexWithUnique
   CapabilityDictionaryEntry* const* AnsweringSlotOf(DataModelIds::tagFeatureEnum eFeature,
                                                     DataModelIds::CapabilityTypeEnum eType) const;
 
-  // One row per feature number that has capabilities.
-  // Mutable: a look-up that makes an offered entry fills its slot.
-  mutable std::vector<std::unique_ptr<TypeRow>> m_vRowsByNumber;
+  // One row per feature number that has capabilities. Mutable: a look-up that makes an
+  // offered entry fills its slot.
+  mutable PagedSlots<std::unique_ptr<TypeRow>, kcTableSize> m_oRowsByNumber;
   // Once an entry outside the table was filed, its key might be one that the
   // table answers as absent: the map is then asked for every absent one.
   mutable bool m_fFiledOutsideTable = false;

@@ -61,6 +61,6 @@ std::unique_ptr<FeatureDictionaryEntry> FeatDictionary::MakeRowEntry(size_t iRow
 
 void FeatDictionary::AddBuilderRows(int nBuilder) {
   AddBuilderTableRows<FeatureEnumIndex>(
-      *m_poDictionary, GetFeatureTableRowCount(), nBuilder, [](size_t i) { return GetFeatureTableRow(i).nBuilder; },
+      *m_poDictionary, GetFeatureTableRowCount(), nBuilder, GetFeatureTableRowBuilder,
       MakeRowEntry);
 }

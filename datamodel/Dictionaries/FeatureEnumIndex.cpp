@@ -2,13 +2,6 @@
 
 #include "FeatDictionary.h"
 
-namespace {
-
-// Numbers above the run-time range stay in the map alone.
-constexpr size_t kuiFeatureTableSize = 5000;
-
-}  // namespace
-
 DataModelIds::tagFeatureEnum FeatureEnumIndex::GetKeyFromEntry(const FeatureDictionaryEntry& kroEntry, unsigned,
                                                                bool&) const {
   return kroEntry.GetFeatureEnum();
@@ -26,9 +19,13 @@ void FeatureEnumIndex::AfterOfferedEntryMade(FeatureDictionaryEntry& roEntry) co
 
 void FeatureEnumIndex::SyncSlot(DataModelIds::tagFeatureEnum eFeature) const {
   const size_t uiSlot = static_cast<size_t>(eFeature);
-  if (uiSlot >= kuiFeatureTableSize) return;
-  if (m_vByNumber.size() < kuiFeatureTableSize) m_vByNumber.resize(kuiFeatureTableSize, nullptr);
-  m_vByNumber[uiSlot] = const_cast<FeatureDictionaryEntry*>(FindEntry(eFeature));
+  if (uiSlot >= m_oByNumber.kcSize) return;
+  const FeatureDictionaryEntry* const kpoEntry = FindEntry(eFeature);
+  // An empty slot is as good as an unmade one: only an entry makes its chunk.
+  if (kpoEntry != nullptr)
+    m_oByNumber.Ref(uiSlot) = kpoEntry;
+  else if (const FeatureDictionaryEntry** ppSlot = m_oByNumber.Find(uiSlot))
+    *ppSlot = nullptr;
 }
 
 FeatureDictionaryEntry* FeatureEnumIndex::AddIndexEntry(FeatureDictionaryEntry* pNewEntry, unsigned uKeyNumber,
@@ -55,6 +52,6 @@ void FeatureEnumIndex::WithdrawIndexEntryKeys(const FeatureDictionaryEntry* kpEn
 }
 
 void FeatureEnumIndex::DestroyIndexedEntries() {
-  m_vByNumber.clear();
+  m_oByNumber.Clear();
   Base::DestroyIndexedEntries();
 }

@@ -11,11 +11,12 @@
 #include "DataModelIds.h"
 #include "FeatureDictionaryEntry.h"
 #include "FeatureTableRows.h"
+#include "PagedSlots.h"
 #include "TableRowsIndex.h"
 
 struct FeatureTableRowsOfIndex {
   static size_t Count() { return GetFeatureTableRowCount(); }
-  static int32_t Number(size_t iRow) { return GetFeatureTableRow(iRow).nFeature; }
+  static int32_t Number(size_t iRow) { return GetFeatureTableRowNumber(iRow); }
   static int32_t RowOf(int32_t nFeature) { return GetFeatureTableRowOfNumber(nFeature); }
 };
 
@@ -37,10 +38,13 @@ class HUBMODEL_API FeatureEnumIndex
   // GetEntryRef through the table: ExceptionUnknownKeyRequest for a number
   // without entry, as the map answers it.
   const FeatureDictionaryEntry& GetEntryRefByNumber(DataModelIds::tagFeatureEnum eFeature) const {
-    const size_t uiSlot = static_cast<size_t>(eFeature);
-    if (uiSlot < m_vByNumber.size() && m_vByNumber[uiSlot] != nullptr) return *m_vByNumber[uiSlot];
+    const FeatureDictionaryEntry* const* kppSlot = m_oByNumber.Find(static_cast<size_t>(eFeature));
+    if (kppSlot != nullptr && *kppSlot != nullptr) return **kppSlot;
     return GetEntryRef(eFeature);
   }
+
+  // The chunks of the table by number made so far.
+  size_t TableChunksForTesting() const { return m_oByNumber.ChunksMade(); }
 
  protected:
   FeatureDictionaryEntry* MakeOfferedEntry(size_t iRow) const override;
@@ -50,6 +54,7 @@ class HUBMODEL_API FeatureEnumIndex
   // The table slot of the number, from what the map now holds.
   void SyncSlot(DataModelIds::tagFeatureEnum eFeature) const;
 
-  // Mutable: a look-up that makes an offered entry fills its slot.
-  mutable std::vector<FeatureDictionaryEntry*> m_vByNumber;
+  // Numbers above the run-time range stay in the map alone. Mutable: a
+  // look-up that makes an offered entry fills its slot.
+  mutable PagedSlots<const FeatureDictionaryEntry*, 5000> m_oByNumber;
 };

@@ -10,7 +10,7 @@ namespace {
 constexpr std::u16string_view kszDefaultSuffix = u"-default";
 
 bool HasNameForDefaults(size_t iRow) {
-  return GetFeatureTableRow(iRow).anPolicies[FeatureTableRow::POLICY_XXX_DEFAULT] != DataModelIds::E_DOES_NOT_HAVE_XXX_DEFAULT;
+  return GetFeatureTableRowPolicy(iRow, FeatureTableRow::POLICY_XXX_DEFAULT) != DataModelIds::E_DOES_NOT_HAVE_XXX_DEFAULT;
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ bool FeatureNameIndex::FindFeatureNumber(const CXString& krcsName, DataModelIds:
     // Its entry is the row's, made from the row when its number is first used.
     const int32_t iRow = GetFeatureTableRowOfKeyword(krcsName.GetLpcwstr(), static_cast<size_t>(krcsName.GetLength()));
     if (iRow >= 0 && m_vfRowsToFile[static_cast<size_t>(iRow)]) {
-      reFeature = static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRow(static_cast<size_t>(iRow)).nFeature);
+      reFeature = static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRowNumber(static_cast<size_t>(iRow)));
       return true;
     }
   }
@@ -71,7 +71,7 @@ bool FeatureNameIndex::FindFeatureNumber(const CXString& krcsName, DataModelIds:
 }
 
 void FeatureNameIndex::FileRow(size_t iRow) const {
-  const auto eFeature = static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRow(iRow).nFeature);
+  const auto eFeature = static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRowNumber(iRow));
   FeatureDictionaryEntry& roEntry = m_poNumbers->GetNonConstEntryRef(eFeature);
   bool fMore = false;
   unsigned uKey = 0;

@@ -213,6 +213,14 @@ FeatureTableRow GetFeatureTableRow(size_t iRow) {
 
 const FeatureTableRow* GetFeatureTableRows() { return AllTableRows(kRowCount, GetFeatureTableRow); }
 
+int32_t GetFeatureTableRowNumber(size_t iRow) { return kaoBareFeatureRows[iRow].nFeature; }
+
+int32_t GetFeatureTableRowBuilder(size_t iRow) { return kaoBareFeatureRows[iRow].nBuilder; }
+
+int32_t GetFeatureTableRowPolicy(size_t iRow, FeatureTableRow::PolicySlot eSlot) {
+  return kaoBareFeatureRows[iRow].anPolicies[eSlot];
+}
+
 size_t GetFeatureTableRowCount() { return kRowCount; }
 
 int32_t GetFeatureTableRowOfKeyword(const char16_t* pszName, size_t cch) {

@@ -54,6 +54,11 @@ struct FeatureTableRow {
 // all of them on its first call; the library itself reads rows one by one.
 HUBMODEL_API FeatureTableRow GetFeatureTableRow(size_t iRow);
 HUBMODEL_API const FeatureTableRow* GetFeatureTableRows();
+// One field of row iRow, read where the packed row lies: the look-ups that
+// walk every row read one field of each, not a made row.
+HUBMODEL_API int32_t GetFeatureTableRowNumber(size_t iRow);
+HUBMODEL_API int32_t GetFeatureTableRowBuilder(size_t iRow);
+HUBMODEL_API int32_t GetFeatureTableRowPolicy(size_t iRow, FeatureTableRow::PolicySlot eSlot);
 HUBMODEL_API size_t GetFeatureTableRowCount();
 // The row whose keyword (its unique name) is the cch units at pszName, or -1.
 // No two rows share a keyword, and no keyword is another row's name for

@@ -7,20 +7,23 @@
 #include "ValueTableRows.h"
 
 ProcessTexts::ProcessTexts(size_t cTexts, LPCWSTR (*pfnText)(size_t iText))
-    : m_pfnText(pfnText), m_cTexts(cTexts), m_aoTexts(new Slot[cTexts]), m_afMade(new std::atomic<bool>[cTexts]) {
-  for (size_t i = 0; i < cTexts; ++i) m_afMade[i].store(false, std::memory_order_relaxed);
-}
+    : m_pfnText(pfnText), m_cTexts(cTexts), m_aoTexts(new Slot[cTexts]), m_afMade(new std::atomic<bool>[cTexts]()) {}
 
 ProcessTexts::~ProcessTexts() {
-  for (size_t i = 0; i < m_cTexts; ++i)
-    if (m_afMade[i].load(std::memory_order_relaxed)) m_aoTexts[i].cs.~CXString();
+  for (const uint32_t kuRow : m_vuMade) m_aoTexts[kuRow].cs.~CXString();
 }
 
 void ProcessTexts::Make(size_t iRow) const {
   std::lock_guard<std::mutex> oLock(m_oLock);
   if (m_afMade[iRow].load(std::memory_order_relaxed)) return;
-  // A text that cannot be made leaves its slot unmade.
-  new (&m_aoTexts[iRow].cs) CXString(m_pfnText(iRow));
+  // A text that cannot be made (or recorded) leaves its slot unmade.
+  m_vuMade.push_back(static_cast<uint32_t>(iRow));
+  try {
+    new (&m_aoTexts[iRow].cs) CXString(m_pfnText(iRow));
+  } catch (...) {
+    m_vuMade.pop_back();
+    throw;
+  }
   m_afMade[iRow].store(true, std::memory_order_release);
 }
 

@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "CXString.h"
+#include "HubmodelExport.h"
 
-class ProcessTexts {
+class HUBMODEL_API ProcessTexts {
  public:
   static const ProcessTexts& FeatureKeywords();
   static const ProcessTexts& FeatureNames();
@@ -21,6 +23,12 @@ class ProcessTexts {
   const CXString& operator[](size_t iRow) const {
     if (!m_afMade[iRow].load(std::memory_order_acquire)) Make(iRow);
     return m_aoTexts[iRow].cs;
+  }
+
+  // The texts made so far, each counted once.
+  size_t MadeForTesting() const {
+    std::lock_guard<std::mutex> oLock(m_oLock);
+    return m_vuMade.size();
   }
 
   ProcessTexts(const ProcessTexts&) = delete;
@@ -46,5 +54,8 @@ class ProcessTexts {
   // Text i is made once, under the lock, before its flag is set.
   std::unique_ptr<Slot[]> m_aoTexts;
   std::unique_ptr<std::atomic<bool>[]> m_afMade;
+  // The rows of the texts made, so that the end destroys them without a
+  // walk over thousands of flags.
+  mutable std::vector<uint32_t> m_vuMade;
   mutable std::mutex m_oLock;
 };

@@ -34,7 +34,7 @@ Attribute::Attribute(const Attribute& kroOther)
 }
 
 Attribute::~Attribute() {
-  UnlinkValue();
+  if (m_apavValue && m_apavValue->GetTransactor() != nullptr) m_apavValue->UnlinkBeforeDestruction();
   m_apavValue.reset();
   m_shpaidId = OdqSharedPtr<AttributeId>();
 }

@@ -37,6 +37,10 @@ class HUBMODEL_API AttributeValue {
   virtual CXString GetAsQtsyString() const = 0;
   // Links the value to a new owner (null unlinks); lists pass it on.
   virtual void ProcessTransactorChange(Transactor* poTransactor) { m_poTransactor = poTransactor; }
+  // Unlinks the value its owner is about to destroy with it: a list tells
+  // only the members that outlive it (held elsewhere too); the rest go with
+  // the list, each unlinking its own as it goes.
+  virtual void UnlinkBeforeDestruction() { ProcessTransactorChange(nullptr); }
   // Copies are never linked to a transactor.
   virtual OdqUniquePtr<AttributeValue> Clone() const = 0;
   virtual OdqUniquePtr<AttributeValue> ShallowClone() const = 0;

@@ -207,6 +207,13 @@ void ListOfAttributes::ProcessTransactorChange(Transactor* poTransactor) {
     if (!po->second->IsSettledUnder(poTransactor)) po->second->ProcessParentTransactorChange(poTransactor);
 }
 
+void ListOfAttributes::UnlinkBeforeDestruction() {
+  AttributeValue::ProcessTransactorChange(nullptr);
+  for (ListOfAttributesEntry* po = m_oAttributeList.first(); po != nullptr; po = po->second.m_poNext)
+    if (po->second.m_shpMember.use_count() > 1 && !po->second->IsSettledUnder(nullptr))
+      po->second->ProcessParentTransactorChange(nullptr);
+}
+
 OdqUniquePtr<AttributeValue> ListOfAttributes::Clone() const {
   ListOfAttributes* po = new ListOfAttributes();
   OdqUniquePtr<AttributeValue> ap(po);

@@ -16,6 +16,7 @@ class HUBMODEL_API ListOfAttributes : public ListValue {
   ~ListOfAttributes() override;
 
   void ProcessTransactorChange(Transactor* poTransactor) override;
+  void UnlinkBeforeDestruction() override;
   OdqUniquePtr<AttributeValue> Clone() const override;
   OdqUniquePtr<AttributeValue> ShallowClone() const override;
   bool IsEqual(const AttributeValue& kroOther) const override;

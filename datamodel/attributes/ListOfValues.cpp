@@ -42,6 +42,12 @@ void ListOfValues::ProcessTransactorChange(Transactor* poTransactor) {
   for (OdqSharedPtr<Attribute>& rshpo : m_oAttributeList) rshpo->ProcessParentTransactorChange(poTransactor);
 }
 
+void ListOfValues::UnlinkBeforeDestruction() {
+  AttributeValue::ProcessTransactorChange(nullptr);
+  for (OdqSharedPtr<Attribute>& rshpo : m_oAttributeList)
+    if (rshpo.use_count() > 1) rshpo->ProcessParentTransactorChange(nullptr);
+}
+
 bool ListOfValues::IsEqual(const AttributeValue& kroOther) const {
   if (kroOther.GetAttributeValueType() != AVTE_LISTOFVALUES) return false;
   return IsLogicallyEquivalentExceptFor(static_cast<const ListOfValues&>(kroOther), AttributeIdVector(), true);

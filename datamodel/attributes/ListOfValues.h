@@ -34,6 +34,7 @@ class HUBMODEL_API ListOfValues : public ListValue {
   // Shares the items; no change is opened.
   OdqUniquePtr<AttributeValue> ShallowClone() const override;
   void ProcessTransactorChange(Transactor* poTransactor) override;
+  void UnlinkBeforeDestruction() override;
   bool IsEqual(const AttributeValue& kroOther) const override;
   bool Assign(const AttributeValue& kroOther) override;
   bool LessThan(const AttributeValue& kroOther) const override;

@@ -344,7 +344,7 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& kroSettings,
     }
   }
 
-  std::set<const Attribute*, SortedXmlOutputAttributeComparator> setSorted;
+  std::set<SortedXmlOutputAttributeComparator::Keyed, SortedXmlOutputAttributeComparator> setSorted;
   const bool fMediaColDatabase = kroListId.IsFeatureIdentifier() &&
                                  kroListId.GetSetting().GetFeatureEnum() == DM::FEAT_MEDIA_COL_DATABASE;
   for (auto apoIt = kroList.GetIterator(); kroList.IsValid(*apoIt); kroList.Increment(*apoIt)) {
@@ -357,7 +357,7 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& kroSettings,
         const ListValue& kroMembers = kravMediaColValueToAdd.GetListValue();
         for (auto apoMember = kroMembers.GetIterator(); kroMembers.IsValid(*apoMember);
              kroMembers.Increment(*apoMember))
-          setSorted.insert(&kroMembers.GetAttribute(*apoMember));
+          setSorted.emplace(kroMembers.GetAttribute(*apoMember));
         continue;
       }
       X_VERIFY((kravMediaColValueToAdd.IsList()),
@@ -366,11 +366,12 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& kroSettings,
                u"this message.",
                kravMediaColValueToAdd.GetDumpDisplayString(true).GetLpcwstr());
     }
-    setSorted.insert(&kroAttribute);
+    setSorted.emplace(kroAttribute);
   }
 
   roWriter.OpenLevel();
-  for (const Attribute* kpoAttribute : setSorted) {
+  for (const SortedXmlOutputAttributeComparator::Keyed& kroKeyed : setSorted) {
+    const Attribute* const kpoAttribute = &kroKeyed.GetAttribute();
     OdqUniquePtr<Attribute> apoReplacement;
     const AttributeId& kroId = kpoAttribute->GetAttributeId();
     if ((eConversion == E_CONVERT_XXX_TO_XXX_CONTEXT_ON_EXPORT ||

@@ -20,19 +20,15 @@ bool IsSetting(AttributeId::AttributeIdEnum e) {
 }
 
 // The name of the feature a setting belongs to: a feature's own (its entry
-// is cached), a capability's feature's.
+// is cached), a capability's feature's. The name is the dictionary entry's.
+const CXString& FeatureNameOf(const SettingId& kro) {
+  if (kro.GetAttributeIdType() == AttributeId::AIDTE_FEATURE) return static_cast<const FeatureId&>(kro).GetUniqueName();
+  return FeatureId(kro.GetFeatureEnum()).GetUniqueName();
+}
+
 int CompareFeatureNames(const SettingId& kroA, const SettingId& kroB) {
-  const DM::tagFeatureEnum eA = kroA.GetFeatureEnum();
-  const DM::tagFeatureEnum eB = kroB.GetFeatureEnum();
-  if (eA == eB) return 0;
-  const auto Name = [](const SettingId& kro, FeatureId& roHolder) -> const CXString& {
-    if (kro.GetAttributeIdType() == AttributeId::AIDTE_FEATURE)
-      return static_cast<const FeatureId&>(kro).GetUniqueName();
-    roHolder = FeatureId(kro.GetFeatureEnum());
-    return roHolder.GetUniqueName();
-  };
-  FeatureId oHolderA, oHolderB;
-  return Name(kroA, oHolderA).Compare(Name(kroB, oHolderB).GetLpcwstr());
+  if (kroA.GetFeatureEnum() == kroB.GetFeatureEnum()) return 0;
+  return FeatureNameOf(kroA).Compare(FeatureNameOf(kroB).GetLpcwstr());
 }
 
 // Supported, required and user-definable features first, then by number.
@@ -121,6 +117,12 @@ bool ItemLessThan(const Attribute& kroA, const Attribute& kroB) {
 }  // namespace
 
 bool SortedXmlOutputAttributeComparator::LessThan(const Attribute& kroA, const Attribute& kroB) {
+  return LessThan(Keyed(kroA), Keyed(kroB));
+}
+
+bool SortedXmlOutputAttributeComparator::LessThan(const Keyed& kroKeyedA, const Keyed& kroKeyedB) {
+  const Attribute& kroA = kroKeyedA.m_kroAttribute;
+  const Attribute& kroB = kroKeyedB.m_kroAttribute;
   const AttributeId& kroIdA = kroA.GetAttributeId();
   const AttributeId& kroIdB = kroB.GetAttributeId();
   const AttributeId::AttributeIdEnum eA = kroIdA.GetAttributeIdType();
@@ -133,8 +135,12 @@ bool SortedXmlOutputAttributeComparator::LessThan(const Attribute& kroA, const A
     if (eFeatureA != eFeatureB) {
       if (eFeatureA == DM::FEAT_JOB) return true;
       if (eFeatureB == DM::FEAT_JOB) return false;
-      return CompareFeatureNames(static_cast<const SettingId&>(kroIdA),
-                                 static_cast<const SettingId&>(kroIdB)) < 0;
+      const auto Name = [](const Keyed& kro, const AttributeId& kroId) -> const CXString& {
+        if (kro.m_kpcsFeatureName == nullptr)
+          kro.m_kpcsFeatureName = &FeatureNameOf(static_cast<const SettingId&>(kroId));
+        return *kro.m_kpcsFeatureName;
+      };
+      return Name(kroKeyedA, kroIdA).Compare(Name(kroKeyedB, kroIdB).GetLpcwstr()) < 0;
     }
     if (eA != eB) return eA == AttributeId::AIDTE_CAPABILITY;
     if (eA == AttributeId::AIDTE_FEATURE) return false;

@@ -23,6 +23,7 @@
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FeatureTableRows.h"
+#include "ProcessTexts.h"
 #include "QtsySyntax.h"
 #include "RecordedReports.h"
 
@@ -85,6 +86,40 @@ TEST_F(CapabilityDictionaryTest, AskingWhetherACapabilityExistsMakesNoEntry) {
     EXPECT_EQ(d.GetCapabilityEnumAndTypeIndex()->GetNumberOfOfferedKeys(), kcOffered - 1);
     EXPECT_TRUE(CapabilityId::DoesCapabilityIdExist(FeatureId(DM::FEAT_ADJUST_BW_DARKNESS_MODE),
                                                     DM::CAPTYPE_SUPPORTED_VALUES));
+  });
+}
+
+// The table by number makes room only around the features whose
+// capabilities were made; a feature in a part never written answers from
+// the rows, and its capability, made later, from the table.
+TEST_F(CapabilityDictionaryTest, TheTableByNumberMakesRoomOnlyAroundTheFeaturesItHolds) {
+  OnNewThread([] {
+    const CapabilityEnumAndTypeIndex& kroIndex = *ThreadDictionary().GetCapabilityEnumAndTypeIndex();
+    ASSERT_EQ(kroIndex.TableChunksForTesting(), 0u);
+    const DM::tagFeatureEnum keLow = DM::FEAT_ADJUST_BW_DARKNESS_MODE;
+    ASSERT_LT(static_cast<size_t>(keLow), 1000u);
+    Cap(keLow, DM::CAPTYPE_SUPPORTED_VALUES).GetUniqueName();
+    EXPECT_EQ(kroIndex.TableChunksForTesting(), 1u);
+    // A private feature with capabilities, far from the first.
+    int32_t nFar = -1;
+    for (size_t i = 0; i < GetCapabilityTableRowCount() && nFar < 0; ++i)
+      if (GetCapabilityTableRows()[i].nFeature >= 2000) nFar = GetCapabilityTableRows()[i].nFeature;
+    ASSERT_GE(nFar, 2000);
+    const DM::CapabilityTypeEnum keFarType = [&] {
+      for (size_t i = 0; i < GetCapabilityTableRowCount(); ++i)
+        if (GetCapabilityTableRows()[i].nFeature == nFar)
+          return static_cast<DM::CapabilityTypeEnum>(GetCapabilityTableRows()[i].nType);
+      return DM::CAPTYPE_ANY;
+    }();
+    // Not made yet: answered from the rows, as before any table.
+    EXPECT_TRUE(kroIndex.HasFeatureAndType(static_cast<DM::tagFeatureEnum>(nFar), keFarType));
+    EXPECT_FALSE(kroIndex.HasFeatureAndType(static_cast<DM::tagFeatureEnum>(4000), DM::CAPTYPE_SUPPORTED_VALUES));
+    EXPECT_FALSE(kroIndex.HasFeatureAndType(keLow, DM::CAPTYPE_NO_MORE_ENUMS));
+    const CapabilityDictionaryEntry& kroFar =
+        kroIndex.GetEntryRefByFeatureAndType(static_cast<DM::tagFeatureEnum>(nFar), keFarType);
+    EXPECT_EQ(kroIndex.TableChunksForTesting(), 2u);
+    EXPECT_EQ(kroIndex.FindEntryByFeatureAndType(static_cast<DM::tagFeatureEnum>(nFar), keFarType), &kroFar);
+    EXPECT_EQ(kroFar.GetUniqueCapabilityId().GetFeatureEnum(), static_cast<DM::tagFeatureEnum>(nFar));
   });
 }
 
@@ -176,6 +211,40 @@ TEST_F(CapabilityDictionaryTest, TheDictionariesOfTwoThreadsShareTheTextOfAName)
     });
   ASSERT_NE(apsz[0], nullptr);
   EXPECT_EQ(apsz[0], apsz[1]);
+}
+
+// A process text is made and recorded once, however often and on however
+// many threads it is asked for: the end destroys each made text once.
+TEST_F(CapabilityDictionaryTest, AProcessTextIsRecordedOnceHoweverOftenAndWhereverAsked) {
+  const ProcessTexts& kroTexts = ProcessTexts::CapabilityNames();
+  const size_t kiLast = GetCapabilityTableRowCount() - 1;
+  const size_t kcBefore = kroTexts.MadeForTesting();
+  const CXString& kcsLast = kroTexts[kiLast];
+  const CXString& kcsBefore = kroTexts[kiLast - 1];
+  const size_t kcMade = kroTexts.MadeForTesting();
+  EXPECT_LE(kcMade, kcBefore + 2);
+  EXPECT_EQ(Str(kcsLast), std::u16string(GetCapabilityTableRows()[kiLast].pszName));
+  EXPECT_EQ(Str(kcsBefore), std::u16string(GetCapabilityTableRows()[kiLast - 1].pszName));
+  std::vector<std::thread> vThreads;
+  for (int i = 0; i < 4; ++i)
+    vThreads.emplace_back([&] {
+      for (int k = 0; k < 100; ++k) {
+        EXPECT_EQ(&kroTexts[kiLast], &kcsLast);
+        EXPECT_EQ(&kroTexts[kiLast - 1], &kcsBefore);
+      }
+    });
+  for (std::thread& ro : vThreads) ro.join();
+  EXPECT_EQ(kroTexts.MadeForTesting(), kcMade);
+  // Rows asked for the first time by several threads at once: each at most once.
+  constexpr size_t kcFresh = 8;
+  std::vector<std::thread> vFresh;
+  for (int i = 0; i < 4; ++i)
+    vFresh.emplace_back([&] {
+      for (size_t k = 0; k < kcFresh; ++k)
+        EXPECT_EQ(Str(kroTexts[kiLast - 2 - k]), std::u16string(GetCapabilityTableRows()[kiLast - 2 - k].pszName));
+    });
+  for (std::thread& ro : vFresh) ro.join();
+  EXPECT_LE(kroTexts.MadeForTesting(), kcMade + kcFresh);
 }
 
 TEST_F(CapabilityDictionaryTest, AFreshDictionaryHoldsTheGeneratedCapabilities) {

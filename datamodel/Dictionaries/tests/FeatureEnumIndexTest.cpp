@@ -76,6 +76,40 @@ TEST_F(FeatureEnumIndexTest, TheTableFollowsTheMapThroughAddsRemovalsWithdrawals
   EXPECT_EQ(oIndex.GetNumberOfKeys(), 0u);
 }
 
+// The table by number makes room only around the numbers it holds: a number
+// in a part never written answers as the map does, and a number held there
+// later is found through the table.
+TEST_F(FeatureEnumIndexTest, TheTableMakesRoomOnlyAroundTheNumbersItHolds) {
+  FeatureEnumIndex oIndex;
+  DictionaryIndex<FeatureDictionaryEntry>& roIndex = oIndex;
+  EXPECT_EQ(oIndex.TableChunksForTesting(), 0u);
+  bool fMore = false;
+  FeatureDictionaryEntry* const poCopies = CopyOf(DM::FEAT_COPIES);
+  FeatureDictionaryEntry* const poMediaCol = CopyOf(DM::FEAT_MEDIA_COL);
+  roIndex.AddIndexEntry(poCopies, 0, fMore);
+  roIndex.AddIndexEntry(poMediaCol, 0, fMore);
+  // Two low numbers share one part of the table.
+  EXPECT_EQ(oIndex.TableChunksForTesting(), 1u);
+  EXPECT_THROW(oIndex.GetEntryRefByNumber(F(2475)), ExceptionUnknownKeyRequest);
+  EXPECT_THROW(oIndex.GetEntryRefByNumber(F(4999)), ExceptionUnknownKeyRequest);
+  FeatureDictionaryEntry* const poRunTime = CopyOf(DM::FEAT_PRIV_UI_AL_SAVE_OPTIONS);
+  roIndex.AddIndexEntry(poRunTime, 0, fMore);
+  EXPECT_EQ(oIndex.TableChunksForTesting(), 2u);
+  for (const int32_t n : {43, 210, 2475}) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(&oIndex.GetEntryRefByNumber(F(n)), &oIndex.GetEntryRef(F(n)));
+  }
+  // An entry removed leaves its part made but its slot empty.
+  roIndex.RemoveIndexEntries(poRunTime);
+  EXPECT_THROW(oIndex.GetEntryRefByNumber(F(2475)), ExceptionUnknownKeyRequest);
+  EXPECT_EQ(oIndex.TableChunksForTesting(), 2u);
+  roIndex.AddIndexEntry(poRunTime, 0, fMore);
+  EXPECT_EQ(&oIndex.GetEntryRefByNumber(F(2475)), &oIndex.GetEntryRef(F(2475)));
+  roIndex.DestroyIndexedEntries();
+  EXPECT_EQ(oIndex.TableChunksForTesting(), 0u);
+  for (const int32_t n : {43, 210, 2475}) EXPECT_THROW(oIndex.GetEntryRefByNumber(F(n)), ExceptionUnknownKeyRequest);
+}
+
 }  // namespace
 
 }  // namespace featureenumindextest

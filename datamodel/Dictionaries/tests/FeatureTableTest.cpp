@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "DataModelIds.h"
 #include "FeatureTableRows.h"
 #include "TestText.h"
 
@@ -120,6 +121,26 @@ TEST(FeatureTableTest, BuildersAddTheirRunsOfRowsInTableOrder) {
     EXPECT_EQ(Narrow(rows[nIndex - 1]->pszKeyword), kroBuilder.pszLast);
   }
   EXPECT_EQ(nIndex, rows.size());
+}
+
+// A field read in place is the made row's, for every row and policy: the
+// look-ups that walk the rows read fields alone.
+TEST(FeatureTableTest, FieldsReadInPlaceAreTheMadeRowsFields) {
+  ASSERT_GT(GetFeatureTableRowCount(), 1000u);
+  size_t cWithDefaultName = 0;
+  for (size_t i = 0; i < GetFeatureTableRowCount(); ++i) {
+    SCOPED_TRACE(i);
+    const FeatureTableRow r = GetFeatureTableRow(i);
+    EXPECT_EQ(GetFeatureTableRowNumber(i), r.nFeature);
+    EXPECT_EQ(GetFeatureTableRowBuilder(i), r.nBuilder);
+    for (int32_t p = 0; p < FeatureTableRow::POLICY_COUNT; ++p)
+      EXPECT_EQ(GetFeatureTableRowPolicy(i, static_cast<FeatureTableRow::PolicySlot>(p)), r.anPolicies[p]) << p;
+    if (GetFeatureTableRowPolicy(i, FeatureTableRow::POLICY_XXX_DEFAULT) == DataModelIds::E_HAS_XXX_DEFAULT)
+      ++cWithDefaultName;
+  }
+  // Both kinds of rows are met: the policy read is not one constant.
+  EXPECT_GT(cWithDefaultName, 0u);
+  EXPECT_LT(cWithDefaultName, GetFeatureTableRowCount());
 }
 
 TEST(FeatureTableTest, FeatureNumbersAreUniqueAndFillTheBuiltInRange) {

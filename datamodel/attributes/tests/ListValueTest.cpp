@@ -427,6 +427,50 @@ TEST_F(AttributeTest, SetValueKeepsTheOldValueWhenGivenNone) {
 }
 
 
+// An attribute going takes its list with it: the members held only there go
+// too, and a member held elsewhere as well outlives it unlinked, never left
+// under the attribute that is gone; its own members stay under it.
+TEST_F(AttributeTest, AMemberThatOutlivesItsListsOwnerIsLeftWithoutParent) {
+  CountingTransactor oRoot;
+  const OdqSharedPtr<Attribute> shpKept(
+      new Attribute(FeatureId(DM::FEAT_MEDIA_COL), OdqUniquePtr<AttributeValue>(new ListOfAttributes())));
+  shpKept->GetAttributeValue().GetListValue().AddAttribute(Attribute(FeatureId(DM::FEAT_COPIES), IntegerValue(2)));
+  ListOfValues oItems = IntList({1, 2});
+  OdqUniquePtr<AttributeValue> apSharedItems = oItems.ShallowClone();
+  {
+    auto* poMembers = new ListOfAttributes();
+    poMembers->AddAttribute(shpKept);
+    poMembers->AddAttribute(Attribute(FeatureId(DM::FEAT_SIDES), IntegerValue(1)));
+    poMembers->AddAttribute(
+        Attribute(FeatureId(DM::FEAT_PAGES_PER_SUBSET), OdqUniquePtr<AttributeValue>(new ListOfValues(oItems))));
+    OdqSharedPtr<Attribute> shpOwner(
+        new Attribute(FeatureId(DM::FEAT_JOB), OdqUniquePtr<AttributeValue>(poMembers)));
+    OdqSharedPtr<Attribute> shpItemsOwner(
+        new Attribute(FeatureId(DM::FEAT_FINISHINGS), OdqUniquePtr<AttributeValue>(oItems.ShallowClone())));
+    shpOwner->ProcessParentTransactorChange(&oRoot);
+    shpItemsOwner->ProcessParentTransactorChange(&oRoot);
+    ASSERT_EQ(shpKept->GetParentTransactorPtr(), shpOwner.get());
+    const ListOfValues& kroShared = static_cast<const ListOfValues&>(*apSharedItems);
+    for (unsigned i = 0; i < kroShared.GetSize(); ++i)
+      ASSERT_EQ(kroShared.GetAttributeByIndex(i).GetParentTransactorPtr(), shpItemsOwner.get());
+  }
+  // Both owners are gone: what outlives them is under no one.
+  EXPECT_EQ(shpKept->GetParentTransactorPtr(), nullptr);
+  EXPECT_EQ(shpKept->GetTransactableState(), Transactor::TRANSACTABLE_NO);
+  EXPECT_EQ(shpKept->GetAttributeValue().GetTransactor(), shpKept.get());
+  const ListValue& kroKeptMembers = shpKept->GetAttributeValue().GetListValue();
+  auto apIt = kroKeptMembers.GetIterator();
+  ASSERT_TRUE(kroKeptMembers.IsValid(*apIt));
+  EXPECT_EQ(kroKeptMembers.GetAttribute(*apIt).GetParentTransactorPtr(), shpKept.get());
+  const ListOfValues& kroShared = static_cast<const ListOfValues&>(*apSharedItems);
+  ASSERT_EQ(kroShared.GetSize(), 2u);
+  for (unsigned i = 0; i < kroShared.GetSize(); ++i)
+    EXPECT_EQ(kroShared.GetAttributeByIndex(i).GetParentTransactorPtr(), nullptr) << i;
+  // A change on a survivor opens on it alone.
+  shpKept->GetAttributeValue().SetIsSpecified(false);
+  EXPECT_EQ(oRoot.m_iBegins, 0);
+}
+
 // An attribute that counts the changes opened on it.
 class CountingAttribute : public Attribute {
  public:

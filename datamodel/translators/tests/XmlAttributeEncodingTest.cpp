@@ -14,6 +14,7 @@
 #include "PageSizeValue.h"
 #include "RangeOfIntegerValue.h"
 #include "ResolutionValue.h"
+#include "SortedXmlOutputAttributeComparator.h"
 #include "StringValue.h"
 #include "TestIds.h"
 #include "TranslatorUpgradeServices.h"
@@ -161,6 +162,56 @@ TEST_F(XmlAttributeEncodingTest, SiblingsAreWrittenInTheirOrderAndEqualItemsOnce
   EXPECT_LT(job, cap) << s;
   EXPECT_LT(cap, copies) << s;
   EXPECT_LT(copies, sides) << s;
+}
+
+// A sort keeps each attribute's feature name from its first comparison that
+// needs it: every pair orders as the attributes themselves do, whichever
+// comparisons came first, and the export writes a level in that order.
+TEST_F(XmlAttributeEncodingTest, AKeptFeatureNameOrdersEveryPairAsTheAttributesDo) {
+  using Keyed = SortedXmlOutputAttributeComparator::Keyed;
+  std::vector<OdqUniquePtr<Attribute>> vapo;
+  vapo.push_back(Attr(DM::FEAT_SIDES, Option(DM::VAL_SIDES_TWO_SIDED_LONG_EDGE)));
+  vapo.push_back(Attr(DM::FEAT_COPIES, new IntegerValue(2)));
+  vapo.push_back(Attr(CapabilityId(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE), new RangeOfIntegerValue(1, 9)));
+  vapo.push_back(Attr(CapabilityId(DM::FEAT_MEDIA_COL, DM::CAPTYPE_SUPPORTED_FEATURES), Items({})));
+  vapo.push_back(Attr(DM::FEAT_MEDIA_COL, Collection({})));
+  vapo.push_back(Attr(DM::FEAT_JOB_NAME, new StringValue(CXString(u"n"))));
+  vapo.push_back(Attr(DM::FEAT_OUTPUT_BIN, Option(DM::VAL_UNSPECIFIED)));
+  vapo.push_back(Attr(DM::FEAT_JOB, Collection({})));
+  // Keys compared first with the same feature (no name read), then across.
+  std::vector<Keyed> vKeyed;
+  for (const auto& kapo : vapo) vKeyed.emplace_back(*kapo);
+  for (size_t i = 0; i < vapo.size(); ++i)
+    for (size_t j = 0; j < vapo.size(); ++j) {
+      SCOPED_TRACE(testing::Message() << i << " against " << j);
+      EXPECT_EQ(SortedXmlOutputAttributeComparator::LessThan(vKeyed[i], vKeyed[j]),
+                SortedXmlOutputAttributeComparator::LessThan(*vapo[i], *vapo[j]));
+      EXPECT_EQ(SortedXmlOutputAttributeComparator::LessThan(vKeyed[j], vKeyed[i]),
+                SortedXmlOutputAttributeComparator::LessThan(*vapo[j], *vapo[i]));
+    }
+  // The names themselves: job first, then by name, a capability before its feature.
+  const auto Less = [&](size_t i, size_t j) { return SortedXmlOutputAttributeComparator::LessThan(vKeyed[i], vKeyed[j]); };
+  EXPECT_TRUE(Less(7, 1));   // kvnd-job before copies
+  EXPECT_TRUE(Less(2, 1));   // copies-supported before copies
+  EXPECT_TRUE(Less(1, 5));   // copies before job-name
+  EXPECT_TRUE(Less(5, 3));   // job-name before media-col's capability
+  EXPECT_TRUE(Less(3, 4));   // media-col's capability before media-col
+  EXPECT_TRUE(Less(4, 6));   // media-col before output-bin
+  EXPECT_TRUE(Less(6, 0));   // output-bin before sides
+  EXPECT_FALSE(Less(1, 1));
+  // The export writes the level in that order, a repeated attribute once.
+  Root().DeleteAllAttributes();
+  for (auto& rapo : vapo) Root().AddAttribute(std::move(rapo));
+  const std::string s = Export();
+  const char* const kapszOrder[] = {"<kvnd-job", "<copies-supported", "<copies syntax", "<job-name",
+                                    "<media-col-supported", "<media-col syntax", "<output-bin", "<sides"};
+  size_t uiLast = 0;
+  for (const char* psz : kapszOrder) {
+    const size_t ui = s.find(psz);
+    ASSERT_NE(ui, std::string::npos) << psz << " in " << s;
+    EXPECT_GE(ui, uiLast) << psz << " in " << s;
+    uiLast = ui;
+  }
 }
 
 TEST_F(XmlAttributeEncodingTest, CharactersXmlForbidsAreDroppedWithAReport) {
