@@ -268,8 +268,9 @@ class PLATCORE_API PlatformSecurity {
   static DWORD MapGenericKeyRights(DWORD mask);
   // The store's state as this process reads it, as an opaque text: two equal
   // texts mean that no descriptor of the root was changed through the
-  // platform in between. False when that cannot be told (a root without a
-  // stamp); nothing may then be kept against it.
+  // platform in between, nor the root in use (the text opens with its
+  // generation). False when that cannot be told (a root without a stamp);
+  // nothing may then be kept against it.
   static bool StoreStateStamp(std::string& rStamp);
   // The same for the descriptors of everything but files, and but objects
   // made since: what a check of a key or a printer that existed reads.

@@ -976,10 +976,13 @@ struct RegistryReadRecording::Running {
 };
 
 bool RegistryReadStamp::Holds() const {
-  if (!m_sealed || m_sealed->rootGeneration != PlatformRoot::Generation()) return false;
+  if (!m_sealed) return false;
   // Asked several times a page: the buffers are the thread's, or on the
   // stack for the few hives a stamp has.
   thread_local plat::ThreadOwned<std::string> t_descriptors;
+  // The descriptors' stamp opens with the root's generation as it is now,
+  // and a sealed one with rootGeneration (Seal refuses a root changed since
+  // the recording began): equal stamps are the same root in use.
   if (!DescriptorsStamp(m_sealed->fileDescriptors, *t_descriptors) || *t_descriptors != m_sealed->descriptors)
     return false;
   for (const std::string& path : m_sealed->missingHives)

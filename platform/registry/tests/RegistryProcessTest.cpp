@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "PlatformRoot.h"
 #include "PlatformSecurity.h"
 #include "Registry.h"
 #include "RegistryTestSupport.h"
+#include "ScratchFolder.h"
 
 using namespace regtest;
 using namespace std::string_literals;
@@ -1075,6 +1077,31 @@ TEST_F(RegistryProcesses, ReadStampMovesWithWhatWasReadOnly) {
     ASSERT_TRUE(c.inChild ? InChild(c.change) : c.change());
     EXPECT_EQ(c.holds, stamp.Holds());
   }
+}
+
+// A stamp belongs to the root it was read in: another root in use, or the
+// same one set again, is another registry, whatever its stores' counts.
+TEST_F(RegistryProcesses, ReadStampHoldsOnlyInTheRootItWasReadIn) {
+  LayTheReadKeys();
+  plat::RegistryReadStamp stamp;
+  ASSERT_TRUE(ReadTheStampedKey(stamp));
+  ASSERT_TRUE(stamp.Holds());
+  const std::string kOther = ordantest::MakeTempFolder("ordan-reg-other");
+  ASSERT_FALSE(kOther.empty());
+  plat::PlatformRoot::Set(kOther);
+  LayTheReadKeys();
+  plat::RegistryReadStamp other;
+  ASSERT_TRUE(ReadTheStampedKey(other));
+  ASSERT_TRUE(other.Holds());
+  EXPECT_FALSE(stamp.Holds());
+  plat::PlatformRoot::Set(Root());
+  EXPECT_FALSE(stamp.Holds());
+  EXPECT_FALSE(other.Holds());
+  plat::RegistryReadStamp again;
+  ASSERT_TRUE(ReadTheStampedKey(again));
+  EXPECT_TRUE(again.Holds());
+  std::error_code ignored;
+  std::filesystem::remove_all(kOther, ignored);
 }
 
 // Each check of a stamp after a commit reads the last writes of its keys
