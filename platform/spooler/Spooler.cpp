@@ -1124,9 +1124,10 @@ namespace {
 // (a few jobs at a time: jobs come and go).
 RegistryStateCache<std::tuple<std::u16string, DWORD, DWORD, std::u16string>, Packer::Image, 64> g_jobAnswers;
 
-// The job's record at a level, read as the spooler for the caller; false
-// with the platform's error set.
-bool ReadJobInfo(HANDLE hPrinter, DWORD JobId, DWORD Level, const plat::Identity& caller, Packer::Image& rImage) {
+// The job's record laid out at levels 1 and 2, read once as the spooler for
+// the caller; false with the platform's error set.
+bool ReadJobInfo(HANDLE hPrinter, DWORD JobId, DWORD Level, const plat::Identity& caller,
+                 Packer::Image& rLevel1, Packer::Image& rLevel2) {
   AsSpooler self;
   std::u16string printer;
   HKEY key = nullptr;
@@ -1147,7 +1148,7 @@ bool ReadJobInfo(HANDLE hPrinter, DWORD JobId, DWORD Level, const plat::Identity
   const DWORD status = (ReadDword(key, u"Paused", 0) != 0 ? JOB_STATUS_PAUSED : 0u) |
                        (ReadText(key, u"PortOutput") ? JOB_STATUS_PRINTED : 0u);
   RegCloseKey(key);
-  if (Level == 1) {
+  {
     JOB_INFO_1W info{};
     info.JobId = JobId;
     info.Status = status;
@@ -1158,8 +1159,7 @@ bool ReadJobInfo(HANDLE hPrinter, DWORD JobId, DWORD Level, const plat::Identity
     packer.Add(&info.pUserName, owner);
     packer.Add(&info.pDocument, document);
     packer.Add(&info.pDatatype, datatype);
-    rImage = packer.Lay(&info, sizeof(info));
-    return true;
+    rLevel1 = packer.Lay(&info, sizeof(info));
   }
   JOB_INFO_2W info{};
   info.JobId = JobId;
@@ -1183,7 +1183,7 @@ bool ReadJobInfo(HANDLE hPrinter, DWORD JobId, DWORD Level, const plat::Identity
     RegCloseKey(printerKey);
   }
   packer.Add(&info.pDriverName, driver);
-  rImage = packer.Lay(&info, sizeof(info));
+  rLevel2 = packer.Lay(&info, sizeof(info));
   return true;
 }
 
@@ -1209,16 +1209,23 @@ BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf
     }
     return Packer::Place(krImage, pJob, cbBuf, pcbNeeded);
   };
-  const auto kKey = std::make_tuple(printer, JobId, Level, caller.AccessText());
+  const std::u16string kAccess = caller.AccessText();
   BOOL fAnswered = FALSE;
-  if (g_jobAnswers.Recall(kKey, [&](const Packer::Image& krImage) { fAnswered = Answer(krImage); }))
+  if (g_jobAnswers.Recall(std::make_tuple(printer, JobId, Level, kAccess),
+                          [&](const Packer::Image& krImage) { fAnswered = Answer(krImage); }))
     return fAnswered;
   plat::RegistryReadRecording recording;
-  Packer::Image image;
-  if (!ReadJobInfo(hPrinter, JobId, Level, caller, image)) return FALSE;
-  fAnswered = Answer(image);
+  Packer::Image level1, level2;
+  if (!ReadJobInfo(hPrinter, JobId, Level, caller, level1, level2)) return FALSE;
+  fAnswered = Answer(Level == 1 ? level1 : level2);
+  // One read answers both levels: a driver that reads the job at level 2
+  // asks for its owner at level 1 with nothing changed between.
   plat::RegistryReadStamp stamp;
-  if (recording.Seal(stamp)) g_jobAnswers.Keep(kKey, std::move(stamp), std::move(image));
+  if (recording.Seal(stamp)) {
+    g_jobAnswers.Keep(std::make_tuple(printer, JobId, DWORD(1), kAccess), stamp, std::move(level1));
+    g_jobAnswers.Keep(std::make_tuple(std::move(printer), JobId, DWORD(2), kAccess), std::move(stamp),
+                      std::move(level2));
+  }
   return fAnswered;
 }
 

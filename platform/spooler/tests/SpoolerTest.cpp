@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -435,6 +436,83 @@ TEST_F(SpoolerTest, JobsAreReadAndChangedByTheirOwnerTheSpoolerAndAdministrators
   std::vector<uint64_t> buffer;
   EXPECT_EQ(nullptr, ReadJob(h, dwJob + 100, buffer));
   EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError());
+  EXPECT_TRUE(ClosePrinter(h));
+}
+
+// A job read at one level answers the other as a read of its own: the same
+// fields, a change made between shown, and still to its owner alone.
+TEST_F(SpoolerTest, AJobReadAtOneLevelAnswersTheOtherAsItsOwnRead) {
+  HANDLE h = Add(u"Queue");
+  ASSERT_NE(h, nullptr);
+  const plat::Identity oOwner = plat::Identity::Account(u"owner", false);
+  const plat::Identity oOther = plat::Identity::Account(u"other", false);
+  plat::Identity::ThreadScope asOwner(oOwner);
+  std::u16string strDocument = u"Report";
+  DOC_INFO_1W oDoc{strDocument.data(), nullptr, nullptr};
+  const DWORD kdwJob = StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc));
+  ASSERT_NE(0u, kdwJob);
+  const auto ReadLevel1 = [&](std::vector<uint64_t>& rBuffer) -> const JOB_INFO_1W* {
+    DWORD needed = 0;
+    if (GetJobW(h, kdwJob, 1, nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER) return nullptr;
+    rBuffer.assign((needed + 7) / 8, 0);
+    if (!GetJobW(h, kdwJob, 1, reinterpret_cast<LPBYTE>(rBuffer.data()), needed, &needed)) return nullptr;
+    return reinterpret_cast<const JOB_INFO_1W*>(rBuffer.data());
+  };
+  const struct {
+    const char* pszCase;
+    bool fLevel2First;
+  } kCases[] = {{"level 2 read first", true}, {"level 1 read first", false}};
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.pszCase);
+    std::u16string strName = std::u16string(u"Named ") + (k.fLevel2First ? u"2" : u"1");
+    JOB_INFO_1W oRename{};
+    oRename.pDocument = strName.data();
+    ASSERT_TRUE(SetJobW(h, kdwJob, 1, reinterpret_cast<LPBYTE>(&oRename), 0));
+    std::vector<uint64_t> buffer1, buffer2;
+    const JOB_INFO_2W* pJob2 = nullptr;
+    const JOB_INFO_1W* pJob1 = nullptr;
+    if (k.fLevel2First) {
+      pJob2 = ReadJob(h, kdwJob, buffer2);
+      pJob1 = ReadLevel1(buffer1);
+    } else {
+      pJob1 = ReadLevel1(buffer1);
+      pJob2 = ReadJob(h, kdwJob, buffer2);
+    }
+    ASSERT_NE(nullptr, pJob1);
+    ASSERT_NE(nullptr, pJob2);
+    EXPECT_EQ(kdwJob, pJob1->JobId);
+    EXPECT_EQ(u"Queue", std::u16string(pJob1->pPrinterName));
+    EXPECT_EQ(u"owner", std::u16string(pJob1->pUserName));
+    EXPECT_EQ(strName, std::u16string(pJob1->pDocument));
+    EXPECT_EQ(u"RAW", std::u16string(pJob1->pDatatype));
+    EXPECT_EQ(0u, pJob1->Status);
+    EXPECT_EQ(0, std::memcmp(&pJob1->Submitted, &pJob2->Submitted, sizeof(SYSTEMTIME)));
+    EXPECT_EQ(strName, std::u16string(pJob2->pDocument));
+    EXPECT_EQ(u"Ordan Driver", std::u16string(pJob2->pDriverName));
+
+    // What the owner read is no answer to another user at either level.
+    {
+      plat::Identity::ThreadScope asOther(oOther);
+      std::vector<uint64_t> buffer;
+      EXPECT_EQ(nullptr, ReadLevel1(buffer));
+      EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
+      EXPECT_EQ(nullptr, ReadJob(h, kdwJob, buffer));
+      EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
+    }
+
+    // A pause between the reads shows at the other level.
+    ASSERT_TRUE(SetJobW(h, kdwJob, 0, nullptr, JOB_CONTROL_PAUSE));
+    if (k.fLevel2First) {
+      ASSERT_NE(nullptr, pJob1 = ReadLevel1(buffer1));
+      ASSERT_NE(nullptr, pJob2 = ReadJob(h, kdwJob, buffer2));
+    } else {
+      ASSERT_NE(nullptr, pJob2 = ReadJob(h, kdwJob, buffer2));
+      ASSERT_NE(nullptr, pJob1 = ReadLevel1(buffer1));
+    }
+    EXPECT_EQ(DWORD(JOB_STATUS_PAUSED), pJob1->Status);
+    EXPECT_EQ(DWORD(JOB_STATUS_PAUSED), pJob2->Status);
+    ASSERT_TRUE(SetJobW(h, kdwJob, 0, nullptr, JOB_CONTROL_RESUME));
+  }
   EXPECT_TRUE(ClosePrinter(h));
 }
 
