@@ -390,6 +390,20 @@ int HexDigit(char16_t c) {
   return -1;
 }
 
+// The key's value in the section at iHeader, as the key reader answers it;
+// false with ERROR_FILE_NOT_FOUND for a missing key.
+bool KeyValue(const Profile<char16_t>& krProfile, long iHeader, LPCWSTR pszKey, std::u16string& rstrValue) {
+  const long iKey = FindKey(krProfile, iHeader, std::u16string(pszKey));
+  if (iKey < 0) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return false;
+  }
+  std::u16string strKey;
+  KeyLine(krProfile.vLines[static_cast<size_t>(iKey)], strKey, rstrValue);
+  rstrValue = Unquote(rstrValue);
+  return true;
+}
+
 }  // namespace
 
 DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpDefault, LPWSTR lpReturnedString,
@@ -412,20 +426,32 @@ DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpD
     }
     return CopyList(vKeys, lpReturnedString, nSize);
   }
-  const long iKey = FindKey(profile, iHeader, std::u16string(lpKeyName));
   std::u16string strValue;
-  if (iKey >= 0) {
-    std::u16string strKey;
-    KeyLine(profile.vLines[static_cast<size_t>(iKey)], strKey, strValue);
-    strValue = Unquote(strValue);
-  } else {
+  if (!KeyValue(profile, iHeader, lpKeyName, strValue))
     strValue = Trim(std::u16string(lpDefault != nullptr ? lpDefault : u""));
-    SetLastError(ERROR_FILE_NOT_FOUND);
-  }
   const size_t cch = std::min<size_t>(strValue.size(), nSize - 1);
   std::copy(strValue.begin(), strValue.begin() + static_cast<long>(cch), lpReturnedString);
   lpReturnedString[cch] = u'\0';
   return static_cast<DWORD>(cch);
+}
+
+BOOL plat::GetPrivateProfileStringsW(LPCWSTR lpAppName, const LPCWSTR* ppszKeys, size_t cKeys,
+                                     std::u16string* pValues, LPCWSTR lpFileName) {
+  if (lpAppName == nullptr || (cKeys != 0 && (ppszKeys == nullptr || pValues == nullptr)) || lpFileName == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  for (size_t i = 0; i < cKeys; ++i)
+    if (ppszKeys[i] == nullptr) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+  std::lock_guard<std::mutex> lock(g_profileLock);
+  const Profile<char16_t> profile = Load<char16_t>(ProfileHostPathOf(lpFileName));
+  const long iHeader = FindSection(profile, std::u16string(lpAppName));
+  for (size_t i = 0; i < cKeys; ++i)
+    if (!KeyValue(profile, iHeader, ppszKeys[i], pValues[i])) pValues[i].clear();
+  return TRUE;
 }
 
 UINT GetPrivateProfileIntW(LPCWSTR lpAppName, LPCWSTR lpKeyName, INT nDefault, LPCWSTR lpFileName) {

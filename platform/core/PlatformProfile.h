@@ -7,6 +7,8 @@
 // they are; the wide ones keep a file in the ANSI code page unless it starts
 // with a UTF-16 byte-order mark. Within the process calls on files are
 // serialised; other processes are not excluded.
+#include <string>
+
 #include "PlatformTypes.h"
 
 // The value, cut to nSize - 1 characters; without section the section
@@ -29,6 +31,13 @@ PLATCORE_API BOOL GetPrivateProfileStructW(LPCWSTR lpszSection, LPCWSTR lpszKey,
 PLATCORE_API BOOL WritePrivateProfileStructW(LPCWSTR lpszSection, LPCWSTR lpszKey, LPVOID lpStruct,
                                              UINT uSizeStruct, LPCWSTR szFile);
 namespace plat {
+// The values of several keys of one section from one read of the file (one
+// judging of the caller's rights for them all): pValues[i] is what
+// GetPrivateProfileStringW answers for ppszKeys[i] with an empty default
+// and room enough. A missing key leaves ERROR_FILE_NOT_FOUND as there;
+// FALSE only for a missing argument.
+PLATCORE_API BOOL GetPrivateProfileStringsW(LPCWSTR lpAppName, const LPCWSTR* ppszKeys, size_t cKeys,
+                                            std::u16string* pValues, LPCWSTR lpFileName);
 // Readers that take a whole section at once decode its values as the key
 // readers do. The bytes of a structure value text: FALSE, and the structure
 // untouched, unless the cchText units are exactly uSizeStruct bytes and their

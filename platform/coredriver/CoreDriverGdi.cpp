@@ -145,8 +145,11 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver, DWORD& rdwError) {
   std::vector<uint64_t> vInfo;
   if (const DRIVER_INFO_3W* kpInfo = CoreDriverInfo3(m_hPrinter, vInfo)) {
     if (kpInfo->pName != nullptr) rstrDriver = kpInfo->pName;
-    strUiPath = CoreDriverOemFile(kpInfo->pDataFile, kszOemUiPluginKey);
-    strRenderPath = CoreDriverOemFile(kpInfo->pDataFile, kszOemRenderPluginKey);
+    const LPCWSTR kapszKeys[] = {kszOemUiPluginKey, kszOemRenderPluginKey};
+    std::u16string astrPaths[2];
+    CoreDriverOemFiles(kpInfo->pDataFile, kapszKeys, 2, astrPaths);
+    strUiPath = std::move(astrPaths[0]);
+    strRenderPath = std::move(astrPaths[1]);
     strListedIni = CoreDriverListedPluginFile(kpInfo->pDataFile, kpInfo->pDependentFiles);
   }
   // A plug-in file the driver's set-up lists is the driver's: without it the

@@ -1,5 +1,7 @@
 #include "CoreDriverOemFiles.h"
 
+#include <algorithm>
+
 #include "LastError.h"
 #include "PlatformFiles.h"
 #include "PlatformProfile.h"
@@ -50,15 +52,26 @@ std::u16string CoreDriverListedPluginFile(LPCWSTR pszDataFile, LPCWSTR pszDepend
   return {};
 }
 
+void CoreDriverOemFiles(LPCWSTR pszDataFile, const LPCWSTR* ppszKeys, size_t cKeys, std::u16string* pstrPaths) {
+  for (size_t i = 0; i < cKeys; ++i) pstrPaths[i].clear();
+  const std::u16string kstrIni = PluginFileOf(pszDataFile);
+  if (kstrIni.empty()) return;
+  plat::GetPrivateProfileStringsW(u"OEMFiles", ppszKeys, cKeys, pstrPaths, kstrIni.c_str());
+  const size_t kSlash = kstrIni.rfind(u'\\');
+  for (size_t i = 0; i < cKeys; ++i) {
+    std::u16string& rstr = pstrPaths[i];
+    // The room of a path, and a value's text up to a NUL, as a key's read
+    // into a buffer of MAX_PATH answers it.
+    rstr.resize(std::min<size_t>({rstr.size(), MAX_PATH - 1, rstr.find(u'\0')}));
+    if (rstr.empty() || rstr.find(u'\\') != std::u16string::npos) continue;
+    rstr.insert(0, kSlash == std::u16string::npos ? std::u16string() : kstrIni.substr(0, kSlash + 1));
+  }
+}
+
 std::u16string CoreDriverOemFile(LPCWSTR pszDataFile, LPCWSTR pszKey) {
-  std::u16string strIni = PluginFileOf(pszDataFile);
-  if (strIni.empty()) return {};
-  WCHAR szValue[MAX_PATH] = {};
-  GetPrivateProfileStringW(u"OEMFiles", pszKey, u"", szValue, MAX_PATH, strIni.c_str());
-  std::u16string str = szValue;
-  if (str.empty() || str.find(u'\\') != std::u16string::npos) return str;
-  const size_t kSlash = strIni.rfind(u'\\');
-  return (kSlash == std::u16string::npos ? std::u16string() : strIni.substr(0, kSlash + 1)) + str;
+  std::u16string str;
+  CoreDriverOemFiles(pszDataFile, &pszKey, 1, &str);
+  return str;
 }
 
 namespace {

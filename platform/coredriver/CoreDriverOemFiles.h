@@ -21,6 +21,9 @@ inline constexpr const char16_t* kszOemRenderPluginKey = u"OEMDriverFile1";
 // The full path the driver's plug-in file gives for the key; empty when the
 // driver has no plug-in file or the file names none.
 std::u16string CoreDriverOemFile(LPCWSTR pszDataFile, LPCWSTR pszKey);
+// The same for several keys (pstrPaths[i] for ppszKeys[i]) from one read of
+// the plug-in file.
+void CoreDriverOemFiles(LPCWSTR pszDataFile, const LPCWSTR* ppszKeys, size_t cKeys, std::u16string* pstrPaths);
 // The driver's plug-in file that its set-up lists among its dependent files
 // (by its full path or its name), which must then be there: a driver that
 // lists none may print with the core driver alone. Empty when not listed.

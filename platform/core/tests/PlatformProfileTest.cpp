@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -52,6 +53,38 @@ TEST_F(PlatformProfileTest, ReadsValuesAsThePlatformDoes) {
   EXPECT_EQ(31u, GetPrivateProfileIntW(u"Sec", u"num", 9, u"C:\\p.ini"));
   EXPECT_EQ(static_cast<UINT>(-3), GetPrivateProfileIntW(u"Sec", u"neg", 9, u"C:\\p.ini"));
   EXPECT_EQ(9u, GetPrivateProfileIntW(u"Sec", u"none", 9, u"C:\\p.ini"));
+}
+
+// Several keys read at once answer each as the key reader does, and leave
+// its error for a missing one.
+TEST_F(PlatformProfileTest, KeysReadAtOnceAnswerAsEachKeysRead) {
+  Put("[Sec]\r\n  Key  =  \"quoted value\"  \r\n;gone=1\r\nkey=second\r\nbare\r\nempty=\r\n"
+      "[Other]\r\nonly=2\r\n[sec]\r\nlater=3\r\n");
+  const LPCWSTR kapszKeys[] = {u" KEY ", u"gone", u"empty", u"only", u"later", u"bare", u"missing"};
+  constexpr size_t kcKeys = std::size(kapszKeys);
+  for (const char16_t* pszSection : {u"sec", u" Other", u"None"}) {
+    SCOPED_TRACE(std::string(pszSection, pszSection + 3));
+    std::u16string astr[kcKeys];
+    for (std::u16string& rstr : astr) rstr = u"stale";
+    SetLastError(0);
+    ASSERT_TRUE(plat::GetPrivateProfileStringsW(pszSection, kapszKeys, kcKeys, astr, u"C:\\p.ini"));
+    EXPECT_EQ(DWORD(ERROR_FILE_NOT_FOUND), GetLastError());
+    for (size_t i = 0; i < kcKeys; ++i) {
+      WCHAR awc[64] = {};
+      const DWORD cch = GetPrivateProfileStringW(pszSection, kapszKeys[i], u"", awc, 64, u"C:\\p.ini");
+      EXPECT_EQ(std::u16string(awc, cch), astr[i]) << i;
+    }
+  }
+  std::u16string astrFound[2];
+  const LPCWSTR kapszFound[] = {u"key", u"empty"};
+  SetLastError(7);
+  ASSERT_TRUE(plat::GetPrivateProfileStringsW(u"Sec", kapszFound, 2, astrFound, u"C:\\p.ini"));
+  EXPECT_EQ(7u, GetLastError());
+  EXPECT_EQ(u"quoted value", astrFound[0]);
+  EXPECT_EQ(u"", astrFound[1]);
+  const LPCWSTR kapszNull[] = {u"key", nullptr};
+  EXPECT_FALSE(plat::GetPrivateProfileStringsW(u"Sec", kapszNull, 2, astrFound, u"C:\\p.ini"));
+  EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError());
 }
 
 TEST_F(PlatformProfileTest, WritesKeysSectionsAndStructures) {
@@ -222,6 +255,10 @@ TEST_F(PlatformProfileTest, WritesAndReadsTakeTheCallersRightsOnTheFile) {
   EXPECT_EQ(std::u16string(u"dflt"), awc);
   char ach[16] = {'#'};
   EXPECT_EQ(0u, GetPrivateProfileSectionA("S", ach, 16, "C:\\Windows\\kept.ini"));
+  const LPCWSTR kapszKeys[] = {u"k"};
+  std::u16string astr[1] = {u"stale"};
+  EXPECT_TRUE(plat::GetPrivateProfileStringsW(u"S", kapszKeys, 1, astr, u"C:\\Windows\\kept.ini"));
+  EXPECT_EQ(u"", astr[0]);
 }
 
 // A profile read again reads its file as it is now: one rewritten in place
@@ -269,6 +306,13 @@ TEST_F(PlatformProfileTest, AProfileReadAgainReadsItsFileAsItIsNow) {
     const DWORD cch = GetPrivateProfileSectionA("S", ach, sizeof ach, "C:\\p.ini");
     return cch > 2 ? std::string(ach + 2) : std::string("dflt");
   };
+  const auto kReadAtOnce = [&] {
+    plat::Identity::ThreadScope asAlice(kAlice);
+    const LPCWSTR kapszKeys[] = {u"k", u"j"};
+    std::u16string astr[2];
+    plat::GetPrivateProfileStringsW(u"S", kapszKeys, 2, astr, u"C:\\p.ini");
+    return astr[0].empty() ? std::string("dflt") : std::string(astr[0].begin(), astr[0].end());
+  };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszWhat);
     Put("[S]\r\nk=old\r\n");
@@ -277,8 +321,10 @@ TEST_F(PlatformProfileTest, AProfileReadAgainReadsItsFileAsItIsNow) {
     for (int i = 0; i < 2; ++i) {
       EXPECT_EQ("old", kReadWide());
       EXPECT_EQ("old", kReadNarrow());
+      EXPECT_EQ("old", kReadAtOnce());
     }
     c.change();
+    EXPECT_EQ(c.pszExpected, kReadAtOnce());
     EXPECT_EQ(c.pszExpected, kReadWide());
     EXPECT_EQ(c.pszExpected, kReadNarrow());
   }

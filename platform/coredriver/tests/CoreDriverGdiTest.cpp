@@ -12,6 +12,7 @@
 #include "CoreDriverDocumentEvents.h"
 #include "CoreDriverGdi.h"
 #include "CoreDriverGdiPrinter.h"
+#include "CoreDriverOemFiles.h"
 #include "CoreDriverPs.h"
 #include "Gdi.h"
 #include "GdiDeviceCaps.h"
@@ -793,6 +794,33 @@ TEST_F(CoreDriverGdiTest, PluginsComeFromTheDriversPluginFile) {
   EXPECT_EQ(1, AbortDoc(hPlain));
   EXPECT_TRUE(DeleteDC(hPlain));
   EXPECT_TRUE(m_vSteps.empty());
+}
+
+// Each plug-in is the one its own key of the plug-in file's section names,
+// read as a key's value is read (its case, blanks and quotes aside, cut to
+// a path's room); the first that does not load is the file named.
+TEST_F(CoreDriverGdiTest, EachPluginIsTheOneItsKeyNames) {
+  const std::string kstrLong(300, 'x');
+  const struct {
+    const char* pszWhat;
+    std::string strIni;
+    std::u16string strMissing;
+  } kCases[] = {
+      {"the UI plug-in first", "[OEMFiles]\r\nOEMDriverFile1=missingps.dll\r\nOEMConfigFile1=missingui.dll\r\n",
+       u"C:\\drv\\missingui.dll"},
+      {"the rendering plug-in alone",
+       "[Other]\r\nOEMConfigFile1=otherui.dll\r\n[OEMFiles]\r\n  oemdriverfile1 = \"C:\\ps\\missingps.dll\" \r\n",
+       u"C:\\ps\\missingps.dll"},
+      {"a name past a path's room", "[OEMFiles]\r\nOEMDriverFile1=" + kstrLong + "\r\n",
+       u"C:\\drv\\" + std::u16string(MAX_PATH - 1, u'x')},
+  };
+  AddPrinter(nullptr);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    std::ofstream(plat::ToHostPath(u"C:\\drv\\test.ini"), std::ios::trunc) << c.strIni;
+    EXPECT_EQ(nullptr, CreateDCW(u"Test PS Driver", u"Test PS", nullptr, nullptr));
+    EXPECT_EQ(c.strMissing, CoreDriverMissingPluginFile());
+  }
 }
 
 TEST_F(CoreDriverGdiTest, AUiPluginRefusingTheDocumentStartsNoJob) {
