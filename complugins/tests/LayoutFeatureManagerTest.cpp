@@ -698,6 +698,26 @@ TEST_F(LayoutFeatureManagerTest, APostScriptBookletIsTheDriversAtCreateDc) {
   apoManager.reset();
 }
 
+// A PostScript DEVMODE of the copies and collation given.
+xdevmodebytes::Devmode CopiesDevmode(short sCopies, short sCollate) {
+  xdevmodebytes::Devmode oDm = xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
+  oDm.get()->dmFields |= DM_COPIES | DM_COLLATE;
+  oDm.get()->dmCopies = sCopies;
+  oDm.get()->dmCollate = sCollate;
+  return oDm;
+}
+
+// The settings' copies selection and the driver's own count (0: none of it).
+void SetCopiesSettings(XDevmode& roXDevmode, LONG lSelection, LONG lDriverCopies) {
+  AttributeBytesIndexedList oSettings;
+  if (lSelection != 0)
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES_SELECTION),
+                                AttributeBytesOptionValue(AttributeBytesValueId(lSelection)));
+  if (lDriverCopies != 0)
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES), AttributeBytesIntegerValue(lDriverCopies));
+  roXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+}
+
 // A device that collates gets a single uncollated copy as collated: the
 // application's copy count with one copy, or the driver's own count of one.
 TEST_F(LayoutFeatureManagerTest, ACollatingDeviceCollatesASingleCopy) {
@@ -723,19 +743,9 @@ TEST_F(LayoutFeatureManagerTest, ACollatingDeviceCollatesASingleCopy) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
     layoutcollate::g_iDeviceCollates = c.iDeviceCollates;
-    xdevmodebytes::Devmode oDm =
-        xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
-    oDm.get()->dmFields |= DM_COPIES | DM_COLLATE;
-    oDm.get()->dmCopies = c.sDmCopies;
-    oDm.get()->dmCollate = 0;
+    xdevmodebytes::Devmode oDm = CopiesDevmode(c.sDmCopies, 0);
     XDevmode oXDevmode(oDm.get());
-    AttributeBytesIndexedList oSettings;
-    if (c.lSelection != kNone)
-      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES_SELECTION),
-                                  AttributeBytesOptionValue(AttributeBytesValueId(c.lSelection)));
-    if (c.lDriverCopies != 0)
-      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES), AttributeBytesIntegerValue(c.lDriverCopies));
-    oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+    SetCopiesSettings(oXDevmode, c.lSelection, c.lDriverCopies);
     LayoutFeatureManager oManager;
     std::unique_ptr<MsFeatureManager> apoManager = AtCreateDc(hPrinter, oXDevmode, oManager);
     ASSERT_TRUE(apoManager);
@@ -773,19 +783,9 @@ TEST_F(LayoutFeatureManagerTest, TheDeviceIsAskedToCollateOnlyWhereItsAnswerCoun
   layoutcollate::g_iDeviceCollates = 1;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
-    xdevmodebytes::Devmode oDm =
-        xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
-    oDm.get()->dmFields |= DM_COPIES | DM_COLLATE;
-    oDm.get()->dmCopies = c.sDmCopies;
-    oDm.get()->dmCollate = c.sDmCollate;
+    xdevmodebytes::Devmode oDm = CopiesDevmode(c.sDmCopies, c.sDmCollate);
     XDevmode oXDevmode(oDm.get());
-    AttributeBytesIndexedList oSettings;
-    if (c.lSelection != kNone)
-      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES_SELECTION),
-                                  AttributeBytesOptionValue(AttributeBytesValueId(c.lSelection)));
-    if (c.lDriverCopies != 0)
-      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_COPIES), AttributeBytesIntegerValue(c.lDriverCopies));
-    oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+    SetCopiesSettings(oXDevmode, c.lSelection, c.lDriverCopies);
     plat::SetProcessKind(c.eProcess);
     layoutcollate::g_cCollateAsks = 0;
     LayoutFeatureManager oManager;
