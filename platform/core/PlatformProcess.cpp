@@ -60,6 +60,16 @@ struct LoadedNames {
   std::unordered_set<std::string> names;
 };
 
+// The loader's counts of objects added and removed, where its report of an
+// object carries them.
+bool TakeLoaderCounts(const dl_phdr_info* pInfo, size_t cbInfo, unsigned long long& rullAdds,
+                      unsigned long long& rullSubs) {
+  if (cbInfo < offsetof(dl_phdr_info, dlpi_subs) + sizeof pInfo->dlpi_subs) return false;
+  rullAdds = pInfo->dlpi_adds;
+  rullSubs = pInfo->dlpi_subs;
+  return true;
+}
+
 // The loader's counts as the first object reports them.
 bool LoaderCounts(unsigned long long& rullAdds, unsigned long long& rullSubs) {
   struct Counts {
@@ -69,11 +79,7 @@ bool LoaderCounts(unsigned long long& rullAdds, unsigned long long& rullSubs) {
   dl_iterate_phdr(
       [](dl_phdr_info* pInfo, size_t cbInfo, void* pv) -> int {
         Counts& ro = *static_cast<Counts*>(pv);
-        if (cbInfo >= offsetof(dl_phdr_info, dlpi_subs) + sizeof pInfo->dlpi_subs) {
-          ro.ullAdds = pInfo->dlpi_adds;
-          ro.ullSubs = pInfo->dlpi_subs;
-          ro.fRead = true;
-        }
+        ro.fRead = TakeLoaderCounts(pInfo, cbInfo, ro.ullAdds, ro.ullSubs);
         return 1;
       },
       &oCounts);
@@ -89,11 +95,7 @@ void ReadLoadedNames(LoadedNames& rNames) {
   dl_iterate_phdr(
       [](dl_phdr_info* pInfo, size_t cbInfo, void* pv) -> int {
         LoadedNames& ro = *static_cast<LoadedNames*>(pv);
-        if (cbInfo >= offsetof(dl_phdr_info, dlpi_subs) + sizeof pInfo->dlpi_subs) {
-          ro.ullAdds = pInfo->dlpi_adds;
-          ro.ullSubs = pInfo->dlpi_subs;
-          ro.fMade = true;
-        }
+        if (TakeLoaderCounts(pInfo, cbInfo, ro.ullAdds, ro.ullSubs)) ro.fMade = true;
         const char* kpszPath = pInfo->dlpi_name != nullptr ? pInfo->dlpi_name : "";
         const char* kpszSlash = std::strrchr(kpszPath, '/');
         ro.names.emplace(kpszSlash != nullptr ? kpszSlash + 1 : kpszPath);
