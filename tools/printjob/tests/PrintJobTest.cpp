@@ -106,6 +106,15 @@ class PrintJobTest : public coredrivergdi::PrinterFixture {
   int Run(const std::vector<std::string>& krvArgs, std::string& rstrOut) {
     return ordantest::RunProgram(PrintJobProgram(), krvArgs, &rstrOut);
   }
+  // A text printed on "Test PS" by a run of its own: the text in the root's
+  // file NAME.txt, the job in drive_c/out/NAME.prn (rstrOutput).
+  ordantest::ProgramOutcome PrintTextApart(const std::string& krName, const std::string& krText,
+                                           std::string& rstrOutput) {
+    const std::string kstrText = WriteHostFile(krName + ".txt", krText);
+    rstrOutput = m_strRoot + "/drive_c/out/" + krName + ".prn";
+    return ordantest::RunProgramApart(PrintJobProgram(), {"--output", rstrOutput, "Test PS", kstrText}, m_strRoot,
+                                      m_strRoot);
+  }
   std::string m_strScratch;
 };
 
@@ -793,16 +802,14 @@ TEST_F(PrintJobTest, AByteOrderMarkBeforeTheTextIsNotPrinted) {
 TEST_F(PrintJobTest, CharactersThePrintersFontLacksPrintAsOneMarkEachAndAreSaidOnce) {
   if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("gs (ghostscript)");
   AddPrinter(nullptr);
-  const std::string kstrText =
-      WriteHostFile("cjk.txt", "\xE4\xB8\xAD\xE6\x96\x87 text\nline two \xF0\x9F\x98\x80 \xE4\xB8\xAD\n");
-  const std::string kstrOutput = m_strRoot + "/drive_c/out/cjk.prn";
+  std::string strOutput;
   const ordantest::ProgramOutcome koRun =
-      ordantest::RunProgramApart(PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText}, m_strRoot, m_strRoot);
+      PrintTextApart("cjk", "\xE4\xB8\xAD\xE6\x96\x87 text\nline two \xF0\x9F\x98\x80 \xE4\xB8\xAD\n", strOutput);
   ASSERT_EQ(0, koRun.iStatus) << koRun.strErr;
   EXPECT_EQ("printjob: 4 characters of the text are not in the printer's font and printed as a replacement mark "
             "(the first: \xE4\xB8\xAD U+4E2D)\n",
             koRun.strErr);
-  std::ifstream in(kstrOutput, std::ios::binary);
+  std::ifstream in(strOutput, std::ios::binary);
   const std::string kstrRead = ReadBack(std::string((std::istreambuf_iterator<char>(in)), {}));
   // The font's white square, one for each.
   EXPECT_NE(std::string::npos, kstrRead.find("\xE2\x96\xA1\xE2\x96\xA1 text")) << kstrRead;
@@ -815,15 +822,14 @@ TEST_F(PrintJobTest, CharactersThePrintersFontLacksPrintAsOneMarkEachAndAreSaidO
 // and U+20EC or U+10AC), the others kept, is still asked and counted.
 TEST_F(PrintJobTest, ACharacterTheFontLacksIsCountedAfterOneOfTheSameLowBitsPrinted) {
   AddPrinter(nullptr);
-  const std::string kstrText = WriteHostFile("kept.txt",
-                                             "Aa text \xE2\x82\xAC\n"
-                                             "A\xE8\x81\x81\n"
-                                             "a\xE7\x81\xA1 \xE6\x80\xA0\n"
-                                             "\xE2\x82\xAC \xE2\x83\xAC\n"
-                                             "\xE2\x82\xAC\xE1\x82\xAC\n");
-  const std::string kstrOutput = m_strRoot + "/drive_c/out/kept.prn";
-  const ordantest::ProgramOutcome koRun =
-      ordantest::RunProgramApart(PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText}, m_strRoot, m_strRoot);
+  std::string strOutput;
+  const ordantest::ProgramOutcome koRun = PrintTextApart("kept",
+                                                         "Aa text \xE2\x82\xAC\n"
+                                                         "A\xE8\x81\x81\n"
+                                                         "a\xE7\x81\xA1 \xE6\x80\xA0\n"
+                                                         "\xE2\x82\xAC \xE2\x83\xAC\n"
+                                                         "\xE2\x82\xAC\xE1\x82\xAC\n",
+                                                         strOutput);
   ASSERT_EQ(0, koRun.iStatus) << koRun.strErr;
   EXPECT_EQ("printjob: 5 characters of the text are not in the printer's font and printed as a replacement mark "
             "(the first: \xE8\x81\x81 U+8041)\n",
