@@ -319,4 +319,43 @@ TEST_F(DataCacheTest, AnAccountsPortCacheOfAPrinterReachesNoOtherAccount) {
   EXPECT_EQ(fnRead(), u"C:\\Users\\anna\\Documents\\default.qbk2");
 }
 
+// The capabilities' port cache as the spooler meets it: the probe that comes
+// before each read asks for the very value the write stored (under the port's
+// key, by its own name), so a record written is found and read, and one
+// damaged reads as absent (its owner then builds it again) while the probe
+// still sees it.
+TEST_F(DataCacheTest, APortCacheRecordWrittenIsProbedWhereItWasWritten) {
+  SetKind(plat::ProcessKind::Spooler);
+  HANDLE h = AddPrinter(u"Print Room", u"yes");
+  const CXString kcsPort(u"IP_10.0.0.5");
+  DataCache oCache(h, HKeyRegistry::Hkey_None, kcsPort, true, 0x1234u, true);
+  ASSERT_FALSE(oCache.IsReadOnly());
+  EXPECT_FALSE(oCache.DoesCacheExist(u"CapsFlags", false));
+  ASSERT_TRUE(oCache.SetCachedValue(u"CapsFlags", static_cast<LONG>(0x1FF), false));
+
+  const std::u16string path = u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage\\" +
+                              regkeytest::Str(ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(true)) +
+                              u"\\Print Room\\PrinterPorts\\IP_10.0.0.5";
+  const std::vector<BYTE> kGood = RawRecord(path, u"CapsFlags", HKEY_LOCAL_MACHINE);
+  ASSERT_EQ(kGood.size(), 16u);
+  EXPECT_TRUE(RawRecord(path, u"CapsFlags.cache", HKEY_LOCAL_MACHINE).empty());
+
+  // A second cache of the same port and seed, as a later initialization makes.
+  DataCache oLater(h, HKeyRegistry::Hkey_None, kcsPort, true, 0x1234u, true);
+  EXPECT_TRUE(oLater.DoesCacheExist(u"CapsFlags", false));
+  EXPECT_EQ(oLater.GetCachedLongValue(u"CapsFlags", -1, nullptr), 0x1FF);
+
+  std::vector<BYTE> damaged = kGood;
+  damaged[0] ^= 1;
+  regkeytest::WriteRaw(HKEY_LOCAL_MACHINE, path.c_str(), u"CapsFlags", REG_BINARY, damaged);
+  EXPECT_TRUE(oLater.DoesCacheExist(u"CapsFlags", false));
+  EXPECT_EQ(oLater.GetCachedLongValue(u"CapsFlags", -1, nullptr), -1);
+  ASSERT_TRUE(oLater.SetCachedValue(u"CapsFlags", static_cast<LONG>(0x3F), false));
+  EXPECT_EQ(oCache.GetCachedLongValue(u"CapsFlags", -1, nullptr), 0x3F);
+
+  oLater.DeleteCache(u"CapsFlags", false);
+  EXPECT_FALSE(oCache.DoesCacheExist(u"CapsFlags", false));
+  EXPECT_EQ(oCache.GetCachedLongValue(u"CapsFlags", -1, nullptr), -1);
+}
+
 }  // namespace
