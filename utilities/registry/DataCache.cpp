@@ -214,11 +214,13 @@ bool DataCache::UncompressPayload(ByteBuffer& rbufPayload) {
 void DataCache::GetCachedBytesValue(LPCWSTR pszValueName, ByteBuffer& rbufOut, FILETIME* pftTime, bool fSpoolerKey) {
   rbufOut.clear();
   try {
-    if (pszValueName == nullptr || !DoesCacheExist(pszValueName, fSpoolerKey)) return;
+    if (pszValueName == nullptr) return;
     if (m_pLowRightsStorage) {
+      // No probe first: a value that is not there reads as the empty default,
+      // which is no record, just as a probe answering "absent" would make it.
       rbufOut = m_pLowRightsStorage->GetLowRightsDataValues(pszValueName, ByteBuffer(), m_fCompress, 0, nullptr,
                                                              kCacheExtension);
-    } else if (!m_csCacheName.IsEmpty()) {
+    } else if (!m_csCacheName.IsEmpty() && DoesCacheExist(pszValueName, fSpoolerKey)) {
       rbufOut = m_oUser.GetUserDataBytesFromRegistry(m_csCacheName, CXString(pszValueName), ByteBuffer(), true,
                                                      fSpoolerKey);
     }
