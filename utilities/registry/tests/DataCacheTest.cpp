@@ -330,7 +330,9 @@ TEST_F(DataCacheTest, APortCacheRecordWrittenIsProbedWhereItWasWritten) {
   const CXString kcsPort(u"IP_10.0.0.5");
   DataCache oCache(h, HKeyRegistry::Hkey_None, kcsPort, true, 0x1234u, true);
   ASSERT_FALSE(oCache.IsReadOnly());
+  // Before the first write not even the port's key is there.
   EXPECT_FALSE(oCache.DoesCacheExist(u"CapsFlags", false));
+  EXPECT_EQ(oCache.GetCachedLongValue(u"CapsFlags", -1, nullptr), -1);
   ASSERT_TRUE(oCache.SetCachedValue(u"CapsFlags", static_cast<LONG>(0x1FF), false));
 
   const std::u16string path = u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage\\" +
