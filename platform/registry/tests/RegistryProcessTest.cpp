@@ -903,6 +903,52 @@ TEST_F(RegistryProcesses, AKeyAnotherProcessDeletedStaysDeletedForItsHandles) {
   RegCloseKey(key);
 }
 
+// What this process keeps after its own commits holds only for them: a
+// commit of another process that lands between two of its own (a key made,
+// a value changed, a key deleted) is seen after the second as well.
+TEST_F(RegistryProcesses, AnotherProcessCommitBetweenOwnCommitsIsSeen) {
+  const auto Opens = [](const char16_t* path) {
+    HKEY key = nullptr;
+    const LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key);
+    if (status == ERROR_SUCCESS) RegCloseKey(key);
+    return status;
+  };
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Between");
+  RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Between\\Gone"));
+  SetValue(key, u"V", REG_DWORD, DwordBytes(1));
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  // Every answer kept first: the tree read whole, the missing key among them.
+  for (int pass = 0; pass < 3; ++pass) {
+    ASSERT_EQ(ERROR_FILE_NOT_FOUND, Opens(u"SOFTWARE\\Ordan\\Between\\Theirs"));
+    ASSERT_EQ(ERROR_SUCCESS, Opens(u"SOFTWARE\\Ordan\\Between\\Gone"));
+    ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"V", &type, &bytes));
+  }
+
+  SetValue(key, u"V", REG_DWORD, DwordBytes(2));
+  ASSERT_TRUE(InChild([key] {
+    HKEY theirs = nullptr;
+    const std::vector<BYTE> data = DwordBytes(7);
+    const bool made = RegCreateKeyExW(key, u"Theirs", 0, nullptr, 0, KEY_WRITE, nullptr, &theirs, nullptr) ==
+                      ERROR_SUCCESS;
+    RegCloseKey(theirs);
+    return made && RegSetValueExW(key, u"V", 0, REG_DWORD, data.data(), 4) == ERROR_SUCCESS &&
+           RegDeleteTreeW(key, u"Gone") == ERROR_SUCCESS;
+  }));
+  SetValue(key, u"W", REG_DWORD, DwordBytes(3));
+
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_EQ(ERROR_SUCCESS, Opens(u"SOFTWARE\\Ordan\\Between\\Theirs"));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(u"SOFTWARE\\Ordan\\Between\\Gone"));
+    EXPECT_EQ(ERROR_SUCCESS, ReadValue(key, u"V", &type, &bytes));
+    EXPECT_EQ(DwordBytes(7), bytes);
+    EXPECT_EQ(ERROR_SUCCESS, ReadValue(key, u"W", &type, &bytes));
+    EXPECT_EQ(DwordBytes(3), bytes);
+  }
+  RegCloseKey(key);
+}
+
 bool SetDwordAt(const char16_t* path, const char16_t* name, uint32_t value) {
   HKEY key = nullptr;
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
