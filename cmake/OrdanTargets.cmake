@@ -191,10 +191,9 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
 endif()
 # A program with the platform's core built in (PLATFORM_BUILT_IN) names no
 # core library; one with the C++ runtime and ICU built in (RUNTIME_BUILT_IN)
-# names neither of theirs. TOOLS names libraries of the tree searched right
-# after the C++ runtime, AFTER_CORE libraries (link items) after the core.
+# names neither of theirs.
 function(ordan_search_system_libraries_first target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "PLATFORM_BUILT_IN;RUNTIME_BUILT_IN" "" "TOOLS;AFTER_CORE")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "PLATFORM_BUILT_IN;RUNTIME_BUILT_IN" "" "")
   set(core "$<TARGET_FILE:platcore>")
   if(arg_PLATFORM_BUILT_IN)
     set(core)
@@ -207,12 +206,8 @@ function(ordan_search_system_libraries_first target)
     set(gcc)
     set(icu)
   endif()
-  set(tools)
-  foreach(lib IN LISTS arg_TOOLS)
-    list(APPEND tools "$<TARGET_FILE:${lib}>")
-  endforeach()
-  target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" ${cxx} ${tools} -l:libc.so.6
-                      ${gcc} ${ORDAN_LOADER_LIBRARY} -l:libm.so.6 ${core} ${arg_AFTER_CORE} ${icu} "LINKER:--pop-state")
+  target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" ${cxx} -l:libc.so.6
+                      ${gcc} ${ORDAN_LOADER_LIBRARY} -l:libm.so.6 ${core} ${icu} "LINKER:--pop-state")
 endfunction()
 
 # ordan_search_tools_first(<module>): a look-up that the program's objects
