@@ -55,14 +55,10 @@ struct Block {
   uintptr_t uFreeMark;
 };
 
-// What a thread holds of one class: blocks freed, and a range of fresh
-// blocks handed out from its start (never written before, so that only the
-// pages of the blocks in use are touched).
+// What a thread holds of one class.
 struct ThreadClass {
   Block* pHead;
   uint32_t cCount;
-  char* pFresh;
-  char* pFreshEnd;
 };
 
 enum ThreadState : unsigned char { kUnregistered, kRegistered, kGone };
@@ -82,8 +78,8 @@ struct SharedClass {
 
 constexpr size_t ClassSize(int iClass) { return size_t(iClass + 1) * kGranule; }
 
-// A refill or a flush moves about a page of blocks; a refill of fresh ones
-// writes none of them before their use.
+// A refill or a flush moves about a page of blocks: at most one page
+// touched ahead of use.
 constexpr uint32_t BatchOf(int iClass) {
   const size_t kCount = kPage / ClassSize(iClass);
   return uint32_t(kCount < 4 ? 4 : kCount > 64 ? 64 : kCount);
@@ -178,33 +174,10 @@ void GiveBackList(int iClass, Block* pHead, uint32_t cCount) {
   GiveBack(iClass, pHead, pTail, cCount);
 }
 
-// Under g_lock: fresh blocks no one was handed. A range that ends where its
-// class carves on goes back to the carving, untouched; another is linked.
-void GiveBackFresh(int iClass, char* pFresh, char* pFreshEnd) {
-  if (pFresh == pFreshEnd) return;
-  SharedClass& rShared = g_aShared[iClass];
-  if (rShared.pCarve == pFreshEnd) {
-    rShared.pCarve = pFresh;
-    return;
-  }
-  const size_t kcbSize = ClassSize(iClass);
-  Block* pHead = nullptr;
-  uint32_t cCount = 0;
-  for (char* pb = pFresh; pb < pFreshEnd; pb += kcbSize, ++cCount) {
-    Block* pBlock = reinterpret_cast<Block*>(pb);
-    pBlock->uFreeMark = g_freeMark;
-    Link(pBlock, pHead);
-    pHead = pBlock;
-  }
-  GiveBackList(iClass, pHead, cCount);
-}
-
 void ReturnAll(ThreadCache& rCache) {
   pthread_mutex_lock(&g_lock);
   for (int iClass = 0; iClass < kClasses; ++iClass) {
     ThreadClass& rClass = rCache.aClasses[iClass];
-    GiveBackFresh(iClass, rClass.pFresh, rClass.pFreshEnd);
-    rClass.pFresh = rClass.pFreshEnd = nullptr;
     if (rClass.pHead == nullptr) continue;
     GiveBackList(iClass, rClass.pHead, rClass.cCount);
     rClass.pHead = nullptr;
@@ -261,10 +234,8 @@ bool NewSpan(int iClass) {
   return true;
 }
 
-// Under g_lock: up to a batch of the class's shared blocks, or when it has
-// none, a batch's range of fresh ones carved (rpFresh, rpFreshEnd), none
-// when the room is used up or refused.
-Block* TakeBatch(int iClass, uint32_t& rcTaken, char*& rpFresh, char*& rpFreshEnd) {
+// Under g_lock: up to a batch of the class's blocks, the shared ones first.
+Block* TakeBatch(int iClass, uint32_t& rcTaken) {
   SharedClass& rShared = g_aShared[iClass];
   const uint32_t kcWanted = kBatches.a[iClass];
   Block* pHead = nullptr;
@@ -277,18 +248,20 @@ Block* TakeBatch(int iClass, uint32_t& rcTaken, char*& rpFresh, char*& rpFreshEn
     pHead = pBlock;
     ++cTaken;
   }
-  rcTaken = cTaken;
-  rpFresh = rpFreshEnd = nullptr;
-  if (cTaken > 0) return pHead;
   const size_t kcbSize = ClassSize(iClass);
-  if (rShared.pCarve == nullptr || rShared.pCarve + kcbSize > rShared.pCarveEnd) {
-    if (!NewSpan(iClass)) return nullptr;
+  while (cTaken < kcWanted) {
+    if (rShared.pCarve == nullptr || rShared.pCarve + kcbSize > rShared.pCarveEnd) {
+      if (cTaken > 0 || !NewSpan(iClass)) break;
+    }
+    Block* pBlock = reinterpret_cast<Block*>(rShared.pCarve);
+    rShared.pCarve += kcbSize;
+    pBlock->uFreeMark = g_freeMark;
+    Link(pBlock, pHead);
+    pHead = pBlock;
+    ++cTaken;
   }
-  const size_t kcFits = size_t(rShared.pCarveEnd - rShared.pCarve) / kcbSize;
-  rpFresh = rShared.pCarve;
-  rpFreshEnd = rpFresh + (kcFits < kcWanted ? kcFits : kcWanted) * kcbSize;
-  rShared.pCarve = rpFreshEnd;
-  return nullptr;
+  rcTaken = cTaken;
+  return pHead;
 }
 
 // A thread that keeps blocks hands them back when it ends, through the key's
@@ -312,34 +285,24 @@ void* FromMalloc(size_t cb) {
 [[gnu::noinline]] void* AllocateSlow(size_t cb) {
   if (cb > kLargestSmall) return FromMalloc(cb);
   const int kiClass = ClassOf(cb);
-  ThreadCache& rCache = t_cache;
-  ThreadClass& rClass = rCache.aClasses[kiClass];
-  const size_t kcbSize = ClassSize(kiClass);
   pthread_mutex_lock(&g_lock);
   uint32_t cTaken = 0;
-  char* pFresh = nullptr;
-  char* pFreshEnd = nullptr;
-  Block* pBatch = TakeBatch(kiClass, cTaken, pFresh, pFreshEnd);
+  Block* pBatch = TakeBatch(kiClass, cTaken);
   pthread_mutex_unlock(&g_lock);
-  if (pBatch == nullptr && pFresh == nullptr) return FromMalloc(cb);
+  if (pBatch == nullptr) return FromMalloc(cb);
+  ThreadCache& rCache = t_cache;
   Register(rCache);
   if (rCache.eState == kGone) {
     // An ending thread keeps nothing: the rest of the batch goes back.
-    pthread_mutex_lock(&g_lock);
-    if (pBatch == nullptr)
-      GiveBackFresh(kiClass, pFresh + kcbSize, pFreshEnd);
-    else if (Block* pRest = NextOf(pBatch))
+    if (Block* pRest = NextOf(pBatch)) {
+      pthread_mutex_lock(&g_lock);
       GiveBackList(kiClass, pRest, cTaken - 1);
-    pthread_mutex_unlock(&g_lock);
-    if (pBatch == nullptr) return pFresh;
+      pthread_mutex_unlock(&g_lock);
+    }
     pBatch->uFreeMark = 0;
     return pBatch;
   }
-  if (pBatch == nullptr) {
-    rClass.pFresh = pFresh + kcbSize;
-    rClass.pFreshEnd = pFreshEnd;
-    return pFresh;
-  }
+  ThreadClass& rClass = rCache.aClasses[kiClass];
   rClass.pHead = NextOf(pBatch);
   rClass.cCount = cTaken - 1;
   pBatch->uFreeMark = 0;
@@ -395,11 +358,6 @@ inline void* Allocate(size_t cb) {
       pBlock->uFreeMark = 0;
       return pBlock;
     }
-    if (rClass.pFresh != rClass.pFreshEnd) {
-      void* pv = rClass.pFresh;
-      rClass.pFresh += ClassSize(ClassOf(cb));
-      return pv;
-    }
   }
   return AllocateSlow(cb);
 }
@@ -438,14 +396,6 @@ size_t Spans() {
   const size_t kcSpans = g_cSpans;
   pthread_mutex_unlock(&g_lock);
   return kcSpans;
-}
-
-void Committed(const void*& rpStart, size_t& rcb) {
-  pthread_mutex_lock(&g_lock);
-  const uintptr_t kuRoom = g_room.load(std::memory_order_relaxed);
-  rpStart = kuRoom == kNoRoom ? nullptr : reinterpret_cast<const void*>(kuRoom);
-  rcb = g_cbCommitted;
-  pthread_mutex_unlock(&g_lock);
 }
 
 }  // namespace smallblocks

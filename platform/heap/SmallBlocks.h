@@ -13,8 +13,5 @@ bool Owns(const void* pv);
 // Spans handed to size classes so far: the room's use, which blocks freed
 // anywhere (on another thread, by a thread that ended) keep from growing.
 size_t Spans();
-// The room's start and how much of it is committed (none before a block was
-// handed out): where its pages can be looked at.
-void Committed(const void*& rpStart, size_t& rcb);
 
 }  // namespace smallblocks

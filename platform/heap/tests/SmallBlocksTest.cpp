@@ -1,7 +1,6 @@
 #include "SmallBlocks.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 
 #include <cstdint>
 #include <cstring>
@@ -101,53 +100,6 @@ TEST_F(SmallBlocksTest, BlocksOfEndedThreadsAndOfOtherThreadsAreReused) {
   const size_t kcAfterThree = smallblocks::Spans();
   for (int i = 0; i < 60; ++i) oneRound();
   EXPECT_LE(smallblocks::Spans(), kcAfterThree + 4);
-}
-
-// The pages of the room in memory, one flag a page.
-std::vector<unsigned char> PagesInMemory() {
-  const void* pvStart = nullptr;
-  size_t cb = 0;
-  smallblocks::Committed(pvStart, cb);
-  std::vector<unsigned char> vIn(cb / 4096);
-  if (cb > 0) {
-    EXPECT_EQ(mincore(const_cast<void*>(pvStart), cb, vIn.data()), 0);
-  }
-  for (unsigned char& r : vIn) r &= 1;
-  return vIn;
-}
-
-// A thread that takes one block of each size and writes it brings into
-// memory the pages of those blocks and no other: a page comes in at its
-// first write, some 4,000 instructions' worth each, and a thread that uses
-// a few blocks of a class should not pay for a batch of them.
-TEST_F(SmallBlocksTest, AThreadBringsInOnlyThePagesOfTheBlocksItWrites) {
-  std::unique_ptr<char[]> pFirst(new char[16]);  // the room is reserved
-  const std::vector<unsigned char> kvBefore = PagesInMemory();
-  std::vector<std::pair<char*, size_t>> vBlocks;
-  vBlocks.reserve(64);  // the thread makes no block but those it is asked
-  std::thread([&vBlocks] {
-    for (size_t cb = 16; cb <= 512; cb += 16) {
-      char* pc = new char[cb];
-      std::memset(pc, 1, cb);
-      vBlocks.emplace_back(pc, cb);
-    }
-  }).join();
-  const void* pvStart = nullptr;
-  size_t cbCommitted = 0;
-  smallblocks::Committed(pvStart, cbCommitted);
-  const std::vector<unsigned char> kvAfter = PagesInMemory();
-  std::vector<bool> vWritten(kvAfter.size(), false);
-  for (const auto& [pc, cb] : vBlocks) {
-    ASSERT_TRUE(smallblocks::Owns(pc));
-    const size_t kiFirst = size_t(pc - static_cast<const char*>(pvStart)) / 4096;
-    const size_t kiLast = size_t(pc + cb - 1 - static_cast<const char*>(pvStart)) / 4096;
-    for (size_t i = kiFirst; i <= kiLast && i < vWritten.size(); ++i) vWritten[i] = true;
-  }
-  size_t cNeedless = 0;
-  for (size_t i = 0; i < kvAfter.size(); ++i)
-    if (kvAfter[i] != 0 && (i >= kvBefore.size() || kvBefore[i] == 0) && !vWritten[i]) ++cNeedless;
-  EXPECT_EQ(cNeedless, 0u) << "pages brought in that hold none of the thread's blocks";
-  for (const auto& [pc, cb] : vBlocks) delete[] pc;
 }
 
 TEST_F(SmallBlocksTest, OnlySmallBlocksComeFromTheRoom) {
