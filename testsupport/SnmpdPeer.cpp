@@ -1,5 +1,6 @@
 #include "SnmpdPeer.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include "FreeLoopbackPort.h"
@@ -25,8 +26,14 @@ void RemoveEndedPeerFolders(const std::filesystem::path& krTemp) {
     if (!(std::ifstream(kr.path() / "pid") >> lPid) || lPid <= 0) continue;
     // The agent by its own configuration's path: a pid taken again by
     // another process names no agent of the folder.
-    std::ifstream oCommand("/proc/" + std::to_string(lPid) + "/cmdline", std::ios::binary);
-    const std::string kstrCommand((std::istreambuf_iterator<char>(oCommand)), std::istreambuf_iterator<char>());
+    // Read by the C library's calls: a stream's read of a process that ends
+    // meanwhile throws (ESRCH).
+    std::string kstrCommand;
+    if (FILE* pf = std::fopen(("/proc/" + std::to_string(lPid) + "/cmdline").c_str(), "re")) {
+      char ach[4096];
+      for (size_t kcb; (kcb = std::fread(ach, 1, sizeof ach, pf)) > 0;) kstrCommand.append(ach, kcb);
+      std::fclose(pf);
+    }
     if (kstrCommand.find((kr.path() / "snmpd.conf").string()) != std::string::npos) continue;
     std::filesystem::remove_all(kr.path(), ecEntry);
   }

@@ -11,18 +11,24 @@
 
 namespace progargs {
 
-bool ProcessEnded(long lPid) {
-  if (lPid <= 0) return false;
-  if (kill(pid_t(lPid), 0) != 0) return errno == ESRCH;
+char ProcessState(long lPid) {
+  if (lPid <= 0) return '\0';
   char szStat[64];
   std::snprintf(szStat, sizeof(szStat), "/proc/%ld/stat", lPid);
   FILE* pf = std::fopen(szStat, "re");
-  if (pf == nullptr) return false;
+  if (pf == nullptr) return '\0';
   char szLine[256] = {};
   const size_t kcb = std::fread(szLine, 1, sizeof(szLine) - 1, pf);
   std::fclose(pf);
   const char* pClose = std::strrchr(szLine, ')');
-  return kcb > 0 && pClose != nullptr && pClose[1] == ' ' && (pClose[2] == 'Z' || pClose[2] == 'X');
+  return kcb > 0 && pClose != nullptr && pClose[1] == ' ' ? pClose[2] : '\0';
+}
+
+bool ProcessEnded(long lPid) {
+  if (lPid <= 0) return false;
+  if (kill(pid_t(lPid), 0) != 0) return errno == ESRCH;
+  const char kcState = ProcessState(lPid);
+  return kcState == 'Z' || kcState == 'X';
 }
 
 int HoldForOwner(const char* pszPath) {

@@ -10,6 +10,10 @@ namespace progargs {
 // (a socket, a scratch folder) is another's to remove then.
 bool ProcessEnded(long lPid);
 
+// The state letter of the host process (/proc's: 'R', 'S', 'T', 'Z', ...),
+// '\0' when it cannot be read, as for one that has just ended.
+char ProcessState(long lPid);
+
 // A lock on a file or folder held while its owner lives (flock), which ends
 // with the process in whatever PID namespace it runs: the descriptor that
 // holds it (close-on-exec; closing it ends the hold), -1 when none is taken.

@@ -65,11 +65,8 @@ bool Lock(int fd, int iOperation, std::chrono::steady_clock::time_point tEnd) {
 
 // Whether the process is stopped (by a signal or a tracer).
 bool IsStopped(long lPid) {
-  std::ifstream in("/proc/" + std::to_string(lPid) + "/stat");
-  std::string str;
-  std::getline(in, str);
-  const size_t kiName = str.rfind(')');
-  return kiName != std::string::npos && kiName + 2 < str.size() && (str[kiName + 2] == 'T' || str[kiName + 2] == 't');
+  const char kcState = ProcessState(lPid);
+  return kcState == 'T' || kcState == 't';
 }
 
 // The holders of the file the descriptor (or, without one, the path) reaches.
