@@ -489,6 +489,10 @@ void OrdanUI::InitializeDefaultDevmode(const CXString& krcsPrinterName, Printer&
     poCaps->DeleteCaches();
   }
   ApplicationFeatureServices* poServices = m_oWorkflowWrapper.GetApplicationFeatureServices(hPrinter, pCopy, poCaps);
+  // The model built below takes the services: without them its media
+  // handler knows no page size, and the default paper cannot be written.
+  if (poServices != nullptr && m_oWorkflowWrapper.IsWorkflowInitialized())
+    m_oWorkflowWrapper.SetApplicationFeatureServicesBase(poServices);
   m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(hPrinter, pCopy, 2, m_pCoreHelper, poServices, true, true);
   // A DEVMODE without stored settings takes the ICM method through the
   // feature manager, which brings its related fields in line.

@@ -22,6 +22,7 @@
 #include "OfficePrinter.h"
 #include "PlatformProcess.h"
 #include "PlatformRoot.h"
+#include "PrintDriver.h"
 #include "ProgramArgs.h"
 #include "RootGeneration.h"
 #include "Spooler.h"
@@ -110,6 +111,10 @@ int main(int argc, char** argv) {
       strWhy = kdwError == ERROR_NOT_ENOUGH_MEMORY || kdwError == ERROR_OUTOFMEMORY
                    ? "there is not enough memory to initialise the printer"
                    : "the printer's initialisation failed";
+    } else if (PrintDriver().GetInstallationStateFromHandle(hPrinter) != INSTALLSTATE_COMPLETED) {
+      // The event answers served whatever became of its phases: one that
+      // stopped on the way left the printer's installation unfinished.
+      strWhy = "the printer's initialisation stopped before its installation was complete";
     } else if (officeprinter::LearnOfficePrinter(hPrinter, std::filesystem::path(), oLearned, strWhy) &&
                !oBoxes.AnyFailureSaid()) {
       oKept.Whole();
