@@ -48,6 +48,14 @@ class RegistryProcesses : public TempRootTest {
     }
     return child;
   }
+  // The status of an open of the key for reading (the machine's, by default).
+  static LONG Opens(HKEY from, const char16_t* path) {
+    HKEY key = nullptr;
+    const LONG status = RegOpenKeyExW(from, path, 0, KEY_READ, &key);
+    if (status == ERROR_SUCCESS) RegCloseKey(key);
+    return status;
+  }
+  static LONG Opens(const char16_t* path) { return Opens(HKEY_LOCAL_MACHINE, path); }
   // Whether the body, run in a forked child (its own connection), answered true.
   static bool InChild(const std::function<bool()>& body) {
     const pid_t child = fork();
@@ -211,12 +219,6 @@ TEST_F(RegistryProcesses, AnswersKeptOverAnotherProcessCommitFollowWhatItChanged
     DWORD type = 0;
     const LONG status = ReadValue(key, name, &type, &bytes);
     return std::make_pair(status, status == ERROR_SUCCESS ? bytes : std::vector<BYTE>());
-  };
-  const auto Opens = [](HKEY from, const char16_t* path) {
-    HKEY key = nullptr;
-    const LONG status = RegOpenKeyExW(from, path, 0, KEY_READ, &key);
-    if (status == ERROR_SUCCESS) RegCloseKey(key);
-    return status;
   };
   const auto Dword = [](uint32_t value) { return std::make_pair(LONG(ERROR_SUCCESS), DwordBytes(value)); };
   const auto kMissing = std::make_pair(LONG(ERROR_FILE_NOT_FOUND), std::vector<BYTE>());
@@ -712,12 +714,6 @@ TEST_F(RegistryProcesses, AnswersKeptOverOwnWritesFollowEveryWrite) {
     DWORD type = 0;
     return ReadValue(key, name, &type, &bytes) == ERROR_SUCCESS ? bytes : std::vector<BYTE>{0xEE};
   };
-  auto Opens = [](const char16_t* path) {
-    HKEY sub = nullptr;
-    const LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &sub);
-    if (status == ERROR_SUCCESS) RegCloseKey(sub);
-    return status;
-  };
   const std::vector<BYTE> kMissing{0xEE};
   // Every answer kept first, the missing ones too.
   EXPECT_EQ(DwordBytes(1), Read(u"A"));
@@ -814,12 +810,6 @@ TEST_F(RegistryProcesses, ValuesWrittenOverAKeyReadWholeAnswerAsTheFileHoldsThem
 // cleared keeps no value and no sub-key; a key made again in its place has
 // none of the old one's values; and the answers of other keys stay.
 TEST_F(RegistryProcesses, AnswersKeptOverOwnDeletesFollowEveryDelete) {
-  const auto Opens = [](HKEY from, const char16_t* path) {
-    HKEY key = nullptr;
-    const LONG status = RegOpenKeyExW(from, path, 0, KEY_READ, &key);
-    if (status == ERROR_SUCCESS) RegCloseKey(key);
-    return status;
-  };
   // The data read, or the failure.
   const auto Read = [](HKEY key, const char16_t* name) {
     std::vector<BYTE> bytes;
@@ -907,12 +897,6 @@ TEST_F(RegistryProcesses, AKeyAnotherProcessDeletedStaysDeletedForItsHandles) {
 // commit of another process that lands between two of its own (a key made,
 // a value changed, a key deleted) is seen after the second as well.
 TEST_F(RegistryProcesses, AnotherProcessCommitBetweenOwnCommitsIsSeen) {
-  const auto Opens = [](const char16_t* path) {
-    HKEY key = nullptr;
-    const LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key);
-    if (status == ERROR_SUCCESS) RegCloseKey(key);
-    return status;
-  };
   HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Between");
   RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Between\\Gone"));
   SetValue(key, u"V", REG_DWORD, DwordBytes(1));
@@ -964,12 +948,6 @@ bool SetDwordAt(const char16_t* path, const char16_t* name, uint32_t value) {
 // well, what was read of it missing no longer holds, and the answers of
 // other keys stay.
 TEST_F(RegistryProcesses, KeysMadeOverKeptAnswersAreFoundAtOnce) {
-  const auto Opens = [](const char16_t* path) {
-    HKEY key = nullptr;
-    const LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key);
-    if (status == ERROR_SUCCESS) RegCloseKey(key);
-    return status;
-  };
   ASSERT_TRUE(SetDwordAt(u"SOFTWARE\\Ordan\\Made", u"Kept", 1));
   EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(u"SOFTWARE\\Ordan\\Made\\A\\B\\C"));
   EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(u"SOFTWARE\\Ordan\\Made\\A"));

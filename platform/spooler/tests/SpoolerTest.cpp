@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Identity.h"
@@ -332,12 +333,14 @@ TEST_F(SpoolerTest, EnumerateAndDeletePrinterData) {
 namespace {
 
 // The job's record at level 2, read into `buffer`; null with the error.
-const JOB_INFO_2W* ReadJob(HANDLE h, DWORD dwJob, std::vector<uint64_t>& buffer) {
+template <class JobInfo = JOB_INFO_2W>
+const JobInfo* ReadJob(HANDLE h, DWORD dwJob, std::vector<uint64_t>& buffer) {
+  constexpr DWORD kdwLevel = std::is_same_v<JobInfo, JOB_INFO_1W> ? 1 : 2;
   DWORD needed = 0;
-  if (GetJobW(h, dwJob, 2, nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER) return nullptr;
+  if (GetJobW(h, dwJob, kdwLevel, nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER) return nullptr;
   buffer.assign((needed + 7) / 8, 0);
-  if (!GetJobW(h, dwJob, 2, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed)) return nullptr;
-  return reinterpret_cast<const JOB_INFO_2W*>(buffer.data());
+  if (!GetJobW(h, dwJob, kdwLevel, reinterpret_cast<LPBYTE>(buffer.data()), needed, &needed)) return nullptr;
+  return reinterpret_cast<const JobInfo*>(buffer.data());
 }
 
 }  // namespace
@@ -451,13 +454,6 @@ TEST_F(SpoolerTest, AJobReadAtOneLevelAnswersTheOtherAsItsOwnRead) {
   DOC_INFO_1W oDoc{strDocument.data(), nullptr, nullptr};
   const DWORD kdwJob = StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc));
   ASSERT_NE(0u, kdwJob);
-  const auto ReadLevel1 = [&](std::vector<uint64_t>& rBuffer) -> const JOB_INFO_1W* {
-    DWORD needed = 0;
-    if (GetJobW(h, kdwJob, 1, nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER) return nullptr;
-    rBuffer.assign((needed + 7) / 8, 0);
-    if (!GetJobW(h, kdwJob, 1, reinterpret_cast<LPBYTE>(rBuffer.data()), needed, &needed)) return nullptr;
-    return reinterpret_cast<const JOB_INFO_1W*>(rBuffer.data());
-  };
   const struct {
     const char* pszCase;
     bool fLevel2First;
@@ -473,9 +469,9 @@ TEST_F(SpoolerTest, AJobReadAtOneLevelAnswersTheOtherAsItsOwnRead) {
     const JOB_INFO_1W* pJob1 = nullptr;
     if (k.fLevel2First) {
       pJob2 = ReadJob(h, kdwJob, buffer2);
-      pJob1 = ReadLevel1(buffer1);
+      pJob1 = ReadJob<JOB_INFO_1W>(h, kdwJob, buffer1);
     } else {
-      pJob1 = ReadLevel1(buffer1);
+      pJob1 = ReadJob<JOB_INFO_1W>(h, kdwJob, buffer1);
       pJob2 = ReadJob(h, kdwJob, buffer2);
     }
     ASSERT_NE(nullptr, pJob1);
@@ -494,7 +490,7 @@ TEST_F(SpoolerTest, AJobReadAtOneLevelAnswersTheOtherAsItsOwnRead) {
     {
       plat::Identity::ThreadScope asOther(oOther);
       std::vector<uint64_t> buffer;
-      EXPECT_EQ(nullptr, ReadLevel1(buffer));
+      EXPECT_EQ(nullptr, ReadJob<JOB_INFO_1W>(h, kdwJob, buffer));
       EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
       EXPECT_EQ(nullptr, ReadJob(h, kdwJob, buffer));
       EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
@@ -503,11 +499,11 @@ TEST_F(SpoolerTest, AJobReadAtOneLevelAnswersTheOtherAsItsOwnRead) {
     // A pause between the reads shows at the other level.
     ASSERT_TRUE(SetJobW(h, kdwJob, 0, nullptr, JOB_CONTROL_PAUSE));
     if (k.fLevel2First) {
-      ASSERT_NE(nullptr, pJob1 = ReadLevel1(buffer1));
+      ASSERT_NE(nullptr, pJob1 = ReadJob<JOB_INFO_1W>(h, kdwJob, buffer1));
       ASSERT_NE(nullptr, pJob2 = ReadJob(h, kdwJob, buffer2));
     } else {
       ASSERT_NE(nullptr, pJob2 = ReadJob(h, kdwJob, buffer2));
-      ASSERT_NE(nullptr, pJob1 = ReadLevel1(buffer1));
+      ASSERT_NE(nullptr, pJob1 = ReadJob<JOB_INFO_1W>(h, kdwJob, buffer1));
     }
     EXPECT_EQ(DWORD(JOB_STATUS_PAUSED), pJob1->Status);
     EXPECT_EQ(DWORD(JOB_STATUS_PAUSED), pJob2->Status);
