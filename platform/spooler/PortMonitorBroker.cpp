@@ -20,6 +20,7 @@
 #include "PlatformSecurity.h"
 #include "PlatformSystemInfo.h"
 #include "PortMonitorBrokerClient.h"
+#include "PortMonitorBrokerServer.h"
 #include "Spooler.h"
 #include "Registry.h"
 #include "SpoolerMonitors.h"
@@ -885,6 +886,7 @@ std::weak_ptr<PortMonitorBrokerClient> g_installed;  // the client of the last I
 // At the process's exit the installed client's broker ends before the
 // process does: the spooler's handlers are never taken down, and the broker
 // would otherwise close the store after the program that used it has ended.
+// One told to linger serves on (LetBrokersOutliveTheProcess).
 void EndInstalled() {
   std::shared_ptr<PortMonitorBrokerClient> client;
   {
@@ -919,6 +921,10 @@ void PortMonitorBroker::StartAhead() {
     client = g_installed.lock();
   }
   if (client) client->StartAhead();
+}
+
+void PortMonitorBroker::LetBrokersOutliveTheProcess() {
+  PortMonitorBrokerClient::LetBrokersOutliveTheProcess(PortMonitorBrokerServer::kLingerSeconds);
 }
 
 DWORD PortMonitorBroker::Answer(const std::u16string& command, const BYTE* pInput, DWORD cbInput, BYTE* pOutput,

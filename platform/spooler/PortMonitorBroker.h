@@ -50,6 +50,10 @@ class PLATSPOOL_API PortMonitorBroker {
   // waiting for it: a process that knows it will ask lets the broker start
   // while it does other work.
   static void StartAhead();
+  // The brokers this process starts serve on after its end for the root's
+  // next jobs (PortMonitorBrokerClient::LetBrokersOutliveTheProcess): for a
+  // program that is run once per job.
+  static void LetBrokersOutliveTheProcess();
   // Sets up the machine's keys the requests start from, so that the first
   // request does not wait for the hive to be opened.
   static void SetUpAhead();

@@ -250,6 +250,36 @@ bool Reaped(pid_t pid, int iSeconds, int fdWords) {
   return fReaped;
 }
 
+// How long the brokers this process starts serve on idle after its end (0:
+// they end with it; see LetBrokersOutliveTheProcess).
+std::atomic<int> g_iLingerSeconds{0};
+
+// The broker pid (the root's, as its socket's peer) ended when it lingers
+// without the starter it names (that process is no longer its parent):
+// true once it has gone. Any other broker is left alone.
+bool EndedLingering(pid_t pid) {
+  if (pid <= 0) return false;
+  const std::vector<std::string> kvArgs = ProcessArguments(DWORD(pid));
+  const auto kValueOf = [&kvArgs](const char* pszOption) {
+    for (size_t i = 1; i + 1 < kvArgs.size(); ++i)
+      if (kvArgs[i] == pszOption) return kvArgs[i + 1];
+    return std::string();
+  };
+  const std::string kstrStarter = kValueOf("--parent");
+  if (kValueOf("--linger").empty() || kstrStarter.empty() || kValueOf("--root") != PlatformRoot::Get()) return false;
+  char cState = 0;
+  DWORD dwParent = 0;
+  if (!ProcessStateOf(DWORD(pid), cState, dwParent) || std::to_string(dwParent) == kstrStarter) return false;
+  kill(pid, SIGKILL);
+  // Gone once it is no more than its exit status (its socket, lock and
+  // store closed): a second at most.
+  for (int i = 0; i < 100; ++i) {
+    if (!ProcessStateOf(DWORD(pid), cState, dwParent) || cState == 'Z' || cState == 'X') return true;
+    Pause(10);
+  }
+  return false;
+}
+
 // Variables a test hands on to the brokers it starts (see PassToBrokerForTesting).
 std::mutex g_passedLock;
 std::vector<std::string>& PassedForTesting() {
@@ -289,7 +319,7 @@ void PortMonitorBrokerClient::End() {
   std::lock_guard<std::mutex> guard(m_lock);
   // The connection goes first: the broker then holds nothing of ours.
   Disconnect();
-  StopStarted();
+  StopStarted(true);
 }
 
 std::string PortMonitorBrokerClient::ProgramPath() {
@@ -314,7 +344,17 @@ void PortMonitorBrokerClient::Disconnect() {
   m_session = PortMonitorBrokerFrame::Session();
 }
 
-void PortMonitorBrokerClient::StopStarted() {
+void PortMonitorBrokerClient::StopStarted(bool fLetLinger) {
+  // A broker started to linger that served this object lives on for the
+  // root's next jobs: it holds nothing of this process's (its standard
+  // error went nowhere before it served), and its answers were its writes.
+  // One that never served ends as any other does, saying why it could not.
+  if (fLetLinger && m_startedLingers && m_startedServed && m_started > 0 && m_startedBy == getpid() &&
+      !StartedEnded()) {
+    m_started = 0;
+    CloseWords();
+    return;
+  }
   // A child made by fork did not start the broker: it is its parent's.
   if (m_started > 0 && m_startedBy == getpid()) {
     // Asked to end, the broker answers what is under way and closes the
@@ -352,6 +392,10 @@ bool PortMonitorBrokerClient::StartedIs(pid_t pid) const {
 }
 
 DWORD PortMonitorBrokerClient::Silenced(const std::string& socketPath, pid_t pid) {
+  // A broker that lingers with its starter gone has no one else to end it
+  // when it is stopped or hung: the job that finds it so ends it and goes
+  // to the next.
+  if (!StartedIs(pid) && EndedLingering(pid)) return 0;
   const bool kfKnown = IsSilent(socketPath, pid);
   const bool kfAgain = NoteSilent(socketPath, pid);
   if (!StartedIs(pid)) {
@@ -473,6 +517,19 @@ bool PortMonitorBrokerClient::Start(bool ahead) {
                              const_cast<char*>(root.c_str()), const_cast<char*>("--parent"),
                              const_cast<char*>(parent.c_str())};
   if (ahead) argv.push_back(const_cast<char*>("--ahead"));
+  // A broker given a test's variables, or a sanitizer build's (which keeps
+  // this process's standard error), ends with this process.
+  const int kiLinger = g_iLingerSeconds.load();
+  bool fLingers = kiLinger > 0 && !PortMonitorBrokerServer::kfSanitized;
+  if (fLingers) {
+    std::lock_guard<std::mutex> guard(g_passedLock);
+    fLingers = PassedForTesting().empty();
+  }
+  const std::string kstrLinger = std::to_string(kiLinger);
+  if (fLingers) {
+    argv.push_back(const_cast<char*>("--linger"));
+    argv.push_back(const_cast<char*>(kstrLinger.c_str()));
+  }
   argv.push_back(nullptr);
   std::vector<std::string> environment = BrokerEnvironment(root);
   std::vector<char*> envp;
@@ -540,7 +597,12 @@ bool PortMonitorBrokerClient::Start(bool ahead) {
   m_startedExit = -1;
   m_startedAhead = ahead;
   m_startedServed = false;
+  m_startedLingers = fLingers;
   return true;
+}
+
+void PortMonitorBrokerClient::LetBrokersOutliveTheProcess(int iSeconds) {
+  g_iLingerSeconds = std::clamp(iSeconds, 0, 60);
 }
 
 std::string PortMonitorBrokerClient::SocketPath() {

@@ -15,7 +15,8 @@
 // 10 s, an answer 30 s, the end of the broker this process started 30 s
 // (then it is killed). A broker past one is stopped or hung: one this
 // process started is ended and the exchange goes to the next, another
-// process's is asked no more while it listens (1722 at once); a second
+// process's is asked no more while it listens (1722 at once), unless it
+// lingers with its starter gone, when it is ended too; a second
 // silent broker within a minute makes every exchange answer 1722 at once
 // for a minute.
 #include <sys/types.h>
@@ -48,7 +49,8 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   void StartAhead();
   // Closes the connection and ends the broker this process started through
   // this object, returning once that broker has ended and its writes are
-  // done. A later exchange connects again.
+  // done; one started to linger that served is let serve on. A later
+  // exchange connects again.
   void End();
   // The broker program beside this library.
   static std::string ProgramPath();
@@ -58,6 +60,12 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   // The brokers started from now on get these variables of this process's
   // environment too (a test's injected disks), beside their own few.
   static void PassToBrokerForTesting(const std::vector<std::string>& krvNames);
+  // The brokers this process starts from now on serve on after it has
+  // ended, for the root's next jobs, until idle for iSeconds (0 to 60; 0:
+  // they end with it): a program run once per job starts one broker for a
+  // run of jobs, not one each. Not in a sanitizer's build, nor with a
+  // test's variables passed.
+  static void LetBrokersOutliveTheProcess(int iSeconds);
 
  private:
   // The current root's socket path; the connection's while the root is the
@@ -87,8 +95,9 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   // is said once, in one line.
   DWORD Silenced(const std::string& socketPath, pid_t pid);
   void Disconnect();
-  // Asks the broker this object started to end and waits for it (bounded).
-  void StopStarted();
+  // Asks the broker this object started to end and waits for it (bounded);
+  // fLetLinger: one started to linger that served is let go instead.
+  void StopStarted(bool fLetLinger = false);
   void CloseWords();
 
   std::mutex m_lock;
@@ -106,6 +115,7 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   int m_startedExit = -1;       // the exit status of the last one that ended
   bool m_startedAhead = false;  // whether m_started (or the last that ended) was started ahead
   bool m_startedServed = false;  // whether this object was connected to m_started (or the last that ended)
+  bool m_startedLingers = false;  // whether m_started was started to linger
   pid_t m_silent = 0;  // the broker the last Connect found silent (0: none)
   int m_startedWords = -1;  // the pipe m_started's standard error writes into
 };

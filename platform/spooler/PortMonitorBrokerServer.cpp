@@ -23,6 +23,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Identity.h"
@@ -378,7 +379,7 @@ std::vector<BYTE> PortMonitorBrokerServer::ReadKey() {
   return key;
 }
 
-int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
+int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart, int lingerSeconds) {
   // The key lies in this process's memory: no other process of the
   // account reads or traces it, nor does a dump of it keep it.
   prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
@@ -388,7 +389,7 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
   if (path.empty()) return CannotStart("its socket has no name", ENAMETOOLONG, sayCannotStart);
   // The parent's end is seen at once through its process descriptor; the
   // check of its pid stays for kernels without one.
-  const int parent = parentPid != 0 ? int(syscall(SYS_pidfd_open, pid_t(parentPid), 0)) : -1;
+  int parent = parentPid != 0 ? int(syscall(SYS_pidfd_open, pid_t(parentPid), 0)) : -1;
   const auto parentGone = [parentPid] { return parentPid != 0 && getppid() != parentPid; };
   if (parentGone()) return 0;
   // The starter asks the broker to end (SIGTERM) before it ends itself, and
@@ -493,11 +494,16 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
     return false;
   };
   int exitStatus = 0;
+  // Once its starter has gone, a broker told to linger serves the root's
+  // next jobs, until none has come for lingerSeconds.
+  bool lingering = false;
+  auto idleSince = std::chrono::steady_clock::now();
   while (true) {
     pollfd waiting[3] = {{listener, POLLIN, 0}, {stop, POLLIN, 0}, {parent, POLLIN, 0}};
     const int ready = poll(waiting, 3, 500);
     Reap(connections, false);
     EndOverdue(connections);
+    const auto now = std::chrono::steady_clock::now();
     if (!SameFile(path, bound)) {
       // The path is another's now: the connections end at once.
       socketState = SocketState::kTaken;
@@ -508,10 +514,25 @@ int PortMonitorBrokerServer::Run(int parentPid, bool sayCannotStart) {
       explicit_bzero(key.data(), key.size());
       return 0;
     }
-    if (parentGone() || (waiting[1].revents & POLLIN) != 0 || (waiting[2].revents & POLLIN) != 0) break;
+    if ((waiting[1].revents & POLLIN) != 0) break;
+    if (!lingering && (parentGone() || (waiting[2].revents & POLLIN) != 0)) {
+      if (lingerSeconds <= 0) break;
+      lingering = true;
+      idleSince = now;
+      if (parent >= 0) close(std::exchange(parent, -1));
+    }
+    if (lingering) {
+      if (!connections.empty()) idleSince = now;
+      else if (now - idleSince >= std::chrono::seconds(lingerSeconds)) break;
+    }
     // A key deleted or replaced under the broker would refuse every new
-    // channel until the broker's end: it is written again.
-    if (!KeyHeld(key)) WriteKey(key);
+    // channel until the broker's end: it is written again. A lingering
+    // broker's key that went went with its root, whose removal is under way:
+    // the broker ends instead of writing into it.
+    if (!KeyHeld(key)) {
+      if (lingering) break;
+      WriteKey(key);
+    }
     if (ready <= 0 || (waiting[0].revents & POLLIN) == 0) continue;
     if (!accept()) {
       exitStatus = kExitNoMemory;

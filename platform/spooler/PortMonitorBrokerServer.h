@@ -23,7 +23,10 @@
 // One broker per platform root: a second one waits while the first holds
 // the folder's lock (about 10 s at most, and no longer than its own parent
 // lives), then serves. It ends as soon as the process that started it ends,
-// or when its socket is no longer the folder's.
+// or when its socket is no longer the folder's. One started to linger
+// ("--linger") serves on after its starter's end, as the spooler's monitor
+// stays loaded between jobs, and ends when no one has connected for a few
+// seconds, or as its socket or key goes.
 //
 // It starts with an environment and standard streams of its own, never its
 // starter's (PortMonitorBrokerClient.cpp): its standard error reaches its
@@ -49,9 +52,14 @@ class PLATSPOOL_API PortMonitorBrokerServer {
   // local system account may) or there is none.
   static std::vector<BYTE> ReadKey();
   // Serves until the parent (parentPid, 0 for none) ends or the socket goes;
-  // the process's exit status: 0, or one of these when it cannot start
-  // (said in one line on its standard error when sayCannotStart).
-  static int Run(int parentPid, bool sayCannotStart = true);
+  // with lingerSeconds, after the parent's end until no connection has come
+  // for that long, the socket goes, or its key does. The process's exit
+  // status: 0, or one of these when it cannot start (said in one line on
+  // its standard error when sayCannotStart).
+  static int Run(int parentPid, bool sayCannotStart = true, int lingerSeconds = 0);
+  // How long a broker its starter lets outlive it (PortMonitorBrokerClient)
+  // serves on when idle.
+  static constexpr int kLingerSeconds = 10;
   static constexpr int kExitCannotStart = 2;
   static constexpr int kExitDiskFull = 3;
   // It ran out of memory as it served (no thread for a connection): it

@@ -517,6 +517,9 @@ int Run(int argc, char** argv) {
   // The driver asks the port monitor early in the job and the pages measure
   // text: the broker starts and the font matching is set up while the
   // settings and the device context are made.
+  // A job follows a job: the broker this one starts serves the next ones
+  // too, while they come.
+  plat::PortMonitorBroker::LetBrokersOutliveTheProcess();
   plat::PortMonitorBroker::StartAhead();
   plat::StartFontMatchingAhead();
   // The job's settings on the DEVMODE through the driver's settings

@@ -1142,6 +1142,73 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerWhoseSpoolerWentAnswersThoseConnecte
   for (int fd : {toFirst, fromFirst, toSecond, fromSecond}) close(fd);
 }
 
+// A broker its starter lets outlive it serves the root's next jobs once
+// that one has ended, and ends by itself: once nobody has come for the time
+// it was given, as its key goes (its root being removed: it writes nothing
+// into it), or, stopped with nobody left to end it, by the next job that
+// finds it silent, which the next broker then serves.
+TEST_F(PortMonitorBrokerProcessTest, ABrokerLetOutliveItsJobServesTheNextAndEndsByItself) {
+  if (plat::PortMonitorBrokerServer::kfSanitized)
+    GTEST_SKIP() << "a sanitizer's build keeps its brokers' reports: they end with their starters";
+  const auto isReady = [this]() {
+    plat::Identity::ThreadScope asUser(m_oUser);
+    DWORD needed = 0, status = 7;
+    return XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status) && status == 0;
+  };
+  // A job of its own process starts the broker, is served, and ends as a
+  // program does (its handler's client ending with it).
+  const auto lingeringBroker = [&]() -> pid_t {
+    const pid_t kJob = fork();
+    if (kJob < 0) return 0;
+    if (kJob == 0) {
+      plat::PortMonitorBrokerClient::LetBrokersOutliveTheProcess(1);
+      const bool kfServed = isReady();
+      plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+      _exit(kfServed ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(kJob, &status, 0) != kJob || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
+    return BrokerProcess();
+  };
+  const auto restart = [this]() {
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    plat::PortMonitorBroker::Install();
+  };
+  const pid_t kFirst = lingeringBroker();
+  ASSERT_GT(kFirst, 0) << "no broker serves after the job that started it";
+  {
+    std::ifstream in("/proc/" + std::to_string(kFirst) + "/cmdline", std::ios::binary);
+    std::string strCommand((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::replace(strCommand.begin(), strCommand.end(), '\0', ' ');
+    EXPECT_NE(strCommand.find("--linger 1"), std::string::npos) << strCommand;
+  }
+  EXPECT_TRUE(isReady());
+  EXPECT_EQ(BrokerProcess(), kFirst) << "the next job started a broker of its own";
+  // This process's connection goes: idle, the broker ends in about a second.
+  restart();
+  EXPECT_TRUE(ordantest::WaitForWork([kFirst] { return progargs::ProcessEnded(kFirst); }))
+      << "an idle broker lingered on";
+  EXPECT_FALSE(std::filesystem::exists(plat::PortMonitorBrokerServer::SocketPath()));
+
+  const pid_t kSecond = lingeringBroker();
+  ASSERT_GT(kSecond, 0);
+  ASSERT_EQ(unlink(plat::PortMonitorBrokerServer::KeyPath().c_str()), 0);
+  EXPECT_TRUE(ordantest::WaitForWork([kSecond] { return progargs::ProcessEnded(kSecond); }))
+      << "a broker whose key went lingered on";
+  EXPECT_FALSE(std::filesystem::exists(plat::PortMonitorBrokerServer::KeyPath())) << "the broker wrote its key again";
+
+  const pid_t kThird = lingeringBroker();
+  ASSERT_GT(kThird, 0);
+  ASSERT_EQ(kill(kThird, SIGSTOP), 0);
+  plat::PortMonitorBrokerClient::LimitWaitsForTesting(1);
+  EXPECT_TRUE(isReady()) << "a stopped broker left alone refused the next job";
+  plat::PortMonitorBrokerClient::LimitWaitsForTesting(0);
+  EXPECT_TRUE(progargs::ProcessEnded(kThird));
+  const pid_t kNext = BrokerProcess();
+  EXPECT_NE(kNext, 0);
+  EXPECT_NE(kNext, kThird);
+}
+
 // A job whose broker is stopped (SIGSTOP) or hung ends: every wait on the
 // broker has a bound. Its own broker stopped under a request is ended and
 // the request answered by the next; its own broker stopped as the job ends

@@ -21,10 +21,12 @@ namespace {
 
 const progargs::ProgramUsage kUsage{
     "portkeepd", "the maker's port monitor beside the spooler stand-in; the spooler starts it, a user never does",
-    "--root PLATFORM-ROOT [--parent PID] [--ahead]",
+    "--root PLATFORM-ROOT [--parent PID] [--ahead] [--linger SECONDS]",
     "  --root PLATFORM-ROOT  the platform root it serves\n  --parent PID          the spooler's process; it ends with it\n"
     "  --ahead               started before any request: a start that fails is not said (the request that\n"
-    "                        needs it starts one that says why)",
+    "                        needs it starts one that says why)\n"
+    "  --linger SECONDS      once the spooler has ended, it serves the root's next jobs until none has come\n"
+    "                        for SECONDS (1 to 60)",
     "build/bin/portkeepd --root build/samplemodel/root"};
 
 extern "C" char** environ;
@@ -73,26 +75,36 @@ int main(int argc, char** argv) {
   std::string root;
   int parent = 0;
   bool ahead = false;
+  int linger = 0;
   for (int i = 1; i < argc; i += 2) {
     if (std::strcmp(argv[i], "--ahead") == 0) {
       ahead = true;
       --i;
       continue;
     }
-    const bool isRoot = std::strcmp(argv[i], "--root") == 0, isParent = std::strcmp(argv[i], "--parent") == 0;
+    const bool isRoot = std::strcmp(argv[i], "--root") == 0, isParent = std::strcmp(argv[i], "--parent") == 0,
+               isLinger = std::strcmp(argv[i], "--linger") == 0;
     // The option is named before its value is looked for: an unknown one
     // is not "one that takes a value".
-    if (!isRoot && !isParent)
+    if (!isRoot && !isParent && !isLinger)
       return progargs::WrongUsage(kUsage, progargs::IsOption(argv[i]) ? "unknown option " + std::string(argv[i])
                                                                       : "unknown argument " + progargs::Quoted(argv[i], '\''));
     if (i + 1 >= argc || progargs::IsOption(argv[i + 1]))
-      return progargs::WrongUsage(kUsage, std::string(argv[i]) + (isRoot ? " takes the platform root's folder" : " takes a process id"));
+      return progargs::WrongUsage(kUsage, std::string(argv[i]) + (isRoot     ? " takes the platform root's folder"
+                                                                   : isLinger ? " takes a number of seconds"
+                                                                              : " takes a process id"));
     if (isRoot) {
       root = argv[i + 1];
       continue;
     }
     char* end = nullptr;
     const long value = std::strtol(argv[i + 1], &end, 10);
+    if (isLinger) {
+      if (end == argv[i + 1] || *end != '\0' || value < 1 || value > 60)
+        return progargs::WrongUsage(kUsage, "--linger takes 1 to 60 seconds, not " + progargs::Quoted(argv[i + 1], '\''));
+      linger = int(value);
+      continue;
+    }
     if (end == argv[i + 1] || *end != '\0' || value <= 0 || value > INT32_MAX)
       return progargs::WrongUsage(kUsage, "--parent takes a process id, not " + progargs::Quoted(argv[i + 1], '\''));
     parent = int(value);
@@ -108,5 +120,5 @@ int main(int argc, char** argv) {
     progargs::Failure("portkeepd", "the port monitor does not serve: " + kstrWhy);
     return plat::PortMonitorBrokerServer::kExitCannotStart;
   }
-  return plat::PortMonitorBrokerServer::Run(parent, !ahead);
+  return plat::PortMonitorBrokerServer::Run(parent, !ahead, linger);
 }

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <optional>
@@ -519,6 +520,45 @@ TEST_F(OfficePrinterTest, TheCapabilitiesDocumentOffersEveryTrayMediaFinishingAn
   // The secure print PIN's rule of the device.
   EXPECT_NE(Block(kstrCaps, "job-password-length").find("<upper-bound syntax=\"integer\">8</upper-bound>"),
             std::string::npos);
+}
+
+// Jobs one after another, of two accounts: the port monitor's broker the
+// first job starts serves the second too, which starts none (each job paid
+// for a broker of its own, more than its pages cost), and each job prints.
+// The brokers go with the test.
+TEST_F(OfficePrinterTest, JobsOneAfterAnotherAreServedByTheBrokerTheFirstStarted) {
+  if (ordantest::kfSanitizedBuild) GTEST_SKIP() << "a sanitizer's build keeps its brokers' reports: they end with their jobs";
+  const std::string kstrRoot = (Folder() / "root").string();
+  // The root's brokers, by their command lines.
+  const auto brokers = [&kstrRoot] {
+    std::vector<pid_t> v;
+    std::error_code ec;
+    for (const fs::directory_entry& krEntry : fs::directory_iterator("/proc", ec)) {
+      std::ifstream in(krEntry.path() / "cmdline", std::ios::binary);
+      std::string strCommand((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::replace(strCommand.begin(), strCommand.end(), '\0', ' ');
+      if (strCommand.find("portkeepd") != std::string::npos && strCommand.find("--root " + kstrRoot + " ") != std::string::npos)
+        v.push_back(pid_t(std::stol(krEntry.path().filename().string())));
+    }
+    return v;
+  };
+  const fs::path kScratch = Folder() / "following-jobs";
+  std::vector<pid_t> vFirst;
+  for (const char* pszAccount : {"nils", "root"}) {
+    SCOPED_TRACE(pszAccount);
+    const fs::path kJob = kScratch / (std::string(pszAccount) + ".prn");
+    const ordantest::ProgramOutcome koRun = JobAs(pszAccount, s_pDevice->PeersEntry(), {}, kJob);
+    EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    EXPECT_NE(ReadAll(kJob).find("%!PS"), std::string::npos) << "the job printed nothing";
+    const std::vector<pid_t> kvBrokers = brokers();
+    EXPECT_EQ(kvBrokers.size(), 1u) << "no broker serves on after the job, or several do";
+    if (vFirst.empty()) vFirst = kvBrokers;
+    EXPECT_EQ(kvBrokers, vFirst) << "the second job started a broker of its own";
+  }
+  for (const pid_t kBroker : brokers()) kill(kBroker, SIGTERM);
+  EXPECT_TRUE(ordantest::WaitForWork([&brokers] { return brokers().empty(); }));
+  std::error_code ec;
+  fs::remove_all(kScratch, ec);
 }
 
 TEST_F(OfficePrinterTest, TheSecondJobsTicketAndSetUpCarryItsChoices) {
