@@ -380,6 +380,9 @@ TEST_F(LDAPDirectoryTest, AHungDirectoryLeavesNoPreferenceAndIsSearchedOnceItAns
   }
   EXPECT_EQ(std::vector<LONG>{}, StoredPreferences());
   ASSERT_TRUE(oHung.Resume());
+  // The cap was for the hung server: the one resumed on a loaded machine
+  // may take longer than a second to answer its first handshake.
+  plat::LimitLdapWaitForTesting(0);
   LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
   Configure(oBook, 636, 636, u"dc=corp,dc=example");
   std::vector<OdqSharedPtr<FAX_RECIPIENT>> vRecipients;
@@ -438,8 +441,8 @@ TEST_F(LDAPDirectoryTest, ASearchInterruptedBySignalsFindsItsEntryAndAFailedConn
     std::vector<OdqSharedPtr<FAX_RECIPIENT>> vRecipients;
     EXPECT_EQ(0, oBook.SearchLDAPPhonebook(CXString(u"An"), vRecipients));
     ASSERT_TRUE(oServer.Resume());
-    EXPECT_EQ(3, oBook.SearchLDAPPhonebook(CXString(u"An"), vRecipients));
     plat::LimitLdapWaitForTesting(0);
+    EXPECT_EQ(3, oBook.SearchLDAPPhonebook(CXString(u"An"), vRecipients));
   }
   sigaction(SIGUSR1, &oBefore, nullptr);
 }
