@@ -1,9 +1,10 @@
 #include "SnmpdPeer.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <iterator>
 
 #include "FreeLoopbackPort.h"
+#include "OwnerHold.h"
 #include "WaitForWork.h"
 
 namespace ordantest {
@@ -26,15 +27,11 @@ void RemoveEndedPeerFolders(const std::filesystem::path& krTemp) {
     if (!(std::ifstream(kr.path() / "pid") >> lPid) || lPid <= 0) continue;
     // The agent by its own configuration's path: a pid taken again by
     // another process names no agent of the folder.
-    // Read by the C library's calls: a stream's read of a process that ends
-    // meanwhile throws (ESRCH).
-    std::string kstrCommand;
-    if (FILE* pf = std::fopen(("/proc/" + std::to_string(lPid) + "/cmdline").c_str(), "re")) {
-      char ach[4096];
-      for (size_t kcb; (kcb = std::fread(ach, 1, sizeof ach, pf)) > 0;) kstrCommand.append(ach, kcb);
-      std::fclose(pf);
-    }
-    if (kstrCommand.find((kr.path() / "snmpd.conf").string()) != std::string::npos) continue;
+    const std::vector<std::string> kvArgs = progargs::ProcessArguments(lPid);
+    const std::string kstrConf = (kr.path() / "snmpd.conf").string();
+    if (std::any_of(kvArgs.begin(), kvArgs.end(),
+                    [&kstrConf](const std::string& krArg) { return krArg.find(kstrConf) != std::string::npos; }))
+      continue;
     std::filesystem::remove_all(kr.path(), ecEntry);
   }
 }

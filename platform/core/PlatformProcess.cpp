@@ -6,18 +6,15 @@
 #include <link.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_set>
-#include <vector>
 
 #include "LastError.h"
 #include "PlatformCodeModuleHooks.h"
@@ -28,37 +25,15 @@
 
 namespace plat {
 
-bool ProcessStateOf(DWORD dwProcessId, char& rcState, DWORD& rdwParent) {
+bool ProcessStopped(DWORD dwProcessId) {
   if (dwProcessId == 0) return false;
-  // The fields follow the command's name in parentheses, which may itself
+  // The state follows the command's name in parentheses, which may itself
   // hold any character: the last closing one ends it.
   const std::string kstrStat = internal::ReadKernelFile("/proc/" + std::to_string(dwProcessId) + "/stat");
   const size_t kClose = kstrStat.rfind(')');
   if (kClose == std::string::npos || kClose + 2 >= kstrStat.size()) return false;
-  rcState = kstrStat[kClose + 2];
-  char* pszEnd = nullptr;
-  const unsigned long kulParent = std::strtoul(kstrStat.c_str() + kClose + 3, &pszEnd, 10);
-  if (pszEnd == kstrStat.c_str() + kClose + 3) return false;
-  rdwParent = DWORD(kulParent);
-  return true;
-}
-
-bool ProcessStopped(DWORD dwProcessId) {
-  char cState = 0;
-  DWORD dwParent = 0;
-  return ProcessStateOf(dwProcessId, cState, dwParent) && (cState == 'T' || cState == 't');
-}
-
-std::vector<std::string> ProcessArguments(DWORD dwProcessId) {
-  std::vector<std::string> vArgs;
-  if (dwProcessId == 0) return vArgs;
-  const std::string kstrLine = internal::ReadKernelFile("/proc/" + std::to_string(dwProcessId) + "/cmdline");
-  for (size_t i = 0; i < kstrLine.size();) {
-    const size_t kEnd = std::min(kstrLine.find('\0', i), kstrLine.size());
-    vArgs.push_back(kstrLine.substr(i, kEnd - i));
-    i = kEnd + 1;
-  }
-  return vArgs;
+  const char kcState = kstrStat[kClose + 2];
+  return kcState == 'T' || kcState == 't';
 }
 
 HMODULE BaseOfOpenedObject(void* pvHandle) {

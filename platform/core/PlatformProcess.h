@@ -1,9 +1,6 @@
 #pragma once
 // The process as the platform sees it: which kind of host it is, its
 // modules, its session and window station, and the platform version.
-#include <string>
-#include <vector>
-
 #include "PlatformTypes.h"
 
 namespace plat {
@@ -33,11 +30,6 @@ PLATCORE_API HMODULE GetModuleOfAddress(const void* address);
 // tracer's stop): it holds what it holds until it runs again, which may be
 // never. False for a running process and for one that is gone.
 PLATCORE_API bool ProcessStopped(DWORD dwProcessId);
-// A process's state letter ('R', 'S', 'T', 'Z', ...) and its parent's id;
-// false for one that is gone.
-PLATCORE_API bool ProcessStateOf(DWORD dwProcessId, char& rcState, DWORD& rdwParent);
-// A process's command line, argument by argument; empty for one that is gone.
-PLATCORE_API std::vector<std::string> ProcessArguments(DWORD dwProcessId);
 
 }  // namespace plat
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "LastError.h"
+#include "OwnerHold.h"
 #include "PlatformProcess.h"
 #include "PlatformRoot.h"
 #include "PlatformSecurity.h"
@@ -258,8 +259,7 @@ std::atomic<int> g_iLingerSeconds{0};
 // without the starter it names (that process is no longer its parent):
 // true once it has gone. Any other broker is left alone.
 bool EndedLingering(pid_t pid) {
-  if (pid <= 0) return false;
-  const std::vector<std::string> kvArgs = ProcessArguments(DWORD(pid));
+  const std::vector<std::string> kvArgs = progargs::ProcessArguments(pid);
   const auto kValueOf = [&kvArgs](const char* pszOption) {
     for (size_t i = 1; i + 1 < kvArgs.size(); ++i)
       if (kvArgs[i] == pszOption) return kvArgs[i + 1];
@@ -267,14 +267,13 @@ bool EndedLingering(pid_t pid) {
   };
   const std::string kstrStarter = kValueOf("--parent");
   if (kValueOf("--linger").empty() || kstrStarter.empty() || kValueOf("--root") != PlatformRoot::Get()) return false;
-  char cState = 0;
-  DWORD dwParent = 0;
-  if (!ProcessStateOf(DWORD(pid), cState, dwParent) || std::to_string(dwParent) == kstrStarter) return false;
+  long lParent = 0;
+  if (progargs::ProcessState(pid, &lParent) == '\0' || std::to_string(lParent) == kstrStarter) return false;
   kill(pid, SIGKILL);
   // Gone once it is no more than its exit status (its socket, lock and
   // store closed): a second at most.
   for (int i = 0; i < 100; ++i) {
-    if (!ProcessStateOf(DWORD(pid), cState, dwParent) || cState == 'Z' || cState == 'X') return true;
+    if (progargs::ProcessEnded(pid)) return true;
     Pause(10);
   }
   return false;
@@ -525,10 +524,11 @@ bool PortMonitorBrokerClient::Start(bool ahead) {
     std::lock_guard<std::mutex> guard(g_passedLock);
     fLingers = PassedForTesting().empty();
   }
-  const std::string kstrLinger = std::to_string(kiLinger);
+  std::string strLinger;
   if (fLingers) {
+    strLinger = std::to_string(kiLinger);
     argv.push_back(const_cast<char*>("--linger"));
-    argv.push_back(const_cast<char*>(kstrLinger.c_str()));
+    argv.push_back(strLinger.data());
   }
   argv.push_back(nullptr);
   std::vector<std::string> environment = BrokerEnvironment(root);

@@ -2,6 +2,8 @@
 // folder, a socket) is still its own: the lowest layer's, since the platform
 // and the programs both sweep such leftovers.
 #pragma once
+#include <string>
+#include <vector>
 
 namespace progargs {
 
@@ -11,8 +13,13 @@ namespace progargs {
 bool ProcessEnded(long lPid);
 
 // The state letter of the host process (/proc's: 'R', 'S', 'T', 'Z', ...),
-// '\0' when it cannot be read, as for one that has just ended.
-char ProcessState(long lPid);
+// '\0' when it cannot be read, as for one that has just ended; its parent's
+// id into *plParent when asked.
+char ProcessState(long lPid, long* plParent = nullptr);
+
+// The host process's command line, argument by argument; empty when it
+// cannot be read.
+std::vector<std::string> ProcessArguments(long lPid);
 
 // A lock on a file or folder held while its owner lives (flock), which ends
 // with the process in whatever PID namespace it runs: the descriptor that

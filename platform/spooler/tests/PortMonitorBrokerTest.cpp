@@ -1177,10 +1177,9 @@ TEST_F(PortMonitorBrokerProcessTest, ABrokerLetOutliveItsJobServesTheNextAndEnds
   const pid_t kFirst = lingeringBroker();
   ASSERT_GT(kFirst, 0) << "no broker serves after the job that started it";
   {
-    std::ifstream in("/proc/" + std::to_string(kFirst) + "/cmdline", std::ios::binary);
-    std::string strCommand((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::replace(strCommand.begin(), strCommand.end(), '\0', ' ');
-    EXPECT_NE(strCommand.find("--linger 1"), std::string::npos) << strCommand;
+    const std::vector<std::string> kvArgs = progargs::ProcessArguments(kFirst);
+    const auto kiLinger = std::find(kvArgs.begin(), kvArgs.end(), "--linger");
+    EXPECT_TRUE(kiLinger != kvArgs.end() && kiLinger + 1 != kvArgs.end() && kiLinger[1] == "1");
   }
   EXPECT_TRUE(isReady());
   EXPECT_EQ(BrokerProcess(), kFirst) << "the next job started a broker of its own";

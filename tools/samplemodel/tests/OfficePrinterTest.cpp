@@ -23,7 +23,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <optional>
@@ -33,6 +32,7 @@
 
 #include "GdiSurface.h"
 #include "MainJobFiles.h"
+#include "OwnerHold.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
 #include "PlatformUnixSocket.h"
@@ -534,11 +534,13 @@ TEST_F(OfficePrinterTest, JobsOneAfterAnotherAreServedByTheBrokerTheFirstStarted
     std::vector<pid_t> v;
     std::error_code ec;
     for (const fs::directory_entry& krEntry : fs::directory_iterator("/proc", ec)) {
-      std::ifstream in(krEntry.path() / "cmdline", std::ios::binary);
-      std::string strCommand((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      std::replace(strCommand.begin(), strCommand.end(), '\0', ' ');
-      if (strCommand.find("portkeepd") != std::string::npos && strCommand.find("--root " + kstrRoot + " ") != std::string::npos)
-        v.push_back(pid_t(std::stol(krEntry.path().filename().string())));
+      const std::string kstrName = krEntry.path().filename().string();
+      if (kstrName.find_first_not_of("0123456789") != std::string::npos) continue;
+      const std::vector<std::string> kvArgs = progargs::ProcessArguments(std::stol(kstrName));
+      const auto kiRoot = std::find(kvArgs.begin(), kvArgs.end(), "--root");
+      if (!kvArgs.empty() && fs::path(kvArgs[0]).filename() == "portkeepd" && kiRoot != kvArgs.end() &&
+          kiRoot + 1 != kvArgs.end() && kiRoot[1] == kstrRoot)
+        v.push_back(pid_t(std::stol(kstrName)));
     }
     return v;
   };
